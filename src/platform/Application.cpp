@@ -1,0 +1,134 @@
+#include "platform/Application.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/Log.h"
+#include "platform/Routine.h"
+#include "platform/Tween.h"
+
+namespace velto {
+
+namespace {
+Application* g_app = nullptr;
+
+std::string InDataDir(const AppConfig& c, const char* file) {
+  return c.dataDir.empty() ? std::string() : (std::filesystem::path(c.dataDir) / file).string();
+}
+}  // namespace
+
+Application& Application::Current() {
+  if (!g_app) throw std::logic_error("Application::Current: no application is running");
+  return *g_app;
+}
+
+bool Application::Exists() { return g_app != nullptr; }
+
+Application::Application(AppConfig config) : config_(std::move(config)) {
+  if (g_app) throw std::logic_error("Application: only one application may exist at a time");
+  g_app = this;
+  if (!config_.dataDir.empty()) log::OpenFile(InDataDir(config_, "logs/velto.log"));
+  prefs_ = std::make_unique<PreferenceStore>(InDataDir(config_, "prefs.json"));
+  events_ = std::make_unique<LocalEventLog>(InDataDir(config_, "events.jsonl"));
+
+  if (!config_.headless) {
+    WindowConfig wc;
+    wc.width = config_.windowWidth;
+    wc.height = config_.windowHeight;
+    wc.fullscreen = config_.fullscreen;
+    wc.vsync = !config_.simulatedClock;
+    window_ = Window::Create(wc);
+    if (window_) renderer_ = CreateGLRenderer(*window_);
+    if (!renderer_) {
+      log::Error("No window could be opened (is a display available?); running without one. "
+                 "Use --headless to silence this.");
+      window_.reset();
+    }
+  }
+  if (!renderer_) renderer_ = CreateNullRenderer(config_.windowWidth, config_.windowHeight);
+  if (config_.headless || config_.simulatedClock)
+    clock_ = std::make_unique<SimulatedClock>(config_.simulatedFrameSeconds);
+  else
+    clock_ = std::make_unique<WallClock>();
+
+  scene_ = std::make_unique<Scene>(time_);
+  Scene::SetCurrent(scene_.get());
+}
+
+Application::~Application() {
+  scene_.reset();
+  renderer_.reset();
+  window_.reset();
+  g_app = nullptr;
+}
+
+void Application::PumpInput() {
+  input_.BeginFrame();
+  if (window_ && !window_->PumpEvents(input_)) quit_ = true;
+}
+
+void Application::Frame() {
+  const auto frameStart = std::chrono::steady_clock::now();
+  PumpInput();
+  time_.BeginFrame(clock_->NextFrameDelta());
+  Scene& s = *scene_;
+  while (time_.ConsumeFixedStep()) {
+    time_.SetInFixedStep(true);
+    s.RunStartPass();
+    s.RunFixedUpdate();
+    s.RunPhysicsStep();
+    assets_.CompletePending();
+    s.routines().ResumeAfterPhysicsStep();
+    time_.SetInFixedStep(false);
+  }
+  s.RunStartPass();
+  s.RunUpdate();
+  s.routines().ResumeAfterUpdate();
+  s.tweens().Update();
+  s.RunLateUpdate();
+  renderer_->Render(s);
+  if (window_) window_->Present();
+  s.FlushDestroyed();
+  if (device_.quitRequested) quit_ = true;
+  if (window_) window_->SetScreenSaverEnabled(!device_.screenNeverSleeps);
+
+  // Without vsync pacing, hold the target frame rate with a sleep.
+  const bool wall = !(config_.headless || config_.simulatedClock);
+  if (wall && device_.targetFrameRate > 0) {
+    const auto budget = std::chrono::duration<double>(1.0 / device_.targetFrameRate);
+    const auto spent = std::chrono::steady_clock::now() - frameStart;
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+  }
+}
+
+bool Application::LimitReached() const {
+  if (config_.maxFrames >= 0 && static_cast<long>(time_.frameCount()) >= config_.maxFrames) return true;
+  if (config_.maxSeconds >= 0 && time_.realtimeSinceStartup() >= config_.maxSeconds) return true;
+  return false;
+}
+
+int Application::Run() {
+  while (!quit_ && !LimitReached()) Frame();
+  if (!config_.screenshotPath.empty() && !renderer_->SaveScreenshot(config_.screenshotPath)) return 1;
+  return 0;
+}
+
+bool Application::RunUntil(const std::function<bool()>& condition, double seconds) {
+  const double end = time_.realtimeSinceStartup() + seconds;
+  while (time_.realtimeSinceStartup() < end) {
+    if (condition()) return true;
+    Frame();
+  }
+  return condition();
+}
+
+void Application::RunSeconds(double seconds) {
+  RunUntil([] { return false; }, seconds);
+}
+
+void Application::RunFrames(long frames) {
+  for (long i = 0; i < frames; ++i) Frame();
+}
+
+}  // namespace velto

@@ -1,0 +1,82 @@
+#pragma once
+// Application: owns the clock, the scene and every engine service, and runs the frame
+// loop in the documented order (see Scene.h). One application exists at a time; game
+// code reaches it through Application::Current().
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Assets.h"
+#include "platform/Device.h"
+#include "platform/Input.h"
+#include "platform/Prefs.h"
+#include "platform/Renderer.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Window.h"
+#include "platform/services/EventLog.h"
+
+namespace velto {
+
+struct AppConfig {
+  std::string dataDir;          // profile, logs, events; empty keeps everything in memory
+  bool headless = false;        // no window, null renderer, simulated clock
+  bool fullscreen = false;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  long maxFrames = -1;          // stop after this many frames (-1: no limit)
+  double maxSeconds = -1;       // stop after this much real (or simulated) time
+  std::string screenshotPath;   // PNG of the last frame, written on exit
+  double simulatedFrameSeconds = 1.0 / 60.0;
+  bool simulatedClock = false;  // also with a window (screenshot tools, render tests)
+};
+
+class Application {
+ public:
+  explicit Application(AppConfig config);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  static Application& Current();
+  static bool Exists();
+
+  const AppConfig& config() const { return config_; }
+  Scene& scene() { return *scene_; }
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  Device& device() { return device_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  AssetStore& assets() { return assets_; }
+  Renderer& renderer() { return *renderer_; }
+  LocalEventLog& events() { return *events_; }
+  bool hasWindow() const { return window_ != nullptr; }
+
+  // One frame: input, fixed steps, update, routines, tweens, late update, render, destroys.
+  void Frame();
+  // Frames until quit or a configured limit; writes the screenshot if asked. Exit code.
+  int Run();
+  // Runs frames until the condition holds or the simulated/real seconds pass; true if it held.
+  bool RunUntil(const std::function<bool()>& condition, double seconds);
+  void RunSeconds(double seconds);
+  void RunFrames(long frames);
+
+ private:
+  void PumpInput();
+  bool LimitReached() const;
+
+  AppConfig config_;
+  Time time_;
+  std::unique_ptr<Clock> clock_;
+  Input input_;
+  Device device_;
+  AssetStore assets_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<LocalEventLog> events_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Scene> scene_;
+  bool quit_ = false;
+};
+
+}  // namespace velto

@@ -1,0 +1,36 @@
+#include "platform/Component.h"
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace velto {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+Scene& Component::scene() const { return owner_->scene(); }
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!owner_->activeInHierarchy() || !awoken_) return;
+  if (on)
+    scene().TurnOn(*this);
+  else
+    scene().TurnOff(*this);
+}
+
+RoutineHandle Component::StartRoutine(TimedRoutine routine) {
+  // Like the common engine model: a routine cannot start on a component that is off.
+  if (!on_) return {};
+  return scene().routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+  auto record = handle.record().lock();
+  if (record && record->owner == this) scene().routines().Stop(*record);
+}
+
+void Component::StopAllRoutines() { scene().routines().StopAllOf(*this); }
+
+}  // namespace velto

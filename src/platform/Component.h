@@ -1,0 +1,66 @@
+#pragma once
+// Component: behaviour attached to a GameObject.
+// Hooks and when they run:
+//   Awake      once, when the object is first active in the hierarchy (during
+//              Instantiate, after the whole hierarchy is built);
+//   OnEnable   after Awake and at every later activation while the component is enabled;
+//   Start      once, before the component's first FixedUpdate or Update, if it is on then;
+//   FixedUpdate/Update/LateUpdate  each physics step / frame while on;
+//   OnDisable  when the object leaves the active hierarchy or the component is disabled;
+//   OnDestroy  at the end of the frame in which the object was destroyed (if awoken);
+//   OnCollisionEnter/Stay, OnTriggerEnter after a physics step (see Physics.h).
+// The object owns its components. Deactivation stops the routines a component started.
+#include <string>
+
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace velto {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  // The component's own switch; it runs only while enabled and its object is active.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool IsActiveAndEnabled() const { return on_; }
+
+  // Runs the routine at once up to its first wait; it then belongs to this component.
+  RoutineHandle StartRoutine(TimedRoutine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool on_ = false;  // OnEnable delivered and no OnDisable since
+};
+
+}  // namespace velto

@@ -1,0 +1,40 @@
+#include "platform/GameObject.h"
+
+#include "platform/Scene.h"
+
+namespace velto {
+
+GameObject::GameObject(Scene& scene, std::string objectName)
+    : name(std::move(objectName)), scene_(scene), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject().activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  const bool wasActive = activeInHierarchy();
+  activeSelf_ = active;
+  const bool nowActive = activeInHierarchy();
+  if (wasActive == nowActive) return;
+  if (nowActive)
+    scene_.Activate(*this);
+  else
+    scene_.Deactivate(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  component->owner_ = this;
+  Component& c = *component;
+  components_.push_back(std::move(component));
+  if (scene_.building_ == 0 && activeInHierarchy()) {
+    scene_.Wake(c);
+    if (c.enabled_ && activeInHierarchy()) scene_.TurnOn(c);
+  }
+}
+
+}  // namespace velto

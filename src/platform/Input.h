@@ -1,0 +1,28 @@
+#pragma once
+// Input: the primary pointer and the back key, as seen during one frame.
+// Rules: the window (or a test) feeds events between frames; BeginFrame clears the
+// one-frame edges. Pressed and released are true only in the frame they happened; held
+// is true from the press until the release. Positions are game-view pixels.
+namespace velto {
+
+class Input {
+ public:
+  bool pointerPressed() const { return pressed_; }
+  bool pointerHeld() const { return held_; }
+  bool pointerReleased() const { return released_; }
+  float pointerX() const { return x_; }
+  float pointerY() const { return y_; }
+  bool backPressed() const { return back_; }
+
+  void BeginFrame() { pressed_ = released_ = back_ = false; }
+  void PointerDown(float x, float y) { x_ = x; y_ = y; pressed_ = true; held_ = true; }
+  void PointerMove(float x, float y) { x_ = x; y_ = y; }
+  void PointerUp(float x, float y) { x_ = x; y_ = y; released_ = true; held_ = false; }
+  void BackKey() { back_ = true; }
+
+ private:
+  bool pressed_ = false, held_ = false, released_ = false, back_ = false;
+  float x_ = 0, y_ = 0;
+};
+
+}  // namespace velto

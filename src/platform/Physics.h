@@ -1,0 +1,157 @@
+#pragma once
+// Physics on Bullet: rigid bodies, sphere and box colliders, triggers, contacts.
+// Rules:
+//  - A collider with a Rigidbody on the same object is a dynamic body (or kinematic);
+//    a collider alone is static. A trigger collider reports OnTriggerEnter, no response.
+//  - The world steps 0.02 s at a time (stepSimulation(0.02, 0)); after each step the
+//    pairs in contact are diffed against the previous step: new pairs get
+//    OnCollisionEnter (or OnTriggerEnter), continuing pairs OnCollisionStay. Callbacks
+//    go to every component of both objects, in component order, only while both are
+//    active and their colliders enabled, and only if one of them has a non-kinematic body.
+//  - Setting a velocity acts at once; forces accumulate until the next step and are
+//    cleared after it. Constraint flags freeze world axes and discard forces on them.
+//  - AddExplosionForce(F, p, R) pushes along p -> body centre with F * (1 - d / R),
+//    nothing beyond R.
+//  - Game code moving a transform teleports its body before the next step; after the
+//    step dynamic bodies write their pose back to their transforms.
+//  - Bodies never sleep; fast bodies use continuous collision detection.
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class btRigidBody;
+
+namespace velto {
+
+class Scene;
+class Rigidbody;
+class Collider;
+class GameObject;
+
+enum RigidbodyConstraints : int {
+  kConstraintNone = 0,
+  kFreezePositionX = 2,
+  kFreezePositionY = 4,
+  kFreezePositionZ = 8,
+  kFreezePosition = 14,
+  kFreezeRotationX = 16,
+  kFreezeRotationY = 32,
+  kFreezeRotationZ = 64,
+  kFreezeRotation = 112,
+  kFreezeAll = 126,
+};
+
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+struct Collision {
+  GameObject* gameObject = nullptr;  // the other object
+  Collider* collider = nullptr;      // the other collider
+  Rigidbody* rigidbody = nullptr;    // the other body, if any
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};
+};
+
+struct PhysicMaterialSettings {
+  float friction = 0.4f;
+  float bounciness = 0.0f;
+};
+
+class Collider : public Component {
+ public:
+  ~Collider() override;
+  bool isTrigger = false;
+  Vec3 center{0.0f};
+  PhysicMaterialSettings material;
+
+  Rigidbody* attachedRigidbody() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  friend class PhysicsWorld;
+  friend class Rigidbody;
+  virtual std::unique_ptr<btCollisionShape> MakeShape() const = 0;
+};
+
+class SphereCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+
+ protected:
+  std::unique_ptr<btCollisionShape> MakeShape() const override;
+};
+
+class BoxCollider final : public Collider {
+ public:
+  Vec3 size{1.0f};
+
+ protected:
+  std::unique_ptr<btCollisionShape> MakeShape() const override;
+};
+
+class Rigidbody final : public Component {
+ public:
+  ~Rigidbody() override;
+  float mass = 1.0f;
+  float drag = 0.0f;
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;
+
+  int constraints() const { return constraints_; }
+  void SetConstraints(int flags);
+  Vec3 velocity() const;
+  void SetVelocity(const Vec3& v);
+  Vec3 angularVelocity() const;
+  void SetAngularVelocity(const Vec3& w);
+  void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  void AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier = 0.0f,
+                         ForceMode mode = ForceMode::Force);
+  // Forces waiting for the next step (for tests and tools).
+  Vec3 pendingForce() const { return pendingForce_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  int constraints_ = kConstraintNone;
+  Vec3 velocity_{0.0f};
+  Vec3 angularVelocity_{0.0f};
+  Vec3 pendingForce_{0.0f};        // in newtons, applied over the next step
+  Vec3 pendingImpulse_{0.0f};      // velocity change * mass, applied at the next step
+};
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(const Vec3& g);
+
+  // One fixed step of 0.02 s, then the contact and trigger callbacks.
+  void Step();
+
+  int BodyCount() const;
+
+  // Registration, used by the collider and rigid-body components.
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
+  void OnRigidbodyChanged(GameObject& object);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Scene& scene_;
+  Vec3 gravity_{0.0f, -9.81f, 0.0f};
+};
+
+}  // namespace velto

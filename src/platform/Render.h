@@ -1,0 +1,97 @@
+#pragma once
+// Render components and data: meshes, materials, mesh renderers, cameras, text labels.
+// Rules: the renderer draws what is active in the hierarchy through the first active
+// Camera found (depth first). Meshes and materials are shared values: many renderers
+// may hold one material, and changing it changes them all. World text labels are drawn
+// after the opaque scene, facing the camera, and understand the rich-text tags of
+// RichText.h. Screen text is drawn last, in pixels of the 9:16 game view.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace velto {
+
+struct Vertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+};
+
+class Mesh {
+ public:
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::uint64_t id() const { return id_; }
+  Mesh();
+
+  // Procedural shapes, centred on the origin, size 1 unless told otherwise.
+  static std::shared_ptr<Mesh> Sphere(int segments = 32, int rings = 20);     // radius 0.5
+  static std::shared_ptr<Mesh> Box();                                         // 1 x 1 x 1
+  static std::shared_ptr<Mesh> Cylinder(int segments = 32);                   // radius 0.5, height 1
+  static std::shared_ptr<Mesh> Cone(int segments = 24);                       // radius 0.5, height 1, tip up
+  static std::shared_ptr<Mesh> Plane(int cellsX = 1, int cellsZ = 1);        // 1 x 1 in XZ, facing up
+  static std::shared_ptr<Mesh> Ring(float innerRadius, int segments = 32);    // flat annulus, outer radius 0.5
+  static std::shared_ptr<Mesh> Tube(float innerRadius, int segments = 32);    // open cylinder wall, height 1
+
+ private:
+  std::uint64_t id_;
+};
+
+enum class ShaderKind { Toon, Water, Unlit };
+
+class Material {
+ public:
+  std::string name;
+  ShaderKind shader = ShaderKind::Toon;
+  Color color;                                  // base colour
+  Color shadeColor = Color::FromHex(0x404060);  // colour of the dark band of toon shading
+  float rim = 0.25f;                            // rim light strength
+  float outline = 0.0f;                         // outline width in world units (0: none)
+  Color outlineColor = Color::FromHex(0x1A1A2E);
+
+  static std::shared_ptr<Material> Toon(std::string name, Color color);
+};
+
+class MeshRenderer final : public Component {
+ public:
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> sharedMaterial;
+};
+
+class Camera final : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 500.0f;
+  Color background = Color::FromHex(0x8FD3FF);
+  Color horizon = Color::FromHex(0xE8F6FF);  // sky gradient towards the horizon
+};
+
+// A label in the world, facing the camera; height is the world height of one line.
+class TextLabel final : public Component {
+ public:
+  std::string text;  // rich text
+  float height = 1.0f;
+  Color color = Color::FromHex(0xFFFFFF);
+  Color outlineColor = Color::FromHex(0x222233);
+  float outlineWidth = 0.12f;  // relative to the line height
+  bool faceCamera = true;      // false: lies in the object's own XY plane
+};
+
+// A line of text on the screen, in pixels of the game view from its top-left corner.
+class ScreenText final : public Component {
+ public:
+  std::string text;  // rich text
+  Vec2 position{0.0f};
+  float pixelHeight = 32.0f;
+  float anchorX = 0.0f;  // 0 left, 0.5 centre, 1 right aligned at position.x
+  Color color = Color::FromHex(0xFFFFFF);
+  Color outlineColor = Color::FromHex(0x222233);
+  Color panelColor{0, 0, 0, 0};  // a rounded backing panel when alpha > 0
+};
+
+}  // namespace velto

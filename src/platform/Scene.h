@@ -1,0 +1,104 @@
+#pragma once
+// Scene: the one world of objects the game runs in.
+// Rules:
+//  - The scene owns its root objects; each transform owns its children.
+//  - Instantiate builds the whole hierarchy first; if the new root is active, every
+//    component then gets Awake and OnEnable before Instantiate returns.
+//  - Destroy marks an object; at the end of the frame it and its children get OnDisable
+//    and OnDestroy, leave physics and rendering, and every Ref to them reads empty.
+//  - Frame order, driven by the application: input, then per fixed step (Start pass,
+//    FixedUpdate, physics step with contact callbacks, routines waiting for the step),
+//    then Start pass, Update, routines, tweens, LateUpdate, render, deferred destroys.
+//  - Find-by-type walks roots depth first, parent before children, in sibling order,
+//    skipping inactive objects unless asked.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Template.h"
+#include "platform/Time.h"
+
+namespace velto {
+
+class PhysicsWorld;
+class TweenManager;
+class RoutineScheduler;
+
+class Scene {
+ public:
+  explicit Scene(Time& time);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The scene of the running application (set by the application, one at a time).
+  static Scene* Current();
+  static void SetCurrent(Scene* scene);
+  // Changes every time a scene is made current; lets per-type statics notice a new world.
+  static std::uint64_t Generation();
+
+  Time& time() { return time_; }
+  PhysicsWorld& physics() { return *physics_; }
+  TweenManager& tweens() { return *tweens_; }
+  RoutineScheduler& routines() { return *routines_; }
+
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  GameObject& Instantiate(const Template& tpl, Transform* parent = nullptr);
+  GameObject& Instantiate(const Template& tpl, const Vec3& position, const Quat& rotation, Transform* parent);
+  void Destroy(GameObject& object);
+
+  template <typename T>
+  T* FindFirst(bool includeInactive = false) {
+    for (auto& root : roots_)
+      if (auto* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+    return nullptr;
+  }
+  template <typename T>
+  int Count(bool includeInactive = false) {
+    int n = 0;
+    for (auto& root : roots_) n += static_cast<int>(root->GetComponentsInChildren<T>(includeInactive).size());
+    return n;
+  }
+  GameObject* FindObject(const std::string& name, bool includeInactive = false);
+
+  int rootCount() const { return static_cast<int>(roots_.size()); }
+  GameObject& GetRoot(int i) const { return *roots_[static_cast<std::size_t>(i)]; }
+
+  // Frame phases, called by the application in the documented order.
+  void RunStartPass();
+  void RunFixedUpdate();
+  void RunPhysicsStep();
+  void RunUpdate();
+  void RunLateUpdate();
+  void FlushDestroyed();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  GameObject& Adopt(std::unique_ptr<GameObject> object, Transform* parent);
+  void OnParentChanged(GameObject& object, bool wasActive);
+  void Activate(GameObject& object);
+  void Deactivate(GameObject& object);
+  void TurnOn(Component& c);
+  void TurnOff(Component& c);
+  void Wake(Component& c);
+  void DestroyNow(GameObject& object);
+  void MarkDeadTree(GameObject& object);
+  template <typename Hook>
+  void ForEachOn(Hook&& hook);
+
+  Time& time_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> on_;
+  std::vector<Ref<GameObject>> pendingDestroy_;
+  int building_ = 0;
+  bool tearingDown_ = false;
+};
+
+}  // namespace velto

@@ -1,0 +1,102 @@
+#include "platform/Transform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace velto {
+
+Mat4 Transform::LocalMatrix() const {
+  Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
+}
+
+Mat4 Transform::LocalToWorldMatrix() const {
+  return parent_ ? parent_->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+Vec3 Transform::position() const {
+  return parent_ ? Vec3(parent_->LocalToWorldMatrix() * Vec4(localPosition_, 1.0f)) : localPosition_;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+  SetLocalPosition(parent_ ? Vec3(glm::inverse(parent_->LocalToWorldMatrix()) * Vec4(world, 1.0f)) : world);
+}
+
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void Transform::SetRotation(const Quat& world) {
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void Transform::RotateWorld(const Vec3& axis, float degrees) {
+  SetRotation(glm::angleAxis(glm::radians(degrees), glm::normalize(axis)) * rotation());
+}
+
+std::uint64_t Transform::version() const { return version_ + (parent_ ? parent_->version() : 0); }
+
+std::vector<std::unique_ptr<GameObject>>& Transform::SiblingList() const {
+  return parent_ ? parent_->children_ : owner_.scene().roots_;
+}
+
+Transform& Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) throw std::out_of_range("Transform::GetChild: no child at that index");
+  return children_[static_cast<std::size_t>(index)]->transform();
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& list = SiblingList();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == &owner_) return static_cast<int>(i);
+  return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& list = SiblingList();
+  const int from = GetSiblingIndex();
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (from < 0 || from == index) return;
+  auto moved = std::move(list[static_cast<std::size_t>(from)]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + index, std::move(moved));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->IsChildOf(*this)) throw std::invalid_argument("Transform::SetParent: would make a cycle");
+  const Vec3 worldPos = position();
+  const Quat worldRot = rotation();
+  const Vec3 worldScale = lossyScale();
+  const bool wasActive = owner_.activeInHierarchy();
+
+  auto& from = SiblingList();
+  auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &owner_; });
+  std::unique_ptr<GameObject> self = std::move(*it);
+  from.erase(it);
+  parent_ = newParent;
+  SiblingList().push_back(std::move(self));
+
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
+    SetLocalScale(worldScale / parentScale);
+  }
+  Touch();
+  owner_.scene().OnParentChanged(owner_, wasActive);
+}
+
+}  // namespace velto

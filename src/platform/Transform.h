@@ -1,0 +1,74 @@
+#pragma once
+// Transform: the place of a GameObject in the hierarchy and in space.
+// Rules: a transform owns its children (the scene owns the roots); sibling order is the
+// order of children, also the draw order of UI. Positions and rotations have a local form
+// (relative to the parent) and a world form; world values are computed on demand. Every
+// change bumps a version number so physics can tell that game code moved a body.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace velto {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  GameObject& gameObject() const { return owner_; }
+  Transform* parent() const { return parent_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; Touch(); }
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); Touch(); }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; Touch(); }
+  Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(EulerToQuat(e)); }
+
+  Vec3 position() const;
+  void SetPosition(const Vec3& world);
+  Quat rotation() const;
+  void SetRotation(const Quat& world);
+  Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
+  void SetEulerAngles(const Vec3& e) { SetRotation(EulerToQuat(e)); }
+  // The world scale, ignoring rotation and shear.
+  Vec3 lossyScale() const;
+  // Rotates about an axis given in world space by the given degrees.
+  void RotateWorld(const Vec3& axis, float degrees);
+
+  Mat4 LocalMatrix() const;
+  Mat4 LocalToWorldMatrix() const;
+
+  // Hierarchy. worldPositionStays keeps the world placement; false keeps the local one.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform& GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform& ancestor) const;
+
+  // Bumped on any change of this transform or of an ancestor's placement.
+  std::uint64_t version() const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  std::vector<std::unique_ptr<GameObject>>& SiblingList() const;
+  void Touch() { ++version_; }
+
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_ = QuatIdentity();
+  Vec3 localScale_{1.0f};
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace velto

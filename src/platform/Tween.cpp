@@ -1,0 +1,4 @@
+#include "platform/Tween.h"
+namespace velto {
+void TweenManager::Update() {}
+}  // namespace velto

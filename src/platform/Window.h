@@ -1,0 +1,39 @@
+#pragma once
+// Window: the SDL2 window with its OpenGL 3.3 core context. Events are turned into
+// Input (mouse button 0 or the first finger is the primary pointer, in game-view pixels;
+// Escape and the Android back key are the back key). Closing the window asks to quit.
+#include <memory>
+#include <string>
+
+namespace velto {
+
+class Input;
+
+struct WindowConfig {
+  std::string title = "Velto";
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  bool vsync = true;
+};
+
+class Window {
+ public:
+  // Null (and a log line) when no window or GL 3.3 context can be made.
+  static std::unique_ptr<Window> Create(const WindowConfig& config);
+  ~Window();
+
+  // Reads pending events into input; false once the user closed the window.
+  bool PumpEvents(Input& input);
+  void Present();
+  int width() const;   // drawable size in pixels
+  int height() const;
+  void SetScreenSaverEnabled(bool enabled);
+
+ private:
+  Window() = default;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velto

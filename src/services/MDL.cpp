@@ -1,0 +1,10 @@
+#include "services/MDL.h"
+
+#include "platform/Log.h"
+
+namespace velto {
+
+void MDL::WriteInfo(const std::string& text) { log::Info(text); }
+void MDL::WriteWarning(const std::string& text) { log::Warning(text); }
+
+}  // namespace velto

@@ -1,0 +1,28 @@
+#pragma once
+// SuffixFormat: coin amounts as short text (1500 -> "1.5K", 12345 -> "12.34K").
+// Decimals are cut, never rounded; the separator is always ".". The suffix list is built
+// on first use and grows in whole batches when a larger magnitude is asked for.
+#include <string>
+#include <vector>
+
+namespace velto {
+
+class SuffixFormat {
+ public:
+  static std::string FormatWithSuffix(int num);
+
+  // Formats a text of decimal digits (any length); public for callers with big numbers.
+  static std::string FormatNumberWithSuffix(const std::string& num);
+  static std::string GetSuffixForNumber(int suffixID);
+  static int generationCount() { return generationCount_; }
+
+ private:
+  static std::vector<std::string> CreateFirstSuffix();
+  static void IncreaseSuffixList(std::vector<std::string>& suffixesList, int suffixIndex);
+
+  static inline std::vector<std::string> suffixList_;
+  static inline int generationCount_ = 0;
+  static inline bool negative_ = false;
+};
+
+}  // namespace velto
