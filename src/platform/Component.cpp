@@ -1,6 +1,7 @@
 #include "platform/Component.h"
 
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 
 namespace velto {
@@ -21,8 +22,12 @@ void Component::SetEnabled(bool on) {
 }
 
 RoutineHandle Component::StartRoutine(TimedRoutine routine) {
-  // Like the common engine model: a routine cannot start on a component that is off.
-  if (!on_) return {};
+  // Like the common engine model: a routine needs an active object, so Awake may start one.
+  const bool canRun = on_ || (awoken_ && enabled_ && owner_->activeInHierarchy());
+  if (!canRun) {
+    log::Warning("A routine was not started on '" + owner_->name + "': its object is inactive or the component is off");
+    return {};
+  }
   return scene().routines().Start(*this, std::move(routine));
 }
 

@@ -37,6 +37,7 @@ class Component : public Object {
   bool IsActiveAndEnabled() const { return on_; }
 
   // Runs the routine at once up to its first wait; it then belongs to this component.
+  // Refused (empty handle, a warning in the log) unless the component is on or in Awake.
   RoutineHandle StartRoutine(TimedRoutine routine);
   void StopRoutine(const RoutineHandle& handle);
   void StopAllRoutines();

@@ -27,11 +27,18 @@ void GameObject::SetActive(bool active) {
     scene_.Deactivate(*this);
 }
 
+bool GameObject::InConstruction() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (t->gameObject().underConstruction_) return true;
+  return false;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& c = *component;
   components_.push_back(std::move(component));
-  if (scene_.building_ == 0 && activeInHierarchy()) {
+  // Inside a builder the hierarchy is woken as a whole once the builder returns.
+  if (!InConstruction() && activeInHierarchy()) {
     scene_.Wake(c);
     if (c.enabled_ && activeInHierarchy()) scene_.TurnOn(c);
   }

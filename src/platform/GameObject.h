@@ -21,6 +21,7 @@ class GameObject : public Object {
 
   std::string name;
   std::string tag;
+  bool hidden = false;  // kept out of hierarchy listings (utility objects)
 
   Scene& scene() const { return scene_; }
   Transform& transform() { return transform_; }
@@ -46,9 +47,12 @@ class GameObject : public Object {
     return nullptr;
   }
 
+  // Searches this object and its descendants; an object under an inactive ancestor
+  // counts as inactive.
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) {
     T* found = nullptr;
+    if (!includeInactive && !activeInHierarchy()) return found;
     Walk(includeInactive, [&](GameObject& go) {
       found = go.GetComponent<T>();
       return found == nullptr;
@@ -59,6 +63,7 @@ class GameObject : public Object {
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
     std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
     Walk(includeInactive, [&](GameObject& go) {
       for (const auto& c : go.components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -83,12 +88,15 @@ class GameObject : public Object {
   friend class Scene;
   friend class Transform;
   void Attach(std::unique_ptr<Component> component);
+  // True while a template builder runs on this object or on one of its ancestors.
+  bool InConstruction() const;
 
   Scene& scene_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
+  bool underConstruction_ = false;
 };
 
 }  // namespace velto

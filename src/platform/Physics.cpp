@@ -1,7 +1,497 @@
 #include "platform/Physics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
 namespace velto {
-struct PhysicsWorld::Impl {};
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {}
+
+// What the world keeps for one registered collider. Records of unregistered colliders
+// stay (with collider == nullptr) until the next step, so contact dispatch never reads
+// freed memory when a callback turns a collider off.
+struct PhysicsBodyRecord {
+  enum class Kind { Static, Dynamic, Kinematic };
+
+  std::uint32_t id = 0;           // registration order; a re-registered collider gets a new one
+  Collider* collider = nullptr;   // null once unregistered
+  Rigidbody* rigidbody = nullptr; // the enabled body this collider follows, if any
+  Kind kind = Kind::Static;
+  bool trigger = false;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // declared after shape: destroyed first
+  btRigidBody* body = nullptr;                // object as a rigid body; null when static
+  std::uint64_t version = 0;                  // transform version last read or written
+  btVector3 scaling{0, 0, 0};
+  float mass = 0;
+
+  bool live() const { return collider != nullptr; }
+  bool moving() const { return kind == Kind::Dynamic; }
+};
+
+namespace {
+
+constexpr float kMinimumMass = 1e-4f;
+
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// 1 on axes the flags leave free, 0 on frozen ones; firstBit is the flag of the x axis.
+Vec3 FreeAxes(int flags, int firstBit) {
+  return {(flags & firstBit) ? 0.0f : 1.0f, (flags & (firstBit << 1)) ? 0.0f : 1.0f,
+          (flags & (firstBit << 2)) ? 0.0f : 1.0f};
+}
+Vec3 FreeLinear(int flags) { return FreeAxes(flags, kFreezePositionX); }
+Vec3 FreeAngular(int flags) { return FreeAxes(flags, kFreezeRotationX); }
+
+// Bullet damps by (1 - d)^t; this d gives e^(-drag * t) for any drag >= 0.
+float BulletDamping(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
+
+Vec3 ColliderWorldCentre(const Collider& c) {
+  const Transform& t = c.transform();
+  return t.position() + t.rotation() * (c.center * t.lossyScale());
+}
+
+btTransform ColliderWorldPose(const Collider& c) {
+  return btTransform(ToBt(c.transform().rotation()), ToBt(ColliderWorldCentre(c)));
+}
+
+// Bullet multiplies the two sides' values; this game's materials average them.
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * 0.5f;
+}
+
+struct ContactPair {
+  std::uint64_t key;
+  PhysicsBodyRecord* a;  // the earlier registered side
+  PhysicsBodyRecord* b;
+  Vec3 point;
+  Vec3 normal;  // points from b towards a
+  bool trigger;
+};
+
+std::uint64_t PairKey(const PhysicsBodyRecord& a, const PhysicsBodyRecord& b) {
+  return (static_cast<std::uint64_t>(a.id) << 32) | b.id;
+}
+
+bool HasMovingBody(const PhysicsBodyRecord& r) {
+  return r.rigidbody && r.rigidbody->IsActiveAndEnabled() && !r.rigidbody->isKinematic;
+}
+
+bool IsOn(const PhysicsBodyRecord& r) {
+  return r.live() && r.collider->IsActiveAndEnabled() && r.collider->gameObject().activeInHierarchy();
+}
+
+// Checked again before every single callback: earlier callbacks may switch things off.
+bool MayReport(const PhysicsBodyRecord& a, const PhysicsBodyRecord& b) {
+  return IsOn(a) && IsOn(b) && (HasMovingBody(a) || HasMovingBody(b));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<PhysicsBodyRecord>> records;
+  std::vector<ContactPair> current;   // reused every step
+  std::vector<ContactPair> previous;  // sorted by key
+  std::uint32_t nextId = 1;
+  int liveCount = 0;
+
+  Impl() {
+    gCalculateCombinedFrictionCallback = &AverageFriction;
+    gCalculateCombinedRestitutionCallback = &AverageRestitution;
+  }
+
+  ~Impl() {
+    for (auto& r : records) {
+      if (r->object) world.removeCollisionObject(r->object.get());
+      if (r->collider) r->collider->record_ = nullptr;
+    }
+  }
+
+  static Rigidbody* FollowedRigidbody(const Collider& c) {
+    GameObject& go = c.gameObject();
+    if (go.GetComponent<Collider>() != &c) return nullptr;
+    Rigidbody* rb = go.GetComponent<Rigidbody>();
+    return rb && rb->IsActiveAndEnabled() ? rb : nullptr;
+  }
+
+  static PhysicsBodyRecord::Kind KindFor(const Rigidbody* rb) {
+    if (!rb) return PhysicsBodyRecord::Kind::Static;
+    return rb->isKinematic ? PhysicsBodyRecord::Kind::Kinematic : PhysicsBodyRecord::Kind::Dynamic;
+  }
+
+  // --- building ---
+
+  void Build(PhysicsBodyRecord& r) {
+    Collider& c = *r.collider;
+    r.rigidbody = FollowedRigidbody(c);
+    r.kind = KindFor(r.rigidbody);
+    r.trigger = c.isTrigger;
+    if (!r.shape) r.shape = c.MakeShape();
+    r.scaling = ToBt(c.ShapeScaling(c.transform().lossyScale()));
+    r.shape->setLocalScaling(r.scaling);
+    if (r.kind == PhysicsBodyRecord::Kind::Static)
+      BuildStatic(r);
+    else
+      BuildBody(r);
+    r.object->setUserPointer(&r);
+    if (r.trigger) r.object->setCollisionFlags(r.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    ApplyMaterial(r);
+    r.version = c.transform().version();
+  }
+
+  void BuildStatic(PhysicsBodyRecord& r) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(r.shape.get());
+    object->setWorldTransform(ColliderWorldPose(*r.collider));
+    world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    r.body = nullptr;
+    r.object = std::move(object);
+  }
+
+  void BuildBody(PhysicsBodyRecord& r) {
+    const bool kinematic = r.kind == PhysicsBodyRecord::Kind::Kinematic;
+    r.mass = kinematic ? 0.0f : r.rigidbody->EffectiveMass();
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) r.shape->calculateLocalInertia(r.mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(r.mass, nullptr, r.shape.get(), inertia);
+    info.m_startWorldTransform = ColliderWorldPose(*r.collider);
+    auto body = std::make_unique<btRigidBody>(info);
+    if (kinematic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setActivationState(DISABLE_DEACTIVATION);
+    r.body = body.get();
+    UpdateContinuousDetection(r);
+    world.addRigidBody(body.get());
+    r.object = std::move(body);
+  }
+
+  void Unbuild(PhysicsBodyRecord& r) {
+    if (!r.object) return;
+    world.removeCollisionObject(r.object.get());
+    r.object.reset();
+    r.body = nullptr;
+  }
+
+  void Rebuild(PhysicsBodyRecord& r) {
+    Unbuild(r);
+    Build(r);
+  }
+
+  // Fast bodies sweep a sphere a little smaller than their shape when they move more
+  // than half of it in a step, so they cannot pass through thin walls.
+  void UpdateContinuousDetection(PhysicsBodyRecord& r) {
+    btVector3 lo, hi;
+    r.shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btScalar inner = (hi - lo).minAxis() == 0 ? (hi - lo).x() * 0.5f
+                           : (hi - lo).minAxis() == 1 ? (hi - lo).y() * 0.5f
+                                                      : (hi - lo).z() * 0.5f;
+    r.body->setCcdMotionThreshold(inner * 0.5f);
+    r.body->setCcdSweptSphereRadius(inner * 0.9f);
+  }
+
+  // --- before the step ---
+
+  void SyncIn(const Vec3& gravity) {
+    for (auto& r : records) {
+      if (!r->live()) continue;
+      if (r->trigger != r->collider->isTrigger || r->kind != KindFor(r->rigidbody)) Rebuild(*r);
+      SyncScale(*r);
+      SyncPose(*r);
+      ApplyMaterial(*r);
+      if (r->moving()) SyncMotion(*r, gravity);
+    }
+  }
+
+  void SyncScale(PhysicsBodyRecord& r) {
+    const btVector3 scaling = ToBt(r.collider->ShapeScaling(r.collider->transform().lossyScale()));
+    if (scaling == r.scaling) return;
+    r.scaling = scaling;
+    r.shape->setLocalScaling(scaling);
+    if (!r.body) return;
+    UpdateContinuousDetection(r);
+    if (r.moving()) UpdateMass(r);
+  }
+
+  void SyncPose(PhysicsBodyRecord& r) {
+    const std::uint64_t version = r.collider->transform().version();
+    if (version == r.version) return;
+    r.version = version;
+    const btTransform pose = ColliderWorldPose(*r.collider);
+    // A kinematic body keeps its previous pose for interpolation, so Bullet derives its
+    // velocity from the move and it pushes what it meets.
+    if (r.moving())
+      r.body->setCenterOfMassTransform(pose);
+    else
+      r.object->setWorldTransform(pose);
+  }
+
+  void ApplyMaterial(PhysicsBodyRecord& r) {
+    r.object->setFriction(r.collider->material.friction);
+    r.object->setRestitution(r.collider->material.bounciness);
+  }
+
+  void UpdateMass(PhysicsBodyRecord& r) {
+    r.mass = r.rigidbody->EffectiveMass();
+    btVector3 inertia(0, 0, 0);
+    r.shape->calculateLocalInertia(r.mass, inertia);
+    r.body->setMassProps(r.mass, inertia);
+    r.body->updateInertiaTensor();
+  }
+
+  void SyncMotion(PhysicsBodyRecord& r, const Vec3& gravity) {
+    Rigidbody& rb = *r.rigidbody;
+    btRigidBody& body = *r.body;
+    if (rb.EffectiveMass() != r.mass) UpdateMass(r);
+    body.setDamping(BulletDamping(rb.drag), BulletDamping(rb.angularDrag));
+    const Vec3 freeLinear = FreeLinear(rb.constraints_);
+    const Vec3 freeAngular = FreeAngular(rb.constraints_);
+    body.setLinearFactor(ToBt(freeLinear));
+    body.setAngularFactor(ToBt(freeAngular));
+    body.setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+    // The factors scale forces and impulses but not a velocity that is set directly.
+    body.setLinearVelocity(ToBt(rb.velocity_ * freeLinear));
+    body.setAngularVelocity(ToBt(rb.angularVelocity_ * freeAngular));
+    body.applyCentralForce(ToBt(rb.pendingForce_));
+    body.applyCentralImpulse(ToBt(rb.pendingImpulse_));
+  }
+
+  // --- after the step ---
+
+  void WriteBack() {
+    for (auto& r : records) {
+      if (!r->live() || !r->rigidbody) continue;
+      Rigidbody& rb = *r->rigidbody;
+      rb.pendingForce_ = Vec3(0.0f);
+      rb.pendingImpulse_ = Vec3(0.0f);
+      if (!r->moving()) continue;
+      const btTransform& pose = r->body->getWorldTransform();
+      Transform& t = r->collider->transform();
+      const Quat rotation = ToQuat(pose.getRotation());
+      t.SetRotation(rotation);
+      t.SetPosition(ToVec(pose.getOrigin()) - rotation * (r->collider->center * t.lossyScale()));
+      r->version = t.version();
+      rb.velocity_ = ToVec(r->body->getLinearVelocity()) * FreeLinear(rb.constraints_);
+      rb.angularVelocity_ = ToVec(r->body->getAngularVelocity()) * FreeAngular(rb.constraints_);
+    }
+  }
+
+  void CollectPairs() {
+    current.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+      const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+      if (m.getNumContacts() == 0) continue;
+      auto* a = static_cast<PhysicsBodyRecord*>(m.getBody0()->getUserPointer());
+      auto* b = static_cast<PhysicsBodyRecord*>(m.getBody1()->getUserPointer());
+      if (!MayReport(*a, *b)) continue;
+      const btManifoldPoint& p = DeepestPoint(m);
+      Vec3 normal = ToVec(p.m_normalWorldOnB);
+      if (a->id > b->id) {
+        std::swap(a, b);
+        normal = -normal;
+      }
+      const Vec3 point = (ToVec(p.getPositionWorldOnA()) + ToVec(p.getPositionWorldOnB())) * 0.5f;
+      current.push_back({PairKey(*a, *b), a, b, point, normal, a->trigger || b->trigger});
+    }
+    std::sort(current.begin(), current.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+  }
+
+  static const btManifoldPoint& DeepestPoint(const btPersistentManifold& m) {
+    int deepest = 0;
+    for (int i = 1; i < m.getNumContacts(); ++i)
+      if (m.getContactPoint(i).getDistance() < m.getContactPoint(deepest).getDistance()) deepest = i;
+    return m.getContactPoint(deepest);
+  }
+
+  bool WasInContact(std::uint64_t key) const {
+    auto it = std::lower_bound(previous.begin(), previous.end(), key,
+                               [](const ContactPair& p, std::uint64_t k) { return p.key < k; });
+    return it != previous.end() && it->key == key;
+  }
+
+  void Dispatch() {
+    for (const ContactPair& p : current) {
+      const bool entered = !WasInContact(p.key);
+      if (p.trigger) {
+        if (!entered) continue;
+        DeliverToSide(*p.a, *p.b, [&](Component& c) { c.OnTriggerEnter(*p.b->collider); });
+        DeliverToSide(*p.b, *p.a, [&](Component& c) { c.OnTriggerEnter(*p.a->collider); });
+        continue;
+      }
+      DeliverCollision(*p.a, *p.b, p.point, p.normal, entered);
+      DeliverCollision(*p.b, *p.a, p.point, -p.normal, entered);
+    }
+    std::swap(previous, current);
+  }
+
+  void DeliverCollision(PhysicsBodyRecord& self, PhysicsBodyRecord& other, const Vec3& point, const Vec3& normal,
+                        bool entered) {
+    DeliverToSide(self, other, [&](Component& c) {
+      const Collision collision{&other.collider->gameObject(), other.collider, other.rigidbody, point, normal};
+      if (entered)
+        c.OnCollisionEnter(collision);
+      else
+        c.OnCollisionStay(collision);
+    });
+  }
+
+  // Calls every component of self's object in order, as long as the pair may report.
+  // Indexes rather than iterators: a callback may add components.
+  template <typename Call>
+  static void DeliverToSide(PhysicsBodyRecord& self, const PhysicsBodyRecord& other, Call&& call) {
+    for (std::size_t i = 0; MayReport(self, other); ++i) {
+      const auto& components = self.collider->gameObject().components();
+      if (i >= components.size()) return;
+      call(*components[i]);
+    }
+  }
+
+  void ReleaseUnregistered() {
+    std::erase_if(records, [](const auto& r) { return !r->live(); });
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Scene&) : impl_(std::make_unique<Impl>()) { impl_->world.setGravity(ToBt(gravity_)); }
+
 PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::Step() {}
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+  gravity_ = g;
+  impl_->world.setGravity(ToBt(g));
+}
+
+void PhysicsWorld::Step() {
+  impl_->ReleaseUnregistered();
+  impl_->SyncIn(gravity_);
+  impl_->world.stepSimulation(Time::kFixedDeltaTime, 0);
+  impl_->WriteBack();
+  impl_->CollectPairs();
+  impl_->Dispatch();
+}
+
+int PhysicsWorld::BodyCount() const { return impl_->liveCount; }
+
+void PhysicsWorld::Register(Collider& collider) {
+  if (collider.record_) return;
+  GameObject& go = collider.gameObject();
+  if (go.GetComponent<Collider>() != &collider && go.GetComponent<Rigidbody>())
+    log::Warning("Physics: object '" + go.name + "' has more than one collider; only the first moves with its Rigidbody");
+  auto record = std::make_unique<PhysicsBodyRecord>();
+  record->id = impl_->nextId++;
+  record->collider = &collider;
+  collider.record_ = record.get();
+  impl_->Build(*record);
+  impl_->records.push_back(std::move(record));
+  ++impl_->liveCount;
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+  PhysicsBodyRecord* record = collider.record_;
+  if (!record) return;
+  impl_->Unbuild(*record);
+  record->collider = nullptr;
+  record->rigidbody = nullptr;
+  collider.record_ = nullptr;
+  --impl_->liveCount;
+}
+
+void PhysicsWorld::OnRigidbodyChanged(GameObject& object) {
+  for (const auto& component : object.components()) {
+    auto* collider = dynamic_cast<Collider*>(component.get());
+    if (!collider || !collider->record_) continue;
+    PhysicsBodyRecord& r = *collider->record_;
+    if (r.rigidbody != Impl::FollowedRigidbody(*collider)) impl_->Rebuild(r);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+
+Collider::~Collider() {
+  if (record_) scene().physics().Unregister(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return record_ ? record_->rigidbody : nullptr; }
+
+void Collider::OnEnable() { scene().physics().Register(*this); }
+void Collider::OnDisable() { scene().physics().Unregister(*this); }
+
+std::unique_ptr<btCollisionShape> SphereCollider::MakeShape() const { return std::make_unique<btSphereShape>(1.0f); }
+
+Vec3 SphereCollider::ShapeScaling(const Vec3& lossyScale) const {
+  const Vec3 s = glm::abs(lossyScale);
+  return Vec3(radius * std::max({s.x, s.y, s.z}));
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() const {
+  return std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+}
+
+Vec3 BoxCollider::ShapeScaling(const Vec3& lossyScale) const { return size * glm::abs(lossyScale); }
+
+// ---------------------------------------------------------------------------------------
+
+Rigidbody::~Rigidbody() = default;
+
+float Rigidbody::EffectiveMass() const { return std::max(mass, kMinimumMass); }
+
+void Rigidbody::SetConstraints(int flags) {
+  constraints_ = flags;
+  velocity_ *= FreeLinear(flags);
+  angularVelocity_ *= FreeAngular(flags);
+  pendingForce_ *= FreeLinear(flags);
+  pendingImpulse_ *= FreeLinear(flags);
+}
+
+Vec3 Rigidbody::velocity() const { return velocity_; }
+void Rigidbody::SetVelocity(const Vec3& v) { velocity_ = v * FreeLinear(constraints_); }
+Vec3 Rigidbody::angularVelocity() const { return angularVelocity_; }
+void Rigidbody::SetAngularVelocity(const Vec3& w) { angularVelocity_ = w * FreeAngular(constraints_); }
+
+void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+  const Vec3 f = force * FreeLinear(constraints_);
+  switch (mode) {
+    case ForceMode::Force: pendingForce_ += f; break;
+    case ForceMode::Acceleration: pendingForce_ += f * EffectiveMass(); break;
+    case ForceMode::Impulse: pendingImpulse_ += f; break;
+    case ForceMode::VelocityChange: pendingImpulse_ += f * EffectiveMass(); break;
+  }
+}
+
+void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier,
+                                  ForceMode mode) {
+  const Collider* collider = gameObject().GetComponent<Collider>();
+  const Vec3 centre = collider ? ColliderWorldCentre(*collider) : transform().position();
+  const float distance = glm::length(centre - position);
+  if (radius > 0 && distance > radius) return;
+  const Vec3 away = centre - (position - Vec3(0.0f, upwardsModifier, 0.0f));
+  const float length = glm::length(away);
+  const Vec3 direction = length > 1e-6f ? away / length : Vec3(0.0f, 1.0f, 0.0f);
+  const float falloff = radius > 0 ? 1.0f - distance / radius : 1.0f;
+  AddForce(direction * (force * falloff), mode);
+}
+
+void Rigidbody::OnEnable() { scene().physics().OnRigidbodyChanged(gameObject()); }
+void Rigidbody::OnDisable() { scene().physics().OnRigidbodyChanged(gameObject()); }
+
 }  // namespace velto

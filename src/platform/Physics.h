@@ -1,29 +1,36 @@
 #pragma once
 // Physics on Bullet: rigid bodies, sphere and box colliders, triggers, contacts.
 // Rules:
-//  - A collider with a Rigidbody on the same object is a dynamic body (or kinematic);
-//    a collider alone is static. A trigger collider reports OnTriggerEnter, no response.
+//  - A collider with an enabled Rigidbody on the same object is a dynamic body (kinematic
+//    if isKinematic); a collider alone is static. One collider per object: only the
+//    object's first collider follows its Rigidbody. Triggers report OnTriggerEnter once
+//    per overlap and push nothing.
+//  - Shapes follow the transform: sphere radius times the largest scale component, box
+//    size times the scale, offset by `center`. Friction and bounciness combine by average.
 //  - The world steps 0.02 s at a time (stepSimulation(0.02, 0)); after each step the
 //    pairs in contact are diffed against the previous step: new pairs get
 //    OnCollisionEnter (or OnTriggerEnter), continuing pairs OnCollisionStay. Callbacks
-//    go to every component of both objects, in component order, only while both are
-//    active and their colliders enabled, and only if one of them has a non-kinematic body.
+//    go to every component of both objects (the earlier registered object first), in
+//    component order, only while both are active and their colliders enabled, and only
+//    if one of them has a non-kinematic body. A collider that turns off leaves its
+//    pairs, so turning it on again gives a fresh Enter. Kinematic bodies never meet
+//    static colliders (not even triggers).
 //  - Setting a velocity acts at once; forces accumulate until the next step and are
 //    cleared after it. Constraint flags freeze world axes and discard forces on them.
-//  - AddExplosionForce(F, p, R) pushes along p -> body centre with F * (1 - d / R),
-//    nothing beyond R.
+//    Drag decays velocity by e^(-drag * t).
+//  - AddExplosionForce(F, p, R, up) pushes along (p - up * Y) -> body centre with
+//    F * (1 - d / R), d measured from p; nothing beyond R; R <= 0 means no falloff.
 //  - Game code moving a transform teleports its body before the next step; after the
 //    step dynamic bodies write their pose back to their transforms.
-//  - Bodies never sleep; fast bodies use continuous collision detection.
+//  - Bodies never sleep; fast bodies use continuous collision detection (thin triggers
+//    can still be crossed in one step at speed: make them deeper than a step's travel).
 #include <memory>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
 
-class btCollisionObject;
 class btCollisionShape;
-class btRigidBody;
 
 namespace velto {
 
@@ -31,6 +38,7 @@ class Scene;
 class Rigidbody;
 class Collider;
 class GameObject;
+struct PhysicsBodyRecord;
 
 enum RigidbodyConstraints : int {
   kConstraintNone = 0,
@@ -74,8 +82,12 @@ class Collider : public Component {
 
  protected:
   friend class PhysicsWorld;
-  friend class Rigidbody;
+  // A shape of unit size; the world scales it to the collider's size and transform.
   virtual std::unique_ptr<btCollisionShape> MakeShape() const = 0;
+  virtual Vec3 ShapeScaling(const Vec3& lossyScale) const = 0;
+
+ private:
+  PhysicsBodyRecord* record_ = nullptr;  // set while registered with the world
 };
 
 class SphereCollider final : public Collider {
@@ -84,6 +96,7 @@ class SphereCollider final : public Collider {
 
  protected:
   std::unique_ptr<btCollisionShape> MakeShape() const override;
+  Vec3 ShapeScaling(const Vec3& lossyScale) const override;
 };
 
 class BoxCollider final : public Collider {
@@ -92,6 +105,7 @@ class BoxCollider final : public Collider {
 
  protected:
   std::unique_ptr<btCollisionShape> MakeShape() const override;
+  Vec3 ShapeScaling(const Vec3& lossyScale) const override;
 };
 
 class Rigidbody final : public Component {
@@ -120,6 +134,7 @@ class Rigidbody final : public Component {
 
  private:
   friend class PhysicsWorld;
+  float EffectiveMass() const;
   int constraints_ = kConstraintNone;
   Vec3 velocity_{0.0f};
   Vec3 angularVelocity_{0.0f};
@@ -150,7 +165,6 @@ class PhysicsWorld {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  Scene& scene_;
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
 };
 

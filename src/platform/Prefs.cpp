@@ -90,7 +90,8 @@ bool PreferenceStore::Save() {
     else if (std::holds_alternative<float>(value)) doc[key] = {{"t", "f"}, {"v", std::get<float>(value)}};
     else doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
   }
-  const std::string text = doc.dump();
+  // Bytes that are not UTF-8 are replaced rather than thrown on, so a save never aborts.
+  const std::string text = doc.dump(-1, ' ', false, json::error_handler_t::replace);
   const fs::path target(path_);
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);

@@ -1,13 +1,192 @@
-#include "platform/Renderer.h"
+#include "platform/Render.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
 namespace velto {
+
 namespace {
-class NullRenderer final : public Renderer {
- public:
-  void Render(Scene&) override {}
-  bool SaveScreenshot(const std::string&) override { return false; }
-  ViewRect view() const override { return {}; }
-};
+
+constexpr float kTwoPi = glm::two_pi<float>();
+
+std::uint64_t NextMeshId() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
+std::uint32_t Push(Mesh& m, const Vec3& p, const Vec3& n, const Vec2& uv) {
+  m.vertices.push_back({p, n, uv});
+  return static_cast<std::uint32_t>(m.vertices.size() - 1);
+}
+
+// Triangles wind so that cross(b - a, c - a) points out of the surface.
+void Tri(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  m.indices.insert(m.indices.end(), {a, b, c});
+}
+
+// Stitches a (rows + 1) x (cols + 1) grid of vertices starting at `first`, row-major.
+// `flip` reverses the winding for grids whose rows run the other way round the surface.
+void StitchGrid(Mesh& m, std::uint32_t first, int rows, int cols, bool flip) {
+  const auto stride = static_cast<std::uint32_t>(cols + 1);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const std::uint32_t a = first + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
+      const std::uint32_t b = a + 1, d = a + stride, e = d + 1;
+      if (flip) {
+        Tri(m, a, b, d);
+        Tri(m, b, e, d);
+      } else {
+        Tri(m, a, d, b);
+        Tri(m, b, d, e);
+      }
+    }
+  }
+}
+
+Vec3 OnCircle(float radius, float angle, float y) {
+  return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
+
+// A wall of radius r from y -0.5 to 0.5; outward or inward facing.
+void AddWall(Mesh& m, float radius, int segments, bool outward) {
+  const auto first = static_cast<std::uint32_t>(m.vertices.size());
+  for (int row = 0; row <= 1; ++row) {
+    for (int s = 0; s <= segments; ++s) {
+      const float u = static_cast<float>(s) / static_cast<float>(segments);
+      const Vec3 dir = OnCircle(1.0f, u * kTwoPi, 0.0f);
+      Push(m, OnCircle(radius, u * kTwoPi, row - 0.5f), outward ? dir : -dir, {u, static_cast<float>(row)});
+    }
+  }
+  StitchGrid(m, first, 1, segments, !outward);
+}
+
+// A flat annulus (inner may be 0: a disc) at height y, facing up or down.
+void AddAnnulus(Mesh& m, float inner, float outer, int segments, float y, bool up) {
+  const Vec3 normal(0.0f, up ? 1.0f : -1.0f, 0.0f);
+  const auto first = static_cast<std::uint32_t>(m.vertices.size());
+  for (const float radius : {inner, outer}) {
+    for (int s = 0; s <= segments; ++s) {
+      const float angle = kTwoPi * static_cast<float>(s) / static_cast<float>(segments);
+      const Vec3 p = OnCircle(radius, angle, y);
+      Push(m, p, normal, {p.x + 0.5f, p.z + 0.5f});
+    }
+  }
+  StitchGrid(m, first, 1, segments, up);
+}
+
+std::shared_ptr<Mesh> NewMesh() { return std::make_shared<Mesh>(); }
+
 }  // namespace
-std::unique_ptr<Renderer> CreateNullRenderer(int, int) { return std::make_unique<NullRenderer>(); }
-std::unique_ptr<Renderer> CreateGLRenderer(Window&) { return nullptr; }
+
+Mesh::Mesh() : id_(NextMeshId()) {}
+
+std::shared_ptr<Mesh> Mesh::Sphere(int segments, int rings) {
+  segments = std::max(segments, 3);
+  rings = std::max(rings, 2);
+  auto m = NewMesh();
+  for (int r = 0; r <= rings; ++r) {
+    const float v = static_cast<float>(r) / static_cast<float>(rings);
+    const float polar = v * glm::pi<float>();
+    for (int s = 0; s <= segments; ++s) {
+      const float u = static_cast<float>(s) / static_cast<float>(segments);
+      const Vec3 dir = OnCircle(std::sin(polar), u * kTwoPi, std::cos(polar));
+      Push(*m, dir * 0.5f, dir, {u, v});
+    }
+  }
+  StitchGrid(*m, 0, rings, segments, true);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Box() {
+  auto m = NewMesh();
+  // Each face: its normal and two in-plane axes whose cross product is the normal.
+  const Vec3 axes[6][3] = {
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+  };
+  for (const auto& [n, a, b] : axes) {
+    const auto first = static_cast<std::uint32_t>(m->vertices.size());
+    for (const Vec2 c : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)})
+      Push(*m, 0.5f * n + (c.x - 0.5f) * a + (c.y - 0.5f) * b, n, c);
+    Tri(*m, first, first + 1, first + 2);
+    Tri(*m, first, first + 2, first + 3);
+  }
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Cylinder(int segments) {
+  segments = std::max(segments, 3);
+  auto m = NewMesh();
+  AddWall(*m, 0.5f, segments, true);
+  AddAnnulus(*m, 0.0f, 0.5f, segments, 0.5f, true);
+  AddAnnulus(*m, 0.0f, 0.5f, segments, -0.5f, false);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Cone(int segments) {
+  segments = std::max(segments, 3);
+  auto m = NewMesh();
+  // The side normal leans up by the slope: radius over height.
+  const float slope = 0.5f / 1.0f;
+  for (int s = 0; s < segments; ++s) {
+    const float u0 = static_cast<float>(s) / static_cast<float>(segments);
+    const float u1 = static_cast<float>(s + 1) / static_cast<float>(segments);
+    const float mid = 0.5f * (u0 + u1);
+    auto sideNormal = [&](float u) { return glm::normalize(OnCircle(1.0f, u * kTwoPi, slope)); };
+    const auto tip = Push(*m, {0.0f, 0.5f, 0.0f}, sideNormal(mid), {mid, 1.0f});
+    const auto a = Push(*m, OnCircle(0.5f, u0 * kTwoPi, -0.5f), sideNormal(u0), {u0, 0.0f});
+    const auto b = Push(*m, OnCircle(0.5f, u1 * kTwoPi, -0.5f), sideNormal(u1), {u1, 0.0f});
+    Tri(*m, a, tip, b);
+  }
+  AddAnnulus(*m, 0.0f, 0.5f, segments, -0.5f, false);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Plane(int cellsX, int cellsZ) {
+  cellsX = std::max(cellsX, 1);
+  cellsZ = std::max(cellsZ, 1);
+  auto m = NewMesh();
+  for (int z = 0; z <= cellsZ; ++z) {
+    for (int x = 0; x <= cellsX; ++x) {
+      const Vec2 uv(static_cast<float>(x) / static_cast<float>(cellsX), static_cast<float>(z) / static_cast<float>(cellsZ));
+      Push(*m, {uv.x - 0.5f, 0.0f, uv.y - 0.5f}, {0.0f, 1.0f, 0.0f}, uv);
+    }
+  }
+  StitchGrid(*m, 0, cellsZ, cellsX, false);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Ring(float innerRadius, int segments) {
+  auto m = NewMesh();
+  AddAnnulus(*m, std::clamp(innerRadius, 0.0f, 0.5f), 0.5f, std::max(segments, 3), 0.0f, true);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Tube(float innerRadius, int segments) {
+  segments = std::max(segments, 3);
+  innerRadius = std::clamp(innerRadius, 0.0f, 0.5f);
+  auto m = NewMesh();
+  AddWall(*m, 0.5f, segments, true);
+  AddWall(*m, innerRadius, segments, false);
+  if (innerRadius < 0.5f) {  // a thick wall gets its rims, or it would look hollow at the ends
+    AddAnnulus(*m, innerRadius, 0.5f, segments, 0.5f, true);
+    AddAnnulus(*m, innerRadius, 0.5f, segments, -0.5f, false);
+  }
+  return m;
+}
+
+std::shared_ptr<Material> Material::Toon(std::string name, Color color) {
+  auto m = std::make_shared<Material>();
+  m->name = std::move(name);
+  m->shader = ShaderKind::Toon;
+  m->color = color;
+  // The shadow band is the base colour, darker and a little cooler, so it never greys out.
+  const Color cool = Color::FromHex(0x3A3F8F);
+  m->shadeColor = {color.r * 0.55f * 0.7f + cool.r * 0.3f, color.g * 0.55f * 0.7f + cool.g * 0.3f,
+                   color.b * 0.55f * 0.7f + cool.b * 0.3f, color.a};
+  return m;
+}
+
 }  // namespace velto

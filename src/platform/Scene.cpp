@@ -43,23 +43,30 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   return Adopt(std::make_unique<GameObject>(*this, std::move(name)), parent);
 }
 
-GameObject& Scene::Instantiate(const Template& tpl, Transform* parent) {
+GameObject& Scene::BuildUnwoken(const Template& tpl, Transform* parent) {
   GameObject& root = CreateObject(tpl.name, parent);
-  ++building_;
+  root.underConstruction_ = true;
   if (tpl.build) tpl.build(root);
-  --building_;
-  if (building_ == 0 && root.activeInHierarchy()) Activate(root);
+  root.underConstruction_ = false;
+  return root;
+}
+
+void Scene::WakeBuilt(GameObject& root) {
+  // A template built inside another builder is woken with the outer hierarchy.
+  if (!root.InConstruction() && root.activeInHierarchy()) Activate(root);
+}
+
+GameObject& Scene::Instantiate(const Template& tpl, Transform* parent) {
+  GameObject& root = BuildUnwoken(tpl, parent);
+  WakeBuilt(root);
   return root;
 }
 
 GameObject& Scene::Instantiate(const Template& tpl, const Vec3& position, const Quat& rotation, Transform* parent) {
-  GameObject& root = CreateObject(tpl.name, parent);
-  ++building_;
-  if (tpl.build) tpl.build(root);
+  GameObject& root = BuildUnwoken(tpl, parent);
   root.transform().SetPosition(position);
   root.transform().SetRotation(rotation);
-  --building_;
-  if (building_ == 0 && root.activeInHierarchy()) Activate(root);
+  WakeBuilt(root);
   return root;
 }
 
@@ -95,15 +102,16 @@ void Scene::TurnOn(Component& c) {
 }
 
 void Scene::TurnOff(Component& c) {
+  // Before the check: a routine started in Awake runs before the first OnEnable.
+  routines_->StopAllOf(c);
   if (!c.on_) return;
   c.on_ = false;
   on_.erase(std::find(on_.begin(), on_.end(), &c));
-  routines_->StopAllOf(c);
   c.OnDisable();
 }
 
 void Scene::Activate(GameObject& object) {
-  if (building_ > 0) return;
+  if (object.InConstruction()) return;
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     Wake(c);
@@ -118,7 +126,6 @@ void Scene::Activate(GameObject& object) {
 }
 
 void Scene::Deactivate(GameObject& object) {
-  if (building_ > 0) return;
   for (std::size_t i = 0; i < object.components_.size(); ++i) TurnOff(*object.components_[i]);
   for (int i = 0; i < object.transform_.childCount(); ++i) {
     GameObject& child = object.transform_.GetChild(i).gameObject();

@@ -3,7 +3,8 @@
 // Rules:
 //  - The scene owns its root objects; each transform owns its children.
 //  - Instantiate builds the whole hierarchy first; if the new root is active, every
-//    component then gets Awake and OnEnable before Instantiate returns.
+//    component then gets Awake and OnEnable before Instantiate returns. Only the
+//    hierarchy being built waits; objects the builder makes elsewhere wake at once.
 //  - Destroy marks an object; at the end of the frame it and its children get OnDisable
 //    and OnDestroy, leave physics and rendering, and every Ref to them reads empty.
 //  - Frame order, driven by the application: input, then per fixed step (Start pass,
@@ -79,6 +80,8 @@ class Scene {
   friend class Transform;
 
   GameObject& Adopt(std::unique_ptr<GameObject> object, Transform* parent);
+  GameObject& BuildUnwoken(const Template& tpl, Transform* parent);
+  void WakeBuilt(GameObject& root);
   void OnParentChanged(GameObject& object, bool wasActive);
   void Activate(GameObject& object);
   void Deactivate(GameObject& object);
@@ -97,7 +100,6 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> on_;
   std::vector<Ref<GameObject>> pendingDestroy_;
-  int building_ = 0;
   bool tearingDown_ = false;
 };
 

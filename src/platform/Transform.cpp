@@ -38,7 +38,15 @@ void Transform::RotateWorld(const Vec3& axis, float degrees) {
   SetRotation(glm::angleAxis(glm::radians(degrees), glm::normalize(axis)) * rotation());
 }
 
-std::uint64_t Transform::version() const { return version_ + (parent_ ? parent_->version() : 0); }
+namespace {
+// Shared by all transforms: a sum of per-transform counters could repeat an earlier value
+// after a reparent, which would hide the move from physics.
+std::uint64_t g_lastStamp = 0;
+}  // namespace
+
+void Transform::Touch() { version_ = ++g_lastStamp; }
+
+std::uint64_t Transform::version() const { return parent_ ? std::max(version_, parent_->version()) : version_; }
 
 std::vector<std::unique_ptr<GameObject>>& Transform::SiblingList() const {
   return parent_ ? parent_->children_ : owner_.scene().roots_;

@@ -3,7 +3,9 @@
 // Rules: a transform owns its children (the scene owns the roots); sibling order is the
 // order of children, also the draw order of UI. Positions and rotations have a local form
 // (relative to the parent) and a world form; world values are computed on demand. Every
-// change bumps a version number so physics can tell that game code moved a body.
+// change stamps the transform with a fresh, ever-rising number, so the version of a
+// transform (the newest stamp on it and its ancestors) differs after any move, even a
+// reparent; physics uses it to tell that game code moved a body.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,14 +55,14 @@ class Transform {
   void SetAsLastSibling();
   bool IsChildOf(const Transform& ancestor) const;
 
-  // Bumped on any change of this transform or of an ancestor's placement.
+  // Changes on any change of this transform, of an ancestor's placement or of its parent.
   std::uint64_t version() const;
 
  private:
   friend class GameObject;
   friend class Scene;
   std::vector<std::unique_ptr<GameObject>>& SiblingList() const;
-  void Touch() { ++version_; }
+  void Touch();
 
   GameObject& owner_;
   Transform* parent_ = nullptr;

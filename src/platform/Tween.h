@@ -1,17 +1,21 @@
 #pragma once
 // Tweens: values animated over time.
 // Rules:
-//  - Default ease is out-quad. Loops: -1 is infinite; yoyo reverses every other loop.
-//  - A relative tween adds its end value to the value it starts from.
-//  - A tween starts reading its start value when its delay has passed (not when made).
+//  - Default ease is out-quad. Loops: -1 is infinite; Restart jumps back to the start,
+//    Yoyo plays the odd loops backwards. The completion action runs once, after the last
+//    loop (so never for infinite loops unless killed with complete = true).
+//  - A tween reads its start value when its delay has passed (not when made); a relative
+//    tween adds its end value to that start. A zero duration jumps to the end at once.
 //  - Tweens run after the frame's routines, on scaled time unless told to ignore the time
-//    scale (then on real time).
-//  - Rotation tweens take the short way unless RotateMode::FastBeyond360 is asked.
-//  - A punch oscillates around the start value with decreasing strength and ends
-//    exactly on it.
+//    scale (then on real time). Tweens made during the update start on the next frame.
+//  - Rotation tweens take the short way (slerp) unless RotateMode::FastBeyond360 is asked,
+//    which turns the euler angles numerically (0 to 360 is a full turn).
+//  - A punch oscillates around the start value `vibrato` times with decreasing strength
+//    (elasticity 0..1 scales the swings to the opposite side) and ends exactly on it.
 //  - Every tween has a target key (the transform, camera or object it moves) and the
-//    target's life flag: Kill(target) stops its tweens; a tween whose target is destroyed
-//    ends silently (no completion action).
+//    target's life flag: Kill(target) stops its tweens; Kill(..., true) first jumps to the
+//    end and runs the completion action; a tween whose target is destroyed ends silently
+//    (no setter call, no completion action).
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +35,8 @@ enum class Ease {
 enum class LoopType { Restart, Yoyo };
 enum class RotateMode { Fast, FastBeyond360 };
 
+// The eased progress for t in [0, 1]; exactly 0 and 1 at the ends (back and elastic
+// eases overshoot in between).
 float Evaluate(Ease ease, float t);
 
 class Tween {
@@ -46,7 +52,8 @@ class Tween {
   Tween& SetIgnoreTimeScale(bool ignore = true) { ignoreTimeScale_ = ignore; return *this; }
   Tween& OnComplete(std::function<void()> action) { onComplete_ = std::move(action); return *this; }
 
-  bool IsActive() const { return active_; }
+  // False once the tween has completed, was killed, or its target was destroyed.
+  bool IsActive() const { return active_ && TargetAlive(); }
   // Stops the tween; with complete = true it first jumps to its end and runs its action.
   void Kill(bool complete = false);
 
@@ -54,19 +61,27 @@ class Tween {
   friend class TweenManager;
   void Advance(float dt);
   void Begin();
+  void BeginRotation();
   void Apply(float eased);
+  void Finish();
+  bool AllLoopsDone() const { return loops_ >= 0 && completedLoops_ >= loops_; }
+  bool PlaysBackward(int loop) const { return loopType_ == LoopType::Yoyo && loop % 2 == 1; }
+  float FinalProgress() const;
   bool TargetAlive() const { return !life_ || *life_; }
 
   Kind kind_ = Kind::Value;
   Getter get_;
   Setter set_;
-  Vec4 start_{0.0f}, end_{0.0f}, change_{0.0f};
+  std::function<Quat()> getRotation_;
+  std::function<void(const Quat&)> setRotation_;
+  Vec4 start_{0.0f}, end_{0.0f}, target_{0.0f};  // end_ as asked; target_ after relative
   Quat startRot_ = QuatIdentity(), endRot_ = QuatIdentity();
   RotateMode rotateMode_ = RotateMode::Fast;
   int vibrato_ = 10;
   float elasticity_ = 1.0f;
   float duration_ = 0;
   float delay_ = 0;
+  float delayElapsed_ = 0;
   float elapsed_ = 0;
   int loops_ = 1;
   int completedLoops_ = 0;
@@ -76,7 +91,7 @@ class Tween {
   bool ignoreTimeScale_ = false;
   bool begun_ = false;
   bool active_ = true;
-  const void* target_ = nullptr;
+  const void* key_ = nullptr;
   std::shared_ptr<bool> life_;
   std::function<void()> onComplete_;
 };
@@ -105,7 +120,7 @@ class TweenManager {
   void Update();
 
  private:
-  TweenHandle Add(std::shared_ptr<Tween> tween);
+  TweenHandle Add(Tween::Kind kind, float duration, const void* target, std::shared_ptr<bool> life);
   const Time& time_;
   std::vector<TweenHandle> tweens_;
 };

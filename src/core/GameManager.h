@@ -1,0 +1,155 @@
+#pragma once
+// GameManager: the hub of play. It owns the stored profile and the per-index lists,
+// builds the stage of the current level (or the bonus stage), ends runs as a win, a
+// revive offer or a loss with the finish reward and the level analytics, advances the
+// level counter with its bonus schedule, and revives a failed run.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/UserData.h"
+#include "platform/Ref.h"
+#include "platform/Render.h"
+#include "platform/services/EventLog.h"
+#include "services/SceneSingleton.h"
+
+namespace velto {
+
+class CameraMovement;
+class LevelController;
+
+class GameManager final : public SceneSingleton<GameManager> {
+ public:
+  static constexpr int kSkinCount = 9;
+  static constexpr int kQuestSlots = 3;
+
+  // Tuning values; remote configuration may overwrite them.
+  int baseReward = 100;
+  int rewardIncrement = 50;
+  std::string skinOrder;
+  bool tutorialStart = true;
+  bool noConnectionBlock = true;
+  int cameraType = 0;
+  bool prestigeOrder = false;
+
+  // Scene references.
+  Ref<Camera> cam;
+  Ref<GameObject> objectParent;
+  std::vector<std::shared_ptr<Material>> ballMaterials;
+  Ref<CameraMovement> camMove;
+
+  // Profile data.
+  UserData userData;
+  std::vector<bool> skinBought;
+  std::vector<bool> dQuestCompletion;
+  std::vector<int> dQuestCurrent;
+  std::vector<int> dQuestID;
+  std::vector<bool> dQuestClaim;
+  std::vector<int> dQuestRequirement;
+
+  // Run state, never stored.
+  int TempMoney = 0;
+  int BonusLevelInt = 0;
+  bool IsGameplay = false;
+  bool IsRevive = false;
+  bool IsSpike = false;
+  bool IsQuestComplete = false;
+  bool isRVUpgrade = false;
+  Ref<GameObject> Player;
+  Ref<velto::LevelController> LevelController;
+  Ref<GameObject> environment;
+
+  void Start() override;
+
+  TimedRoutine Preload();
+  TimedRoutine LoadLevel(bool next);
+  TimedRoutine RetryLevel();
+  TimedRoutine SkipLevel();
+  void AddLatestLevel();
+  void FinishGame(bool win, float delay);
+  void Revive();
+  void ZoomInCamera();
+  void ZoomOutCamera();
+  TimedRoutine Wait(std::function<void()> action, float time);
+  TimedRoutine Wait(std::function<void()> action, float time, bool isRealtime);
+  float ProgressBar() const;
+  static float CalcVertivalFOV(float hFOVInDeg, float aspectRatio);
+
+  // Adds to a daily-challenge slot's progress and raises the done notice once.
+  void ChallengeProgress(int slot, int amount);
+  bool IsFinishing() const { return finishRoutine_.IsRunning(); }
+
+  // Profile properties: each setter writes the whole profile (TutorialCount excepted).
+  bool Sound() const { return userData.sound; }
+  void SetSound(bool v) { Store(userData.sound, v); }
+  bool Vibrate() const { return userData.vibrate; }
+  void SetVibrate(bool v) { Store(userData.vibrate, v); }
+  bool BGM() const { return userData.BGM; }
+  void SetBGM(bool v) { Store(userData.BGM, v); }
+  bool BonusLevel() const { return userData.bonusLevel; }
+  void SetBonusLevel(bool v) { Store(userData.bonusLevel, v); }
+  bool FirstTutorial() const { return userData.firstTutorial; }
+  void SetFirstTutorial(bool v) { Store(userData.firstTutorial, v); }
+  bool UpgradeTutorial() const { return userData.upgradeTutorial; }
+  void SetUpgradeTutorial(bool v) { Store(userData.upgradeTutorial, v); }
+  bool FirstOpen() const { return userData.firstOpen; }
+  void SetFirstOpen(bool v) { Store(userData.firstOpen, v); }
+  bool CanPrestige() const { return userData.canPrestige; }
+  void SetCanPrestige(bool v) { Store(userData.canPrestige, v); }
+  int Money() const { return userData.money; }
+  void SetMoney(int v) { Store(userData.money, v); }
+  int Level() const { return userData.level; }
+  void SetLevel(int v) { Store(userData.level, v); }
+  int RandomSkin() const { return userData.randomSkin; }
+  void SetRandomSkin(int v) { Store(userData.randomSkin, v); }
+  int CurrentStreak() const { return userData.currentStreak; }
+  void SetCurrentStreak(int v) { Store(userData.currentStreak, v); }
+  int UpgradeLevel() const { return userData.upgradeLevel; }
+  void SetUpgradeLevel(int v) { Store(userData.upgradeLevel, v); }
+  int SkinUsed() const { return userData.usedSkin; }
+  void SetSkinUsed(int v) { Store(userData.usedSkin, v); }
+  int TotalSkin() const { return userData.totalSkin; }
+  void SetTotalSkin(int v) { Store(userData.totalSkin, v); }
+  int Prestige() const { return userData.prestige; }
+  void SetPrestige(int v) { Store(userData.prestige, v); }
+  int TutorialCount() const { return userData.tutorialCount; }
+  void SetTutorialCount(int v) { userData.tutorialCount = v; }
+  std::optional<DateTime> LastClaimTime() const;
+  void SetLastClaimTime(std::optional<DateTime> v);
+  DateTime LastChallengeDate() const;
+  void SetLastChallengeDate(DateTime v);
+
+  // Per-index lists, one preference key per element.
+  void SaveSkinBought();
+  void LoadSkinBought();
+  void SaveDQuestComplete();
+  void LoadDQuestComplete();
+  void SaveDQuestCurrent();
+  void LoadDQuestCurrent();
+  void SaveDQuestID();
+  void LoadDQuestID();
+  void SaveDClaim();
+  void LoadDClaim();
+
+ private:
+  template <typename T>
+  void Store(T& field, T value) {
+    field = value;
+    userData.Save();
+  }
+  TimedRoutine FinishRoutine(bool win, float delay);
+  TimedRoutine FinishBonus(bool win);
+  TimedRoutine FinishWon();
+  TimedRoutine FinishLost(float delay);
+  void CountWinChallenges();
+  EventParams LevelParams() const;
+  int PickStageNumber() const;
+  int PickBonusNumber();
+  void BuildStage(const std::string& path);
+
+  RoutineHandle finishRoutine_;
+};
+
+}  // namespace velto

@@ -1,0 +1,48 @@
+#pragma once
+// PlayerMovement: drives the player's ball down the track, turns sideways finger
+// movement into a push, and plays out the finish: the hole of the ball's letter,
+// coins, launch pads and the chest of a bonus stage.
+#include <string>
+
+#include "platform/Physics.h"
+#include "platform/Ref.h"
+
+namespace velto {
+
+class MergeBall;
+
+class PlayerMovement final : public Component {
+ public:
+  static constexpr float kForcePerPixel = 20.0f;
+
+  Ref<MergeBall> mergeBall;
+  Ref<Rigidbody> rb;
+  float speed = 5.0f;
+  float startPos = 0.0f;
+  float deltaPos = 0.0f;
+  Transform* finishLine = nullptr;
+  bool isFinish = false;
+  bool isRotating = false;
+  bool isDrag = false;
+  std::string failReason;
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+  void ResetPlayer();
+  int GetCurrLetter() const;
+
+ private:
+  bool FinishStep();
+  void ReadPointer();
+  void Drive();
+  void EnterFinish();
+  void CollectCoin(GameObject& coin);
+  void TakeLaunchPad();
+  void ReachHole();
+  void ReachChest(GameObject& chest);
+};
+
+}  // namespace velto

@@ -1,0 +1,92 @@
+#include "platform/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace velto {
+
+float Animator::State::Length() const {
+  float length = 0;
+  for (const auto& track : tracks)
+    if (!track.keys.empty()) length = std::max(length, track.keys.back().time);
+  return length;
+}
+
+int Animator::StringToHash(const std::string& name) { return static_cast<int>(std::hash<std::string>{}(name)); }
+
+float Animator::GetFloat(int id) const {
+  auto it = floats_.find(id);
+  return it == floats_.end() ? 0.0f : it->second;
+}
+
+const Animator::State* Animator::Find(const std::string& name) const {
+  for (const auto& s : states)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+void Animator::Play(const std::string& stateName) {
+  current_ = stateName;
+  time_ = 0;
+  if (const State* s = Find(current_)) Apply(*s);
+}
+
+void Animator::OnEnable() { Play(defaultState); }
+
+void Animator::Update() {
+  const State* s = Find(current_);
+  if (!s) return;
+  time_ += scene().time().deltaTime();
+  Apply(*s);
+}
+
+namespace {
+Transform* Resolve(Transform& root, const std::string& path) {
+  Transform* t = &root;
+  std::stringstream parts(path);
+  std::string part;
+  while (std::getline(parts, part, '/')) {
+    Transform* next = nullptr;
+    for (int i = 0; i < t->childCount() && !next; ++i)
+      if (t->GetChild(i).gameObject().name == part) next = &t->GetChild(i);
+    if (!next) return nullptr;
+    t = next;
+  }
+  return t;
+}
+
+Vec3 Sample(const std::vector<Animator::Key>& keys, float time) {
+  if (time <= keys.front().time) return keys.front().value;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (time <= keys[i].time) {
+      const float span = keys[i].time - keys[i - 1].time;
+      const float t = span > 0 ? (time - keys[i - 1].time) / span : 1.0f;
+      return glm::mix(keys[i - 1].value, keys[i].value, t);
+    }
+  }
+  return keys.back().value;
+}
+}  // namespace
+
+void Animator::Apply(const State& state) {
+  const float length = state.Length();
+  const float t = state.loop && length > 0 ? std::fmod(time_, length) : time_;
+  for (const auto& track : state.tracks) {
+    if (track.keys.empty()) continue;
+    Transform* target = Resolve(transform(), track.path);
+    if (!target) continue;
+    const Vec3 v = Sample(track.keys, t);
+    switch (track.property) {
+      case Property::LocalPosition: target->SetLocalPosition(v); break;
+      case Property::LocalEulerAngles: target->SetLocalEulerAngles(v); break;
+      case Property::LocalScale: target->SetLocalScale(v); break;
+    }
+  }
+}
+
+}  // namespace velto

@@ -1,0 +1,59 @@
+#pragma once
+// Animator: named states, each a timeline of property keys on the object or its
+// children, plus float parameters that states and game code read.
+// Rules: enabling the component (re)starts its default state from time 0; Play switches
+// state at once; keys are sampled linearly, a looping state wraps, a non-looping one
+// holds its last key. Tracks address children by a path of child names ("Lid/Hinge").
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace velto {
+
+class Animator final : public Component {
+ public:
+  enum class Property { LocalPosition, LocalEulerAngles, LocalScale };
+  struct Key {
+    float time;
+    Vec3 value;
+  };
+  struct Track {
+    std::string path;  // empty: the animator's own object
+    Property property = Property::LocalPosition;
+    std::vector<Key> keys;
+  };
+  struct State {
+    std::string name;
+    bool loop = false;
+    std::vector<Track> tracks;
+    float Length() const;
+  };
+
+  std::vector<State> states;
+  std::string defaultState;
+
+  void Play(const std::string& stateName);
+  const std::string& currentState() const { return current_; }
+  float stateTime() const { return time_; }
+
+  static int StringToHash(const std::string& name);
+  void SetFloat(const std::string& name, float value) { SetFloat(StringToHash(name), value); }
+  void SetFloat(int id, float value) { floats_[id] = value; }
+  float GetFloat(const std::string& name) const { return GetFloat(StringToHash(name)); }
+  float GetFloat(int id) const;
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  const State* Find(const std::string& name) const;
+  void Apply(const State& state);
+  std::string current_;
+  float time_ = 0;
+  std::unordered_map<int, float> floats_;
+};
+
+}  // namespace velto

@@ -1,0 +1,92 @@
+#pragma once
+// Font atlas and text layout for labels.
+// Rules: the display face (Comfortaa Bold, else DejaVu Sans Bold; VELTO_FONT_DIR is
+// searched first) and the rich-text sprites are baked once per process into one
+// 1024 x 1024 RGBA image. Glyphs (ASCII 32..126; anything else draws '?') are signed
+// distance fields in alpha with the edge at 0.5, so one image serves every size and any
+// outline up to kSpreadPixels wide. Sprites are colour images: 19 coin, 0 prestige star,
+// 21 diamond, any other index a white disc (also the source of rounded panels).
+// All sizes are in line heights. Without a font one warning is logged and letters are
+// skipped; sprites still draw.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/RichText.h"
+
+namespace velto {
+
+// A textured rectangle: corners relative to a pen on the baseline, and its atlas corners.
+struct AtlasQuad {
+  Vec2 min{0.0f}, max{0.0f};
+  Vec2 uvMin{0.0f}, uvMax{0.0f};
+};
+
+struct Glyph {
+  AtlasQuad quad;
+  float advance = 0.0f;
+};
+
+class FontAtlas {
+ public:
+  static constexpr int kSize = 1024;
+  static constexpr float kSpreadPixels = 12.0f;  // how far outside a letter the field reaches
+
+  // The process-wide atlas, built on first use.
+  static const FontAtlas& Shared();
+
+  bool hasFont() const { return hasFont_; }
+  const std::string& fontPath() const { return fontPath_; }
+  // Null when there is no font; unknown characters give the '?' glyph.
+  const Glyph* Find(char32_t codepoint) const;
+  float Kerning(char32_t left, char32_t right) const;
+  const Glyph& Sprite(int index) const;
+  // The centre of the white disc sprite and its quarter, for rounded panels.
+  const AtlasQuad& disc() const { return sprites_[kDisc].quad; }
+
+  float ascent() const { return ascent_; }
+  float capHeight() const { return capHeight_; }
+  // The distance-field value at which an outline this many line heights wide ends.
+  float OutlineEdge(float widthInLines, float glyphScale = 1.0f) const;
+
+  const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+
+ private:
+  enum SpriteSlot { kCoin, kStar, kDiamond, kDisc, kSpriteCount };
+  FontAtlas();
+  bool LoadFont();
+  void BakeGlyphs(const std::vector<unsigned char>& ttf);
+  void BakeSprites();
+  Glyph Place(int width, int height, const std::vector<std::uint8_t>& rgba);
+
+  std::vector<std::uint8_t> rgba_;
+  int penX_ = 0, penY_ = 0, rowHeight_ = 0;  // shelf packer
+  std::vector<Glyph> glyphs_;                // ASCII 32..126
+  std::vector<float> kerning_;               // 95 x 95
+  Glyph sprites_[kSpriteCount];
+  bool hasFont_ = false;
+  std::string fontPath_;
+  float linePixels_ = 64.0f;
+  float ascent_ = 0.8f, capHeight_ = 0.7f;
+};
+
+// One placed glyph or sprite of a laid-out text.
+struct LaidGlyph {
+  AtlasQuad quad;        // in line heights; first baseline at y 0, y up
+  bool sprite = false;
+  float scale = 1.0f;    // the run's size, for the outline width
+  Color color;
+  bool hasColor = false;
+};
+
+struct TextLayout {
+  std::vector<LaidGlyph> glyphs;
+  float width = 0.0f;  // of the widest line
+  int lines = 1;
+};
+
+// Lays out rich runs; each line is shifted left by alignX times its width (0.5 centres).
+TextLayout LayoutRichText(const FontAtlas& atlas, const std::vector<RichRun>& runs, float alignX);
+
+}  // namespace velto

@@ -1,0 +1,56 @@
+#include "services/PreLoader.h"
+
+#include "platform/Application.h"
+#include "services/MDL.h"
+
+namespace velto {
+
+namespace {
+constexpr int kKeepActivation = -1;
+}
+
+void PreLoader::WarnMissing(const std::string& path) {
+  MDL::LogWarning("This Path: " + path + " may not be found, therefore return null");
+}
+
+TimedRoutine PreLoader::LoadTemplate(std::string path, TemplatePtr& result) {
+  auto request = Application::Current().assets().LoadAsync(path);
+  while (!request->isDone()) co_await WaitForPhysicsStep{};
+  result = request->asset;
+  co_await WaitForPhysicsStep{};
+}
+
+TimedRoutine PreLoader::LoadInstance(std::string path, Action act, Transform* parent, int active) {
+  TemplatePtr tpl;
+  co_await LoadTemplate(path, tpl);
+  GameObject* instance = tpl ? &Scene::Current()->Instantiate(*tpl, parent) : nullptr;
+  if (!instance) {
+    WarnMissing(path);
+    if (act) act(nullptr);
+    co_return;
+  }
+  if (act) act(instance);
+  if (active != kKeepActivation) instance->SetActive(active == 1);
+}
+
+TimedRoutine PreLoader::Load(std::string path, Action act) {
+  return LoadInstance(std::move(path), std::move(act), nullptr, kKeepActivation);
+}
+TimedRoutine PreLoader::Load(std::string path, Action act, Transform* parent) {
+  return LoadInstance(std::move(path), std::move(act), parent, kKeepActivation);
+}
+TimedRoutine PreLoader::Load(std::string path, Action act, bool active) {
+  return LoadInstance(std::move(path), std::move(act), nullptr, active ? 1 : 0);
+}
+TimedRoutine PreLoader::Load(std::string path, Action act, Transform* parent, bool active) {
+  return LoadInstance(std::move(path), std::move(act), parent, active ? 1 : 0);
+}
+
+TimedRoutine PreLoader::LoadRaw(std::string path, RawAction act) {
+  TemplatePtr tpl;
+  co_await LoadTemplate(path, tpl);
+  if (!tpl) WarnMissing(path);
+  if (act) act(tpl);
+}
+
+}  // namespace velto

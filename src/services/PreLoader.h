@@ -1,0 +1,38 @@
+#pragma once
+// PreLoader: asynchronous loads of object templates by resource path. Each operation is
+// a routine the caller runs (usually by awaiting it); completion is polled once per
+// physics step. A path with no template logs the loader's warning and hands null on.
+#include <functional>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/Template.h"
+
+namespace velto {
+
+class PreLoader {
+ public:
+  using Action = std::function<void(GameObject*)>;
+  using RawAction = std::function<void(TemplatePtr)>;
+
+  static TimedRoutine Load(std::string path, Action act);
+  static TimedRoutine Load(std::string path, Action act, Transform* parent);
+  static TimedRoutine Load(std::string path, Action act, bool active);
+  static TimedRoutine Load(std::string path, Action act, Transform* parent, bool active);
+  static TimedRoutine LoadRaw(std::string path, RawAction act);
+
+  template <typename T>
+  static T* Get(GameObject* obj) {
+    return obj ? obj->GetComponent<T>() : nullptr;
+  }
+
+  // The shared first steps: load the template, polling once per physics step.
+  static TimedRoutine LoadTemplate(std::string path, TemplatePtr& result);
+  static void WarnMissing(const std::string& path);
+
+ private:
+  static TimedRoutine LoadInstance(std::string path, Action act, Transform* parent, int active);
+};
+
+}  // namespace velto
