@@ -1,1 +1,57 @@
-int main() { return 0; }
+// Velto: parse the flags, make the application, set up the game scene and run it.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "core/GameSetup.h"
+#include "core/UserData.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+
+namespace {
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/velto";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/velto";
+  return "velto-data";
+}
+
+// Writes the level into the stored profile before the game loads it.
+void StoreStartLevel(int level) {
+  velto::UserData profile = velto::UserData::Load();
+  profile.level = level;
+  profile.bonusLevel = false;
+  profile.Save();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Velto: roll, merge letters, drop into the right hole."};
+  velto::AppConfig config;
+  config.dataDir = DefaultDataDir();
+  bool windowed = false;
+  int level = 0;
+  cli.add_option("--data-dir", config.dataDir, "Folder for the profile, logs and events")->capture_default_str();
+  cli.add_flag("--windowed", windowed, "Run in a window (the default)");
+  cli.add_flag("--fullscreen", config.fullscreen, "Run full screen")->excludes("--windowed");
+  cli.add_flag("--headless", config.headless, "No window: null renderer and simulated clock");
+  cli.add_option("--frames", config.maxFrames, "Stop after this many frames");
+  cli.add_option("--seconds", config.maxSeconds, "Stop after this many seconds");
+  cli.add_option("--screenshot", config.screenshotPath, "Write a PNG of the last frame on exit");
+  cli.add_option("--level", level, "Set the stored level before the game boots")->check(CLI::Range(1, 100000));
+  CLI11_PARSE(cli, argc, argv);
+
+  try {
+    velto::Application app(config);
+    velto::log::Info("Velto starting; data in " + config.dataDir);
+    if (level > 0) StoreStartLevel(level);
+    velto::SetUpGameScene(app);
+    return app.Run();
+  } catch (const std::exception& e) {
+    velto::log::Error(std::string("Velto stopped: ") + e.what());
+    return 1;
+  }
+}

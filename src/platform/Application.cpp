@@ -64,7 +64,6 @@ Application::~Application() {
 }
 
 void Application::PumpInput() {
-  input_.BeginFrame();
   if (window_ && !window_->PumpEvents(input_)) quit_ = true;
 }
 
@@ -90,6 +89,7 @@ void Application::Frame() {
   renderer_->Render(s);
   if (window_) window_->Present();
   s.FlushDestroyed();
+  input_.EndFrame();
   if (device_.quitRequested) quit_ = true;
   if (window_) window_->SetScreenSaverEnabled(!device_.screenNeverSleeps);
 

@@ -1,7 +1,7 @@
 #pragma once
 // Input: the primary pointer and the back key, as seen during one frame.
-// Rules: the window (or a test) feeds events between frames; BeginFrame clears the
-// one-frame edges. Pressed and released are true only in the frame they happened; held
+// Rules: the window (or a test) feeds events before a frame; EndFrame clears the
+// one-frame edges once the frame has seen them. Pressed and released are true only in the frame they happened; held
 // is true from the press until the release. Positions are game-view pixels.
 namespace velto {
 
@@ -14,7 +14,7 @@ class Input {
   float pointerY() const { return y_; }
   bool backPressed() const { return back_; }
 
-  void BeginFrame() { pressed_ = released_ = back_ = false; }
+  void EndFrame() { pressed_ = released_ = back_ = false; }
   void PointerDown(float x, float y) { x_ = x; y_ = y; pressed_ = true; held_ = true; }
   void PointerMove(float x, float y) { x_ = x; y_ = y; }
   void PointerUp(float x, float y) { x_ = x; y_ = y; released_ = true; held_ = false; }

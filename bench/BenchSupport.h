@@ -1,0 +1,30 @@
+#pragma once
+// Shared set-up for the benchmarks: the whole game booted on a stage.
+#include <stdexcept>
+
+#include "core/GameManager.h"
+#include "core/GameSetup.h"
+#include "core/PlayLoop.h"
+#include "gameplay/LevelController.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+
+namespace velto::bench {
+
+inline void BootGame(Application& app) {
+  log::SetConsole(false);
+  SetUpGameScene(app);
+  if (!app.RunUntil([&] {
+        auto* loop = app.scene().FindFirst<PlayLoop>();
+        return loop && loop->ready();
+      }, 30.0))
+    throw std::runtime_error("the game did not boot");
+}
+
+inline void StartRun() {
+  auto* gm = GameManager::Instance();
+  gm->IsGameplay = true;
+  gm->LevelController->UnfreezeBall();
+}
+
+}  // namespace velto::bench

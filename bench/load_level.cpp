@@ -1,0 +1,41 @@
+// Building a stage: GameManager::LoadLevel from start to end (its frames included).
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+#include "platform/Routine.h"
+
+namespace {
+
+void BM_LoadLevel(benchmark::State& state) {
+  velto::AppConfig config;
+  config.headless = true;
+  velto::Application app(config);
+  velto::bench::BootGame(app);
+  auto* gm = velto::GameManager::Instance();
+  for (auto _ : state) {
+    velto::RoutineHandle load = gm->StartRoutine(gm->LoadLevel(false));
+    while (load.IsRunning()) app.Frame();
+  }
+}
+BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The stage template alone: instantiating and waking one stage, then removing it.
+void BM_InstantiateStage(benchmark::State& state) {
+  velto::AppConfig config;
+  config.headless = true;
+  velto::Application app(config);
+  velto::bench::BootGame(app);
+  auto stage = app.assets().Load("Prefabs/Stages/Stage" + std::to_string(state.range(0)));
+  for (auto _ : state) {
+    velto::GameObject& built = app.scene().Instantiate(*stage);
+    state.PauseTiming();
+    app.scene().Destroy(built);
+    app.scene().FlushDestroyed();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_InstantiateStage)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,14 @@
+#pragma once
+// The scene every run starts from: the camera, the stage parent, the managers with
+// their scene references, and the play loop that boots the game.
+#include <string>
+
+namespace velto {
+
+class Application;
+
+void SetUpGameScene(Application& app);
+// Reads the deployment's service settings (attribution tokens) into the ads manager.
+void LoadServiceConfig(const std::string& path);
+
+}  // namespace velto

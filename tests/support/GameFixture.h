@@ -1,0 +1,79 @@
+#pragma once
+// Game test fixtures: a headless application with the game's managers, either bare
+// (for unit tests of the managers) or the whole game scene with its content.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/GameSetup.h"
+#include "core/PlayLoop.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/MergeBall.h"
+#include "gameplay/PlayerMovement.h"
+#include "platform/Physics.h"
+#include "services/AdsManager.h"
+#include "services/AudioManager.h"
+#include "services/FirebaseInit.h"
+#include "support/HeadlessApp.h"
+#include "ui/UIManager.h"
+
+namespace velto::test {
+
+// Managers only: no camera, no content, an empty profile store in memory.
+class ManagersTest : public ::testing::Test {
+ protected:
+  explicit ManagersTest(AppConfig config = HeadlessConfig()) : app_(std::move(config)) {
+    GameObject& managers = scene().CreateObject("Managers");
+    gm = managers.AddComponent<GameManager>();
+    managers.AddComponent<UIManager>();
+    managers.AddComponent<AudioManager>();
+    ads = managers.AddComponent<AdsManager>();
+    ads->firebaseInit = scene().CreateObject("Remote Config").AddComponent<FirebaseInit>();
+    for (int i = 0; i < 26; ++i) gm->ballMaterials.push_back(Material::Toon("letter", Color{}));
+  }
+
+  Application& app() { return app_.app; }
+  Scene& scene() { return app_.scene(); }
+  LocalEventLog& events() { return app().events(); }
+
+  // Runs a routine on the game manager until it ends (or the time runs out).
+  bool RunToEnd(TimedRoutine routine, double seconds = 10.0) {
+    RoutineHandle handle = gm->StartRoutine(std::move(routine));
+    return app().RunUntil([&] { return !handle.IsRunning(); }, seconds);
+  }
+
+  HeadlessApp app_;
+  GameManager* gm = nullptr;
+  AdsManager* ads = nullptr;
+};
+
+// The whole game scene (content, camera, play loop), booted to a ready stage.
+class GameTest : public ::testing::Test {
+ protected:
+  explicit GameTest(AppConfig config = HeadlessConfig()) : app_(std::move(config)) {}
+
+  void Boot() {
+    SetUpGameScene(app());
+    ASSERT_TRUE(app().RunUntil([&] { return loop() && loop()->ready(); }, 10.0)) << "the game did not boot";
+  }
+
+  Application& app() { return app_.app; }
+  Scene& scene() { return app_.scene(); }
+  GameManager& gm() { return *GameManager::Instance(); }
+  PlayLoop* loop() { return scene().FindFirst<PlayLoop>(); }
+  LevelController& level() { return *gm().LevelController; }
+  PlayerMovement& player() { return *level().playerMove; }
+  MergeBall& playerBall() { return *player().mergeBall; }
+  LocalEventLog& events() { return app().events(); }
+
+  void StartRun() {
+    gm().IsGameplay = true;
+    level().UnfreezeBall();
+  }
+
+  HeadlessApp app_;
+};
+
+}  // namespace velto::test
