@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "services/ParticleManager.h"
+#include "services/PreLoader.h"
+#include "support/HeadlessApp.h"
+
+namespace velto {
+namespace {
+
+class Loaders : public ::testing::Test {
+ protected:
+  Loaders() {
+    auto& assets = host.app.assets();
+    assets.Register("Prefabs/UI/Win", std::make_shared<Template>(Template{"Win", [](GameObject& root) {
+                      root.scene().CreateObject("Panel", &root.transform());
+                    }}));
+    for (const char* effect : {"Merge", "Item"})
+      assets.Register(std::string("Prefabs/VFX/") + effect, std::make_shared<Template>(Template{effect, {}}));
+    runner = &host.scene().CreateObject("Runner").AddComponent<Probe>()->gameObject();
+  }
+
+  struct Probe : Component {};
+
+  bool Run(TimedRoutine routine) {
+    RoutineHandle handle = runner->GetComponent<Probe>()->StartRoutine(std::move(routine));
+    return host.app.RunUntil([&] { return !handle.IsRunning(); }, 5.0);
+  }
+  int Count(const std::string& name) {
+    int n = 0;
+    for (int i = 0; i < host.scene().rootCount(); ++i)
+      host.scene().GetRoot(i).Walk(true, [&](GameObject& go) {
+        n += go.name == name;
+        return true;
+      });
+    return n;
+  }
+
+  test::HeadlessApp host;
+  GameObject* runner = nullptr;
+};
+
+TEST_F(Loaders, TheActionSeesTheInstanceBeforeItsActivationChanges) {
+  GameObject& canvas = host.scene().CreateObject("Canvas");
+  bool activeInAction = false;
+  GameObject* loaded = nullptr;
+  ASSERT_TRUE(Run(PreLoader::Load(
+      "Prefabs/UI/Win",
+      [&](GameObject* go) {
+        loaded = go;
+        activeInAction = go && go->activeSelf();
+      },
+      &canvas.transform(), false)));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(activeInAction);
+  EXPECT_FALSE(loaded->activeSelf());
+  EXPECT_EQ(loaded->transform().parent(), &canvas.transform());
+}
+
+TEST_F(Loaders, AMissingPathWarnsAndHandsNull) {
+  log::ClearRecent();
+  bool called = false;
+  GameObject* loaded = runner;
+  ASSERT_TRUE(Run(PreLoader::Load("Prefabs/UI/Nothing", [&](GameObject* go) {
+    called = true;
+    loaded = go;
+  })));
+  EXPECT_TRUE(called);
+  EXPECT_EQ(loaded, nullptr);
+  EXPECT_TRUE(log::Contains("This Path: Prefabs/UI/Nothing may not be found, therefore return null"));
+}
+
+TEST_F(Loaders, LoadRawHandsTheTemplateWithoutAnInstance) {
+  TemplatePtr got;
+  ASSERT_TRUE(Run(PreLoader::LoadRaw("Prefabs/UI/Win", [&](TemplatePtr t) { got = t; })));
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->name, "Win");
+  EXPECT_EQ(Count("Win"), 0);
+}
+
+TEST_F(Loaders, LoadsCompleteOnLaterPhysicsSteps) {
+  const auto steps = host.app.time().physicsStepCount();
+  ASSERT_TRUE(Run(PreLoader::Load("Prefabs/UI/Win", {})));
+  EXPECT_GE(host.app.time().physicsStepCount(), steps + 2);
+}
+
+TEST_F(Loaders, TimedEffectsGoAfterTheirScaledTime) {
+  auto* particles = ParticleManager::Instance();
+  particles->StartParticle("Merge", Vec3(1, 2, 3), 2.0f, 1.5f);
+  host.app.RunSeconds(0.2);
+  ASSERT_EQ(Count("Merge"), 1);
+  GameObject* merge = host.scene().FindObject("Merge");
+  EXPECT_EQ(merge->transform().position(), Vec3(1, 2, 3));
+  EXPECT_EQ(merge->transform().localScale(), Vec3(1.5f));
+  host.app.time().SetTimeScale(0.0f);
+  host.app.RunSeconds(3.0);
+  EXPECT_EQ(Count("Merge"), 1) << "scaled time is stopped";
+  host.app.time().SetTimeScale(1.0f);
+  host.app.RunSeconds(2.0);
+  EXPECT_EQ(Count("Merge"), 0);
+}
+
+TEST_F(Loaders, TimelessEffectsOnAParentStayUntilTheParentGoes) {
+  GameObject& ball = host.scene().CreateObject("Ball");
+  ParticleManager::Instance()->StartParticle("Item", Vec3(0), 0.0f, &ball.transform());
+  host.app.RunSeconds(5.0);
+  ASSERT_EQ(Count("Item"), 1);
+  host.scene().Destroy(ball);
+  host.app.Frame();
+  EXPECT_EQ(Count("Item"), 0);
+}
+
+TEST_F(Loaders, AMissingEffectDoesNothingAndDoesNotStopOthers) {
+  log::ClearRecent();
+  auto* particles = ParticleManager::Instance();
+  particles->StartParticle("Nope", Vec3(0), 1.0f, 1.0f);
+  particles->StartParticle("Merge", Vec3(0), 1.0f, 1.0f);
+  host.app.RunSeconds(0.3);
+  EXPECT_EQ(Count("Merge"), 1);
+  EXPECT_FALSE(log::Contains("Nope"));
+}
+
+TEST_F(Loaders, AnEffectWhoseParentIsGoneBeforeItLoadsIsSkipped) {
+  GameObject& ball = host.scene().CreateObject("Ball");
+  ParticleManager::Instance()->StartParticle("Item", Vec3(0), 0.0f, &ball.transform());
+  host.scene().Destroy(ball);
+  host.app.RunSeconds(0.5);
+  EXPECT_EQ(Count("Item"), 0);
+}
+
+}  // namespace
+}  // namespace velto
