@@ -22,10 +22,9 @@ void Component::SetEnabled(bool on) {
 }
 
 RoutineHandle Component::StartRoutine(TimedRoutine routine) {
-  // Like the common engine model: a routine needs an active object, so Awake may start one.
-  const bool canRun = on_ || (awoken_ && enabled_ && owner_->activeInHierarchy());
-  if (!canRun) {
-    log::Warning("A routine was not started on '" + owner_->name + "': its object is inactive or the component is off");
+  // Like the common engine model: a routine needs an active object (Awake may start one).
+  if (!awoken_ || !owner_->activeInHierarchy()) {
+    log::Warning("A routine was not started on '" + owner_->name + "': its object is inactive");
     return {};
   }
   return scene().routines().Start(*this, std::move(routine));

@@ -42,13 +42,13 @@ class FontAtlas {
   const Glyph* Find(char32_t codepoint) const;
   float Kerning(char32_t left, char32_t right) const;
   const Glyph& Sprite(int index) const;
-  // The centre of the white disc sprite and its quarter, for rounded panels.
+  // The white disc sprite, cut into nine slices for rounded panels.
   const AtlasQuad& disc() const { return sprites_[kDisc].quad; }
 
   float ascent() const { return ascent_; }
   float capHeight() const { return capHeight_; }
   // The distance-field value at which an outline this many line heights wide ends.
-  float OutlineEdge(float widthInLines, float glyphScale = 1.0f) const;
+  float OutlineEdge(float widthInLines) const;
 
   const std::vector<std::uint8_t>& rgba() const { return rgba_; }
 
@@ -75,7 +75,6 @@ class FontAtlas {
 struct LaidGlyph {
   AtlasQuad quad;        // in line heights; first baseline at y 0, y up
   bool sprite = false;
-  float scale = 1.0f;    // the run's size, for the outline width
   Color color;
   bool hasColor = false;
 };

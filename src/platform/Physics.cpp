@@ -28,11 +28,12 @@ struct PhysicsBodyRecord {
   std::unique_ptr<btCollisionObject> object;  // declared after shape: destroyed first
   btRigidBody* body = nullptr;                // object as a rigid body; null when static
   std::uint64_t version = 0;                  // transform version last read or written
+  Vec3 center{0.0f};                          // collider offset the pose was built with
   btVector3 scaling{0, 0, 0};
   float mass = 0;
 
   bool live() const { return collider != nullptr; }
-  bool moving() const { return kind == Kind::Dynamic; }
+  bool dynamic() const { return kind == Kind::Dynamic; }
 };
 
 namespace {
@@ -156,6 +157,7 @@ struct PhysicsWorld::Impl {
     if (r.trigger) r.object->setCollisionFlags(r.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     ApplyMaterial(r);
     r.version = c.transform().version();
+    r.center = c.center;
   }
 
   void BuildStatic(PhysicsBodyRecord& r) {
@@ -201,9 +203,8 @@ struct PhysicsWorld::Impl {
   void UpdateContinuousDetection(PhysicsBodyRecord& r) {
     btVector3 lo, hi;
     r.shape->getAabb(btTransform::getIdentity(), lo, hi);
-    const btScalar inner = (hi - lo).minAxis() == 0 ? (hi - lo).x() * 0.5f
-                           : (hi - lo).minAxis() == 1 ? (hi - lo).y() * 0.5f
-                                                      : (hi - lo).z() * 0.5f;
+    const btVector3 half = (hi - lo) * 0.5f;
+    const btScalar inner = half[half.minAxis()];
     r.body->setCcdMotionThreshold(inner * 0.5f);
     r.body->setCcdSweptSphereRadius(inner * 0.9f);
   }
@@ -217,7 +218,7 @@ struct PhysicsWorld::Impl {
       SyncScale(*r);
       SyncPose(*r);
       ApplyMaterial(*r);
-      if (r->moving()) SyncMotion(*r, gravity);
+      if (r->dynamic()) SyncMotion(*r, gravity);
     }
   }
 
@@ -228,17 +229,18 @@ struct PhysicsWorld::Impl {
     r.shape->setLocalScaling(scaling);
     if (!r.body) return;
     UpdateContinuousDetection(r);
-    if (r.moving()) UpdateMass(r);
+    if (r.dynamic()) UpdateMass(r);
   }
 
   void SyncPose(PhysicsBodyRecord& r) {
     const std::uint64_t version = r.collider->transform().version();
-    if (version == r.version) return;
+    if (version == r.version && r.collider->center == r.center) return;
     r.version = version;
+    r.center = r.collider->center;
     const btTransform pose = ColliderWorldPose(*r.collider);
     // A kinematic body keeps its previous pose for interpolation, so Bullet derives its
     // velocity from the move and it pushes what it meets.
-    if (r.moving())
+    if (r.dynamic())
       r.body->setCenterOfMassTransform(pose);
     else
       r.object->setWorldTransform(pose);
@@ -262,14 +264,13 @@ struct PhysicsWorld::Impl {
     btRigidBody& body = *r.body;
     if (rb.EffectiveMass() != r.mass) UpdateMass(r);
     body.setDamping(BulletDamping(rb.drag), BulletDamping(rb.angularDrag));
-    const Vec3 freeLinear = FreeLinear(rb.constraints_);
-    const Vec3 freeAngular = FreeAngular(rb.constraints_);
-    body.setLinearFactor(ToBt(freeLinear));
-    body.setAngularFactor(ToBt(freeAngular));
+    // The factors scale forces and impulses but not a velocity that is set directly, so
+    // the stored velocities are kept free of frozen components by the Rigidbody itself.
+    body.setLinearFactor(ToBt(FreeLinear(rb.constraints_)));
+    body.setAngularFactor(ToBt(FreeAngular(rb.constraints_)));
     body.setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
-    // The factors scale forces and impulses but not a velocity that is set directly.
-    body.setLinearVelocity(ToBt(rb.velocity_ * freeLinear));
-    body.setAngularVelocity(ToBt(rb.angularVelocity_ * freeAngular));
+    body.setLinearVelocity(ToBt(rb.velocity_));
+    body.setAngularVelocity(ToBt(rb.angularVelocity_));
     body.applyCentralForce(ToBt(rb.pendingForce_));
     body.applyCentralImpulse(ToBt(rb.pendingImpulse_));
   }
@@ -282,7 +283,7 @@ struct PhysicsWorld::Impl {
       Rigidbody& rb = *r->rigidbody;
       rb.pendingForce_ = Vec3(0.0f);
       rb.pendingImpulse_ = Vec3(0.0f);
-      if (!r->moving()) continue;
+      if (!r->dynamic()) continue;
       const btTransform& pose = r->body->getWorldTransform();
       Transform& t = r->collider->transform();
       const Quat rotation = ToQuat(pose.getRotation());

@@ -1,29 +1,24 @@
 #pragma once
 // Physics on Bullet: rigid bodies, sphere and box colliders, triggers, contacts.
 // Rules:
-//  - A collider with an enabled Rigidbody on the same object is a dynamic body (kinematic
-//    if isKinematic); a collider alone is static. One collider per object: only the
-//    object's first collider follows its Rigidbody. Triggers report OnTriggerEnter once
-//    per overlap and push nothing.
-//  - Shapes follow the transform: sphere radius times the largest scale component, box
-//    size times the scale, offset by `center`. Friction and bounciness combine by average.
-//  - The world steps 0.02 s at a time (stepSimulation(0.02, 0)); after each step the
-//    pairs in contact are diffed against the previous step: new pairs get
-//    OnCollisionEnter (or OnTriggerEnter), continuing pairs OnCollisionStay. Callbacks
-//    go to every component of both objects (the earlier registered object first), in
-//    component order, only while both are active and their colliders enabled, and only
-//    if one of them has a non-kinematic body. A collider that turns off leaves its
-//    pairs, so turning it on again gives a fresh Enter. Kinematic bodies never meet
-//    static colliders (not even triggers).
-//  - Setting a velocity acts at once; forces accumulate until the next step and are
-//    cleared after it. Constraint flags freeze world axes and discard forces on them.
-//    Drag decays velocity by e^(-drag * t).
-//  - AddExplosionForce(F, p, R, up) pushes along (p - up * Y) -> body centre with
-//    F * (1 - d / R), d measured from p; nothing beyond R; R <= 0 means no falloff.
-//  - Game code moving a transform teleports its body before the next step; after the
-//    step dynamic bodies write their pose back to their transforms.
-//  - Bodies never sleep; fast bodies use continuous collision detection (thin triggers
-//    can still be crossed in one step at speed: make them deeper than a step's travel).
+//  - Collider + enabled Rigidbody on one object = dynamic body (kinematic if isKinematic);
+//    a collider alone is static; only an object's first collider follows its Rigidbody.
+//    Shapes follow the transform (sphere radius x largest scale axis, box size x scale)
+//    plus `center`. Materials combine by average. Triggers report Enter once, push nothing.
+//  - Each 0.02 s step (stepSimulation(0.02, 0)) is followed by a diff of the pairs in
+//    contact: new pairs get OnCollisionEnter (or OnTriggerEnter), continuing ones
+//    OnCollisionStay, on every component of both objects (earlier registered object
+//    first, component order), only while both are active with colliders enabled and one
+//    has a non-kinematic body. A collider that turns off leaves its pairs (fresh Enter
+//    when back). Kinematic bodies never meet static colliders, triggers included.
+//  - Setting a velocity acts at once; forces wait for the next step and are cleared after
+//    it. Constraint flags freeze world axes and discard forces on them. Drag decays
+//    velocity by e^(-drag t). An explosion of F at p with radius R pushes along
+//    (p - upwards Y) -> body centre with F (1 - d / R), d from p; nothing beyond R
+//    (R <= 0: full force at any distance).
+//  - Game code moving a transform teleports its body before the step; after it dynamic
+//    bodies write their pose back. Bodies never sleep; fast ones use continuous
+//    detection, which triggers lack: make triggers deeper than one step's travel.
 #include <memory>
 #include <vector>
 
@@ -59,8 +54,8 @@ struct Collision {
   GameObject* gameObject = nullptr;  // the other object
   Collider* collider = nullptr;      // the other collider
   Rigidbody* rigidbody = nullptr;    // the other body, if any
-  Vec3 point{0.0f};
-  Vec3 normal{0.0f};
+  Vec3 point{0.0f};                  // the deepest contact
+  Vec3 normal{0.0f};                 // out of the other object, towards this one
 };
 
 struct PhysicMaterialSettings {

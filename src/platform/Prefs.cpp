@@ -1,6 +1,7 @@
 #include "platform/Prefs.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,19 @@ namespace velto {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+namespace {
+// JSON has no NaN or infinity; they are kept as text ("nan", "inf", "-inf") so that one
+// odd float cannot make the whole file unreadable.
+json FloatToJson(float value) {
+  if (std::isfinite(value)) return value;
+  return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+}
+
+float FloatFromJson(const json& value) {
+  return value.is_string() ? std::stof(value.get<std::string>()) : value.get<float>();
+}
+}  // namespace
+
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
   if (!path_.empty()) LoadFromDisk();
 }
@@ -33,7 +47,7 @@ void PreferenceStore::LoadFromDisk() {
     for (const auto& [key, entry] : doc.items()) {
       const std::string type = entry.at("t").get<std::string>();
       if (type == "i") values_[key] = entry.at("v").get<int>();
-      else if (type == "f") values_[key] = entry.at("v").get<float>();
+      else if (type == "f") values_[key] = FloatFromJson(entry.at("v"));
       else values_[key] = entry.at("v").get<std::string>();
     }
   } catch (const std::exception& e) {
@@ -87,7 +101,7 @@ bool PreferenceStore::Save() {
   json doc = json::object();
   for (const auto& [key, value] : values_) {
     if (std::holds_alternative<int>(value)) doc[key] = {{"t", "i"}, {"v", std::get<int>(value)}};
-    else if (std::holds_alternative<float>(value)) doc[key] = {{"t", "f"}, {"v", std::get<float>(value)}};
+    else if (std::holds_alternative<float>(value)) doc[key] = {{"t", "f"}, {"v", FloatToJson(std::get<float>(value))}};
     else doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
   }
   // Bytes that are not UTF-8 are replaced rather than thrown on, so a save never aborts.

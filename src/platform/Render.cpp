@@ -20,8 +20,12 @@ std::uint32_t Push(Mesh& m, const Vec3& p, const Vec3& n, const Vec2& uv) {
   return static_cast<std::uint32_t>(m.vertices.size() - 1);
 }
 
-// Triangles wind so that cross(b - a, c - a) points out of the surface.
+// Triangles wind so that cross(b - a, c - a) points out of the surface. Triangles with
+// two corners in one place (at poles and disc centres) are left out: they cost the
+// rasterizer as much as real ones.
 void Tri(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  const Vec3 &pa = m.vertices[a].position, &pb = m.vertices[b].position, &pc = m.vertices[c].position;
+  if (pa == pb || pb == pc || pa == pc) return;
   m.indices.insert(m.indices.end(), {a, b, c});
 }
 
@@ -88,9 +92,10 @@ std::shared_ptr<Mesh> Mesh::Sphere(int segments, int rings) {
   for (int r = 0; r <= rings; ++r) {
     const float v = static_cast<float>(r) / static_cast<float>(rings);
     const float polar = v * glm::pi<float>();
+    const float ringRadius = (r == 0 || r == rings) ? 0.0f : std::sin(polar);  // exact poles
     for (int s = 0; s <= segments; ++s) {
       const float u = static_cast<float>(s) / static_cast<float>(segments);
-      const Vec3 dir = OnCircle(std::sin(polar), u * kTwoPi, std::cos(polar));
+      const Vec3 dir = OnCircle(ringRadius, u * kTwoPi, std::cos(polar));
       Push(*m, dir * 0.5f, dir, {u, v});
     }
   }

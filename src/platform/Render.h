@@ -2,9 +2,13 @@
 // Render components and data: meshes, materials, mesh renderers, cameras, text labels.
 // Rules: the renderer draws what is active in the hierarchy through the first active
 // Camera found (depth first). Meshes and materials are shared values: many renderers
-// may hold one material, and changing it changes them all. World text labels are drawn
-// after the opaque scene, facing the camera, and understand the rich-text tags of
-// RichText.h. Screen text is drawn last, in pixels of the 9:16 game view.
+// may hold one material, and changing it changes them all. A mesh is uploaded on its
+// first draw: change its vertices after that and make a new Mesh. Space is left-handed
+// like the usual component engine: +Y up, a camera looks along its +Z, +X is to its right.
+// World text labels are drawn after the scene (depth tested, not depth writing), centred
+// on their object, and understand the rich-text tags of RichText.h. Screen text is drawn
+// last, in pixels of the 9:16 game view. Materials with alpha < 1 and water are drawn
+// after the opaque ones, back to front.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,7 +33,8 @@ class Mesh {
   Mesh();
 
   // Procedural shapes, centred on the origin, size 1 unless told otherwise.
-  static std::shared_ptr<Mesh> Sphere(int segments = 32, int rings = 20);     // radius 0.5
+  // Sphere's default detail is what a software rasterizer affords for dozens of balls.
+  static std::shared_ptr<Mesh> Sphere(int segments = 24, int rings = 16);     // radius 0.5
   static std::shared_ptr<Mesh> Box();                                         // 1 x 1 x 1
   static std::shared_ptr<Mesh> Cylinder(int segments = 32);                   // radius 0.5, height 1
   static std::shared_ptr<Mesh> Cone(int segments = 24);                       // radius 0.5, height 1, tip up
@@ -53,6 +58,7 @@ class Material {
   float outline = 0.0f;                         // outline width in world units (0: none)
   Color outlineColor = Color::FromHex(0x1A1A2E);
 
+  // A toon material whose shadow band is a darker, cooler form of its colour.
   static std::shared_ptr<Material> Toon(std::string name, Color color);
 };
 
@@ -86,11 +92,12 @@ class TextLabel final : public Component {
 class ScreenText final : public Component {
  public:
   std::string text;  // rich text
-  Vec2 position{0.0f};
+  Vec2 position{0.0f};  // the top of the first line, at the alignment point
   float pixelHeight = 32.0f;
   float anchorX = 0.0f;  // 0 left, 0.5 centre, 1 right aligned at position.x
   Color color = Color::FromHex(0xFFFFFF);
   Color outlineColor = Color::FromHex(0x222233);
+  float outlineWidth = 0.1f;     // relative to the line height
   Color panelColor{0, 0, 0, 0};  // a rounded backing panel when alpha > 0
 };
 

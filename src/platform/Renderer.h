@@ -10,6 +10,13 @@ namespace velto {
 class Scene;
 class Window;
 
+// What the last frame cost the driver, for probes and batching tests.
+struct RenderStats {
+  int drawCalls = 0;
+  int meshInstances = 0;
+  int textQuads = 0;
+};
+
 struct ViewRect {
   int x = 0, y = 0, width = 540, height = 960;  // in window pixels, origin top-left
 };
@@ -24,6 +31,7 @@ class Renderer {
   // Writes the last rendered game view as PNG; false (and a log line) on failure.
   virtual bool SaveScreenshot(const std::string& path) = 0;
   virtual ViewRect view() const = 0;
+  virtual RenderStats lastFrameStats() const { return {}; }
 };
 
 std::unique_ptr<Renderer> CreateNullRenderer(int viewWidth = 540, int viewHeight = 960);

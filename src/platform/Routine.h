@@ -14,6 +14,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace velto {
@@ -118,13 +119,17 @@ struct WaitForSecondsRealtime {
   void await_suspend(std::coroutine_handle<> h) const noexcept;
   void await_resume() const noexcept {}
 };
+// The two waits below that hold a pointer have constructors on purpose: g++ 12 destroys
+// a braced aggregate temporary awaited with co_await twice, which corrupts the pointer.
 struct WaitFor {
+  WaitFor(RoutineHandle awaited) : routine(std::move(awaited)) {}
   RoutineHandle routine;
   bool await_ready() const noexcept { return !routine.IsRunning(); }
   void await_suspend(std::coroutine_handle<> h) const noexcept;
   void await_resume() const noexcept {}
 };
 struct WaitForOperation {
+  WaitForOperation(std::shared_ptr<AsyncOperation> op) : operation(std::move(op)) {}
   std::shared_ptr<AsyncOperation> operation;
   bool await_ready() const noexcept { return !operation || operation->isDone(); }
   void await_suspend(std::coroutine_handle<> h) const noexcept;

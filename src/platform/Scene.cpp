@@ -102,8 +102,6 @@ void Scene::TurnOn(Component& c) {
 }
 
 void Scene::TurnOff(Component& c) {
-  // Before the check: a routine started in Awake runs before the first OnEnable.
-  routines_->StopAllOf(c);
   if (!c.on_) return;
   c.on_ = false;
   on_.erase(std::find(on_.begin(), on_.end(), &c));
@@ -126,20 +124,24 @@ void Scene::Activate(GameObject& object) {
 }
 
 void Scene::Deactivate(GameObject& object) {
-  for (std::size_t i = 0; i < object.components_.size(); ++i) TurnOff(*object.components_[i]);
+  // Leaving the active hierarchy stops routines (also one started in Awake, before any
+  // OnEnable); merely disabling a component does not, as in the common engine model.
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    routines_->StopAllOf(*object.components_[i]);
+    TurnOff(*object.components_[i]);
+  }
   for (int i = 0; i < object.transform_.childCount(); ++i) {
     GameObject& child = object.transform_.GetChild(i).gameObject();
     if (child.activeSelf_) Deactivate(child);
   }
 }
 
-void Scene::OnParentChanged(GameObject& object, bool wasActive) {
-  const bool nowActive = object.activeInHierarchy();
-  if (wasActive == nowActive) return;
-  if (nowActive)
-    Activate(object);
-  else
-    Deactivate(object);
+void Scene::OnParentChanged(GameObject& object, bool wasLive) {
+  // "Live": active and not inside a builder. An object a builder moves out of its
+  // hierarchy becomes live here, though it was active all along.
+  const bool nowLive = object.activeInHierarchy() && !object.InConstruction();
+  if (nowLive && !wasLive) Activate(object);
+  if (!object.activeInHierarchy() && wasLive) Deactivate(object);
 }
 
 void Scene::MarkDeadTree(GameObject& object) {

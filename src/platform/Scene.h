@@ -82,7 +82,7 @@ class Scene {
   GameObject& Adopt(std::unique_ptr<GameObject> object, Transform* parent);
   GameObject& BuildUnwoken(const Template& tpl, Transform* parent);
   void WakeBuilt(GameObject& root);
-  void OnParentChanged(GameObject& object, bool wasActive);
+  void OnParentChanged(GameObject& object, bool wasLive);
   void Activate(GameObject& object);
   void Deactivate(GameObject& object);
   void TurnOn(Component& c);

@@ -88,7 +88,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();
   const Vec3 worldScale = lossyScale();
-  const bool wasActive = owner_.activeInHierarchy();
+  const bool wasLive = owner_.activeInHierarchy() && !owner_.InConstruction();
 
   auto& from = SiblingList();
   auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &owner_; });
@@ -104,7 +104,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetLocalScale(worldScale / parentScale);
   }
   Touch();
-  owner_.scene().OnParentChanged(owner_, wasActive);
+  owner_.scene().OnParentChanged(owner_, wasLive);
 }
 
 }  // namespace velto

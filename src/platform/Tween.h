@@ -74,7 +74,8 @@ class Tween {
   Setter set_;
   std::function<Quat()> getRotation_;
   std::function<void(const Quat&)> setRotation_;
-  Vec4 start_{0.0f}, end_{0.0f}, target_{0.0f};  // end_ as asked; target_ after relative
+  // end_ as asked; target_ the absolute end (euler degrees for rotations, like start_).
+  Vec4 start_{0.0f}, end_{0.0f}, target_{0.0f};
   Quat startRot_ = QuatIdentity(), endRot_ = QuatIdentity();
   RotateMode rotateMode_ = RotateMode::Fast;
   int vibrato_ = 10;

@@ -1,9 +1,189 @@
 #include "platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+
 namespace velto {
-struct Window::Impl {};
-std::unique_ptr<Window> Window::Create(const WindowConfig&) { return nullptr; }
+
+ViewRect LetterboxView(int windowWidth, int windowHeight) {
+  if (windowWidth <= 0 || windowHeight <= 0) return {0, 0, 0, 0};
+  // Wider than 9:16: bars left and right; taller: bars above and below.
+  if (windowWidth * 16 > windowHeight * 9) {
+    const int width = windowHeight * 9 / 16;
+    return {(windowWidth - width) / 2, 0, width, windowHeight};
+  }
+  const int height = windowWidth * 16 / 9;
+  return {0, (windowHeight - height) / 2, windowWidth, height};
+}
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool fingerDown = false;
+  SDL_FingerID finger = 0;
+  int screenSaver = -1;  // unknown until first set
+
+  ~Impl() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // A point in drawable pixels, relative to the game view's top-left corner.
+  void ToGameView(float drawableX, float drawableY, float& x, float& y) const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    const ViewRect view = LetterboxView(w, h);
+    x = drawableX - static_cast<float>(view.x);
+    y = drawableY - static_cast<float>(view.y);
+  }
+
+  // Mouse events come in window points, which differ from pixels on high-DPI screens.
+  void MouseToGameView(int windowX, int windowY, float& x, float& y) const {
+    int pointsW = 1, pointsH = 1, pixelsW = 1, pixelsH = 1;
+    SDL_GetWindowSize(window, &pointsW, &pointsH);
+    SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
+    ToGameView(static_cast<float>(windowX) * pixelsW / std::max(pointsW, 1),
+               static_cast<float>(windowY) * pixelsH / std::max(pointsH, 1), x, y);
+  }
+
+  void FingerToGameView(float normalX, float normalY, float& x, float& y) const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    ToGameView(normalX * static_cast<float>(w), normalY * static_cast<float>(h), x, y);
+  }
+
+  void OnMouse(const SDL_Event& e, Input& input) const;
+  void OnFinger(const SDL_Event& e, Input& input);
+};
+
+namespace {
+
+std::unique_ptr<Window> Fail(const std::string& what) {
+  log::Error(what + ": " + SDL_GetError());
+  return nullptr;
+}
+
+void RequestContext() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // The scene is drawn offscreen (multisampled there when the driver can) and copied in,
+  // so samples in the window itself would only cost memory.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
+  // Touch and mouse are read separately; SDL must not copy one into the other.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("No window: the video system did not start");
+  std::unique_ptr<Window> w(new Window());
+  w->impl_ = std::make_unique<Impl>();
+  Impl& impl = *w->impl_;
+
+  RequestContext();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                 config.height, flags);
+  if (!impl.window) return Fail("No window: it could not be created");
+  impl.context = SDL_GL_CreateContext(impl.window);
+  if (!impl.context) return Fail("No window: OpenGL 3.3 core is not available");
+  if (epoxy_gl_version() < 33) {
+    log::Error("No window: the driver gives OpenGL " + std::to_string(epoxy_gl_version()) + ", 3.3 is needed");
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+  log::Info(std::string("Window open with ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  return w;
+}
+
 Window::~Window() = default;
-bool Window::PumpEvents(Input&) { return true; }
-void Window::Present() {}
-void Window::SetScreenSaverEnabled(bool) {}
+
+void Window::Impl::OnMouse(const SDL_Event& e, Input& input) const {
+  float x = 0, y = 0;
+  if (e.type == SDL_MOUSEMOTION) {
+    if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+    MouseToGameView(e.motion.x, e.motion.y, x, y);
+    input.PointerMove(x, y);
+    return;
+  }
+  if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return;
+  MouseToGameView(e.button.x, e.button.y, x, y);
+  e.type == SDL_MOUSEBUTTONDOWN ? input.PointerDown(x, y) : input.PointerUp(x, y);
+}
+
+void Window::Impl::OnFinger(const SDL_Event& e, Input& input) {
+  const SDL_TouchFingerEvent& f = e.tfinger;
+  if (e.type == SDL_FINGERDOWN && !fingerDown) {
+    fingerDown = true;
+    finger = f.fingerId;
+  } else if (!fingerDown || f.fingerId != finger) {
+    return;  // only the first finger is the pointer
+  }
+  float x = 0, y = 0;
+  FingerToGameView(f.x, f.y, x, y);
+  if (e.type == SDL_FINGERDOWN) {
+    input.PointerDown(x, y);
+  } else if (e.type == SDL_FINGERMOTION) {
+    input.PointerMove(x, y);
+  } else {
+    input.PointerUp(x, y);
+    fingerDown = false;
+  }
+}
+
+bool Window::PumpEvents(Input& input) {
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION: impl_->OnMouse(e, input); break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: impl_->OnFinger(e, input); break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input.BackKey();
+        break;
+      default: break;
+    }
+  }
+  return open;
+}
+
+void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+int Window::width() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  return w;
+}
+
+int Window::height() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  return h;
+}
+
+void Window::SetScreenSaverEnabled(bool enabled) {
+  if (impl_->screenSaver == static_cast<int>(enabled)) return;
+  impl_->screenSaver = enabled;
+  enabled ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
+}
+
 }  // namespace velto

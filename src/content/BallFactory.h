@@ -1,0 +1,63 @@
+#pragma once
+// BallFactory: the letter balls of the stages (the player's ball, the letter balls on
+// the track and the free ball a spike knocks off) with their nine skin looks.
+// Rules:
+//  - A ball's children are five skin slots, then "Label"; four more skins come as
+//    templates (built inactive) that MergeBall instantiates and reorders at set-up.
+//    The orders below are chosen so that, after that reordering, slot k shows look k
+//    (look 8, the walking character, is the one the finish stops).
+//  - Each skin's first mesh renderer (depth first) is the body that takes the letter
+//    material; its other parts keep their own materials.
+//  - The player's ball is tagged "Player", every other ball "Object".
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Template.h"
+
+namespace velto {
+class MergeBall;
+}
+
+namespace velto::content {
+
+enum class BallRole { Player, Letter, Free };
+
+// How heavy and slippery a ball is. The player's drive replaces its sideways velocity
+// every frame and pushes with 20 units of force per pixel of finger movement: the mass
+// sets how far a drag moves the ball; the high drag keeps a launch pad's one-step kick
+// of 800 from throwing a light ball out of the camera's view.
+struct BallBody {
+  float mass;
+  float drag;
+  float angularDrag;
+  float friction;
+};
+inline constexpr BallBody kPlayerBody{0.36f, 7.0f, 8.0f, 0.15f};
+inline constexpr BallBody kLetterBody{1.0f, 1.0f, 2.0f, 0.3f};
+
+inline constexpr float kBallRadius = 0.5f;
+// The height of a floating letter ball's centre: above even a Z ball resting on the floor.
+inline constexpr float kFloatHeight = 1.45f;
+// The label sits in front of the ball towards the follow camera (behind and above it).
+inline constexpr Vec3 kLabelOffset{0.0f, 0.39f, -0.48f};
+inline constexpr float kLabelHeight = 0.8f;
+
+inline constexpr int kLookCount = 9;
+// Looks of the five child slots and of the four spawned skins, in template order.
+inline constexpr std::array<int, 5> kChildLooks{0, 6, 7, 3, 4};
+inline constexpr std::array<int, 4> kSpawnLooks{5, 8, 2, 1};
+
+// The name of a look's skin object: "Skin0".."Skin8".
+std::string SkinName(int look);
+
+// Makes `ball` a ball of the given role and template letter (its position is the
+// caller's): body, collider, skins, label, MergeBall, and PlayerMovement for the player.
+MergeBall& BuildBall(GameObject& ball, BallRole role, int letter, bool floating = false);
+
+// The free ball template (tag "Object"), shared by every ball's tempBall.
+TemplatePtr FreeBallTemplate();
+
+}  // namespace velto::content

@@ -1,0 +1,18 @@
+#pragma once
+// The particle effects the game plays by name under "Prefabs/VFX/": "Merge", "Water
+// Splash", "Coin_Collect", "Finish_VFX", and the permanent "Conffeti" and "Item".
+// Each template is one object with a ParticleBurst; its settings are shared.
+#include <string>
+#include <vector>
+
+#include "platform/Assets.h"
+
+namespace velto::content {
+
+// The names of the effects, without the path.
+const std::vector<std::string>& EffectNames();
+// The template of one effect, or null for an unknown name.
+TemplatePtr EffectTemplate(const std::string& name);
+void RegisterEffects(AssetStore& assets);
+
+}  // namespace velto::content

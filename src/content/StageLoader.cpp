@@ -1,0 +1,443 @@
+#include "content/StageLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "content/BallFactory.h"
+#include "content/LetterMaterials.h"
+#include "content/SharedLooks.h"
+#include "gameplay/Alphabet.h"
+#include "gameplay/LevelController.h"
+#include "platform/Animator.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+
+namespace velto::content {
+
+namespace {
+
+constexpr float kEpsilon = 1e-3f;
+constexpr float kFloorThickness = 1.0f;
+constexpr float kSeamOverlap = 0.02f;
+constexpr float kWallHeight = 1.2f;
+constexpr float kWallThickness = 0.6f;
+constexpr float kEndRoom = 2.0f;  // floor behind the last hole
+constexpr float kWaterTop = -0.4f;
+constexpr float kCoinHeight = 0.75f;
+constexpr float kCoinTrigger = 1.5f;
+constexpr Vec3 kPadSize{3.0f, 1.6f, 2.5f};
+constexpr float kSpikeHeight = 0.3f;
+constexpr float kSpikeDepth = 1.0f;
+
+// Colours of the track.
+constexpr unsigned kFloorTints[2] = {0xF4F1FF, 0xE4DEFA};
+constexpr unsigned kFinishFloorTints[2] = {0xFFF6E5, 0xFFEBC7};
+constexpr unsigned kWallTints[2] = {0xFF7AA2, 0xFFFFFF};
+constexpr unsigned kCoverTint = 0xD9CFF2;
+constexpr unsigned kPitBottom = 0x3B3458;
+constexpr unsigned kGold = 0xFFC93C;
+constexpr unsigned kSpikeBase = 0xE53950;
+constexpr unsigned kSpikeSteel = 0xB8C2CC;
+constexpr unsigned kPadTint = 0xFF8A3D;
+constexpr unsigned kArchTint = 0xFF4F8B;
+constexpr unsigned kInk = 0x1B1B2F;
+
+bool IsBonus(const StageData& d) { return d.kind == StageKind::Bonus; }
+
+// Cones in two staggered rows, merged: one draw per spike strip.
+std::shared_ptr<Mesh> SpikeMesh(int perRow) {
+  static std::map<int, std::shared_ptr<Mesh>> cache;
+  auto& mesh = cache[perRow];
+  if (mesh) return mesh;
+  std::vector<std::pair<const Mesh*, Mat4>> parts;
+  constexpr float kPitch = 0.55f;
+  for (int row = 0; row < 2; ++row) {
+    const int n = perRow - row;
+    for (int i = 0; i < n; ++i) {
+      const float x = (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * kPitch;
+      parts.emplace_back(Meshes().cone.get(), Placement({x, 0.3f, row == 0 ? -0.22f : 0.22f}, {0.42f, 0.6f, 0.42f}));
+    }
+  }
+  mesh = CombineMeshes(parts);
+  return mesh;
+}
+
+// Two chevrons pointing along +z.
+std::shared_ptr<Mesh> ArrowsMesh() {
+  static const std::shared_ptr<Mesh> mesh = CombineMeshes({
+      {Meshes().cone.get(), Placement({0.0f, 0.0f, -0.45f}, {1.3f, 0.8f, 0.05f}, {90.0f, 0.0f, 0.0f})},
+      {Meshes().cone.get(), Placement({0.0f, 0.0f, 0.45f}, {1.3f, 0.8f, 0.05f}, {90.0f, 0.0f, 0.0f})},
+  });
+  return mesh;
+}
+
+// The black squares of a checkered strip across the track.
+std::shared_ptr<Mesh> CheckerMesh() {
+  static const std::shared_ptr<Mesh> mesh = [] {
+    std::vector<std::pair<const Mesh*, Mat4>> parts;
+    constexpr int kColumns = 10;
+    for (int row = 0; row < 2; ++row)
+      for (int col = row % 2; col < kColumns; col += 2)
+        parts.emplace_back(Meshes().plane.get(),
+                           Placement({-kTrackHalfWidth + 0.5f + static_cast<float>(col), 0.0f, row == 0 ? -0.5f : 0.5f},
+                                     {1.0f, 1.0f, 1.0f}));
+    return CombineMeshes(parts);
+  }();
+  return mesh;
+}
+
+TextLabel& AddLabel(GameObject& parent, const char* name, const Vec3& at, const std::string& text, float height,
+                    unsigned color) {
+  GameObject& object = parent.scene().CreateObject(name, &parent.transform());
+  object.transform().SetLocalPosition(at);
+  auto* label = object.AddComponent<TextLabel>();
+  label->text = text;
+  label->height = height;
+  label->color = Color::FromHex(color);
+  label->outlineColor = Color::FromHex(kInk);
+  label->outlineWidth = 0.16f;
+  return *label;
+}
+
+class StageBuilder {
+ public:
+  StageBuilder(GameObject& root, const StageData& data)
+      : root_(root), data_(data), scene_(root.scene()), level_(*root.AddComponent<LevelController>()) {}
+
+  void Build() {
+    Floor();
+    Walls();
+    Hazards();
+    Pickups();
+    Balls();
+    Revive();
+    GameObject& line = FinishLineObject();
+    if (IsBonus(data_))
+      BonusEnd(line);
+    else
+      HoleRow(line);
+  }
+
+ private:
+  GameObject& Group(const char* name, GameObject* parent = nullptr) {
+    return scene_.CreateObject(name, &(parent ? *parent : root_).transform());
+  }
+
+  // A static box: collider and look on one object scaled to the box.
+  GameObject& Solid(GameObject& parent, const char* name, const Vec3& centre, const Vec3& size,
+                    const std::shared_ptr<Material>& material) {
+    GameObject& box = AddPart(parent, {.name = name, .mesh = Meshes().box, .material = material, .position = centre,
+                                       .scale = size});
+    box.AddComponent<BoxCollider>();
+    return box;
+  }
+
+  std::vector<FloorRect> Openings() const {
+    std::vector<FloorRect> openings;
+    for (const WaterGap& w : data_.water) openings.push_back({w.xMin, w.xMax, w.zStart, w.zEnd});
+    if (!IsBonus(data_))
+      for (int j = 0; j < kLetterCount; ++j)
+        openings.push_back({-kHoleSize / 2, kHoleSize / 2, HoleZ(data_, j) - kHoleSize / 2, HoleZ(data_, j) + kHoleSize / 2});
+    return openings;
+  }
+
+  void Floor() {
+    GameObject& floor = Group("Floor");
+    for (const FloorRect& r : FloorPieces(kTrackStart, TrackEnd(data_), Openings())) {
+      const int segment = static_cast<int>(std::floor((r.z0 - kTrackStart) / kSegmentLength + kEpsilon));
+      const auto& tints = r.z0 >= data_.length ? kFinishFloorTints : kFloorTints;
+      const float z0 = r.z0 - kSeamOverlap, z1 = r.z1 + kSeamOverlap;
+      Solid(floor, "Floor", {(r.x0 + r.x1) / 2, -kFloorThickness / 2, (z0 + z1) / 2}, {r.x1 - r.x0, kFloorThickness, z1 - z0},
+            ToonColor(tints[segment % 2]));
+    }
+  }
+
+  void Walls() {
+    GameObject& walls = Group("Walls");
+    const float end = TrackEnd(data_);
+    const float height = kWallHeight + kFloorThickness;
+    const float y = kWallHeight - height / 2;
+    int segment = 0;
+    for (float z = kTrackStart; z < end - kEpsilon; z += kSegmentLength, ++segment) {
+      const float z1 = std::min(z + kSegmentLength, end);
+      for (float side : {-1.0f, 1.0f})
+        Solid(walls, "Wall", {side * (kTrackHalfWidth + kWallThickness / 2), y, (z + z1) / 2},
+              {kWallThickness, height, z1 - z + kSeamOverlap}, ToonColor(kWallTints[segment % 2], 0.02f));
+    }
+    const float across = 2 * (kTrackHalfWidth + kWallThickness);
+    Solid(walls, "Back Wall", {0.0f, y, kTrackStart - kWallThickness / 2}, {across, height, kWallThickness},
+          ToonColor(kWallTints[0], 0.02f));
+    Solid(walls, "End Wall", {0.0f, 0.6f, end + 0.5f}, {across, 3.2f, 1.0f}, ToonColor(kWallTints[0], 0.02f));
+  }
+
+  void Hazards() {
+    GameObject& hazards = Group("Hazards");
+    for (const SpikePlacement& s : data_.spikes) {
+      GameObject& spike = Solid(hazards, "Spike", {s.x, kSpikeHeight / 2, s.z}, {s.width, kSpikeHeight, kSpikeDepth},
+                                ToonColor(kSpikeBase, 0.02f));
+      spike.tag = "Spike";
+      // The cones stand on the strip; they are children of the scaled box, so undo its scale.
+      const int perRow = std::max(1, static_cast<int>(std::lround(s.width / 0.55f)));
+      AddPart(spike, {.name = "Cones", .mesh = SpikeMesh(perRow), .material = ToonColor(kSpikeSteel, 0.02f),
+                      .position = {0.0f, 0.5f, 0.0f},
+                      .scale = {1.0f / s.width, 1.0f / kSpikeHeight, 1.0f / kSpikeDepth}});
+    }
+    for (const WaterGap& w : data_.water) {
+      const Vec3 size{w.xMax - w.xMin, 1.0f, w.zEnd - w.zStart};
+      GameObject& water = scene_.CreateObject("Water", &hazards.transform());
+      water.tag = "Water";
+      water.transform().SetLocalPosition({(w.xMin + w.xMax) / 2, kWaterTop - 0.5f, (w.zStart + w.zEnd) / 2});
+      water.AddComponent<BoxCollider>()->size = size;
+      AddPart(water, {.name = "Surface", .mesh = Meshes().plane, .material = WaterMaterial(),
+                      .position = {0.0f, 0.52f, 0.0f}, .scale = {size.x, 1.0f, size.z}});
+    }
+  }
+
+  void Pickups() {
+    GameObject& pickups = Group("Pickups");
+    for (const CoinPlacement& c : data_.coins) Coin(pickups, {c.x, kCoinHeight + c.y, c.z});
+    for (const PadPlacement& p : data_.pads) Pad(pickups, {p.x, 0.0f, p.z});
+  }
+
+  void Coin(GameObject& parent, const Vec3& at) {
+    GameObject& coin = scene_.CreateObject("Coin", &parent.transform());
+    coin.tag = "Coin";
+    coin.transform().SetLocalPosition(at);
+    auto* trigger = coin.AddComponent<BoxCollider>();
+    trigger->size = Vec3(kCoinTrigger);
+    trigger->isTrigger = true;
+    GameObject& spinner = scene_.CreateObject("Visual", &coin.transform());
+    AddPart(spinner, {.name = "Disc", .mesh = Meshes().cylinder, .material = ToonColor(kGold, 0.03f),
+                      .scale = {0.9f, 0.14f, 0.9f}, .euler = {90.0f, 0.0f, 0.0f}});
+    auto* spin = coin.AddComponent<Animator>();
+    spin->states.push_back({.name = "Spin", .loop = true,
+                            .tracks = {{.path = "Visual", .property = Animator::Property::LocalEulerAngles,
+                                        .keys = {{0.0f, {0, 0, 0}}, {0.6f, {0, 180, 0}}, {1.2f, {0, 360, 0}}}}}});
+    spin->defaultState = "Spin";
+  }
+
+  void Pad(GameObject& parent, const Vec3& at) {
+    GameObject& pad = scene_.CreateObject("Launch Pad", &parent.transform());
+    pad.tag = "Jump";
+    pad.transform().SetLocalPosition(at);
+    auto* trigger = pad.AddComponent<BoxCollider>();
+    trigger->size = kPadSize;
+    trigger->center = {0.0f, kPadSize.y / 2, 0.0f};
+    trigger->isTrigger = true;
+    AddPart(pad, {.name = "Plate", .mesh = Meshes().box, .material = ToonColor(kPadTint, 0.03f),
+                  .position = {0.0f, 0.04f, 0.0f}, .scale = {kPadSize.x, 0.08f, kPadSize.z}});
+    AddPart(pad, {.name = "Arrows", .mesh = ArrowsMesh(), .material = ToonColor(0xFFF3C4),
+                  .position = {0.0f, 0.1f, 0.0f}});
+  }
+
+  void Balls() {
+    GameObject& player = scene_.CreateObject("Player", &root_.transform());
+    player.transform().SetLocalPosition({0.0f, kBallRadius, 0.0f});
+    BuildBall(player, BallRole::Player, data_.playerLetter);
+    for (const BallPlacement& b : data_.balls) {
+      GameObject& ball = scene_.CreateObject("Ball " + AlphabetName(b.letter), &root_.transform());
+      ball.transform().SetLocalPosition({b.x, b.floating ? kFloatHeight : kBallRadius, b.z});
+      BuildBall(ball, BallRole::Letter, b.letter, b.floating);
+    }
+  }
+
+  void Revive() {
+    GameObject& points = Group("Revive Points");
+    for (float z : RevivePoints(data_)) {
+      GameObject& point = scene_.CreateObject("Revive", &points.transform());
+      point.transform().SetLocalPosition({0.0f, 0.0f, z});
+      level_.revivePoint.push_back(&point.transform());
+    }
+  }
+
+  GameObject& FinishLineObject() {
+    GameObject& line = Group("Finish Line");
+    line.transform().SetLocalPosition({0.0f, 0.0f, data_.length});
+    line.AddComponent<FinishLine>();
+    level_.finish = &Group("Line", &line).transform();
+    GameObject& gate = Group("Gate", &line);
+    gate.tag = "Finish";
+    auto* trigger = gate.AddComponent<BoxCollider>();
+    trigger->size = {2 * kTrackHalfWidth, 4.0f, 3.0f};
+    trigger->center = {0.0f, 2.0f, 0.0f};
+    trigger->isTrigger = true;
+    Arch(line, IsBonus(data_) ? "BONUS" : "FINISH");
+    return line;
+  }
+
+  void Arch(GameObject& line, const char* title) {
+    GameObject& arch = Group("Arch", &line);
+    for (float side : {-1.0f, 1.0f})
+      AddPart(arch, {.name = "Pillar", .mesh = Meshes().box, .material = ToonColor(0xFFFFFF, 0.03f),
+                     .position = {side * (kTrackHalfWidth + 0.7f), 2.6f, 0.0f}, .scale = {0.7f, 5.2f, 0.7f}});
+    AddPart(arch, {.name = "Banner", .mesh = Meshes().box, .material = ToonColor(kArchTint, 0.03f),
+                   .position = {0.0f, 5.4f, 0.0f}, .scale = {2 * kTrackHalfWidth + 2.1f, 1.3f, 0.4f}});
+    AddLabel(arch, "Title", {0.0f, 5.4f, -0.25f}, title, 1.0f, 0xFFFFFF).faceCamera = false;
+    AddPart(arch, {.name = "Strip", .mesh = Meshes().plane, .material = ToonColor(0xFFFFFF),
+                   .position = {0.0f, 0.01f, 0.0f}, .scale = {2 * kTrackHalfWidth, 1.0f, 2.0f}});
+    AddPart(arch, {.name = "Checks", .mesh = CheckerMesh(), .material = ToonColor(0x2A2A3A),
+                   .position = {0.0f, 0.015f, 0.0f}});
+  }
+
+  // The letter and the coins of one hole, above it; FinishLine keeps both up to date.
+  void HoleLabels(GameObject& line, int j, float z, const std::string& letter, const std::string& reward) {
+    auto& finishLine = *line.GetComponent<FinishLine>();
+    GameObject& anchor = Group(("Label " + std::to_string(j)).c_str(), &line);
+    anchor.transform().SetLocalPosition({0.0f, 3.2f, z - data_.length});
+    finishLine.finish.push_back(&anchor.transform());
+    finishLine.character.emplace_back(&AddLabel(anchor, "Letter", Vec3(0.0f), letter, 1.5f, 0xFFFFFF));
+    finishLine.reward.emplace_back(&AddLabel(anchor, "Reward", {0.0f, 1.1f, 0.0f}, reward, 0.55f, 0xFFE082));
+  }
+
+  void HoleRow(GameObject& line) {
+    GameObject& holes = Group("Holes");
+    const auto letters = LetterMaterials();
+    for (int j = 0; j < kLetterCount; ++j) {
+      const float z = HoleZ(data_, j);
+      GameObject& hole = Group(("Hole " + AlphabetName(j)).c_str(), &holes);
+      hole.transform().SetLocalPosition({0.0f, 0.0f, z});
+      const float rim = kHoleSpacing;  // neighbouring rims just touch
+      AddPart(hole, {.name = "Rim", .mesh = RingMesh(0.5f * kHoleSize / rim), .material = letters[static_cast<std::size_t>(j)],
+                     .position = {0.0f, 0.02f, 0.0f}, .scale = {rim, 1.0f, rim}});
+      AddPart(hole, {.name = "Wall", .mesh = TubeMesh(0.47f), .material = LetterShadeMaterial(j),
+                     .position = {0.0f, -kHoleDepth / 2, 0.0f}, .scale = {kHoleSize, kHoleDepth, kHoleSize}});
+      GameObject& bottom = Solid(hole, "Bottom", {0.0f, -kHoleDepth - 0.25f, 0.0f}, {kHoleSize, 0.5f, kHoleSize},
+                                 ToonColor(kPitBottom));
+      bottom.tag = "Hole";
+      AddPart(hole, {.name = "Color", .mesh = Meshes().cylinder, .material = letters[static_cast<std::size_t>(j)],
+                     .position = {0.0f, -kHoleDepth + 0.03f, 0.0f}, .scale = {kHoleSize - 0.3f, 0.04f, kHoleSize - 0.3f}});
+      const float lid = kHoleSize + 2 * kSeamOverlap;
+      Solid(hole, "Cover", {0.0f, -kFloorThickness / 2, 0.0f}, {lid, kFloorThickness, lid}, ToonColor(kCoverTint));
+      level_.finishHoles.push_back(&hole.transform());
+      HoleLabels(line, j, z, AlphabetName(j), "<sprite=19> +100");
+    }
+  }
+
+  void BonusEnd(GameObject& line) {
+    const float chestZ = data_.length + kChestDepth / 2;
+    GameObject& chest = scene_.CreateObject("Chest", &root_.transform());
+    chest.tag = "Chest";
+    chest.transform().SetLocalPosition({0.0f, 0.0f, chestZ});
+    auto* box = chest.AddComponent<BoxCollider>();
+    box->size = {3.6f, 2.4f, kChestDepth};
+    box->center = {0.0f, 1.2f, 0.0f};
+    AddPart(chest, {.name = "Base", .mesh = Meshes().box, .material = ToonColor(0xB5652B, 0.04f),
+                    .position = {0.0f, 0.8f, 0.0f}, .scale = {3.6f, 1.6f, kChestDepth}});
+    AddPart(chest, {.name = "Band", .mesh = Meshes().box, .material = ToonColor(kGold, 0.03f),
+                    .position = {0.0f, 0.8f, 0.0f}, .scale = {3.7f, 0.3f, kChestDepth + 0.1f}});
+    AddPart(chest, {.name = "Treasure", .mesh = Meshes().box, .material = ToonColor(0xFFE066),
+                    .position = {0.0f, 1.55f, 0.0f}, .scale = {3.2f, 0.2f, kChestDepth - 0.3f}});
+    // The lid turns about its back edge.
+    GameObject& lid = Group("Lid", &chest);
+    lid.transform().SetLocalPosition({0.0f, 1.6f, kChestDepth / 2});
+    AddPart(lid, {.name = "Top", .mesh = Meshes().box, .material = ToonColor(0xC97435, 0.04f),
+                  .position = {0.0f, 0.3f, -kChestDepth / 2}, .scale = {3.7f, 0.6f, kChestDepth + 0.1f}});
+    AddPart(lid, {.name = "Lock", .mesh = Meshes().box, .material = ToonColor(kGold, 0.03f),
+                  .position = {0.0f, 0.1f, -kChestDepth - 0.05f}, .scale = {0.5f, 0.6f, 0.15f}});
+    auto* animator = chest.AddComponent<Animator>();
+    animator->states.push_back({.name = "Open", .loop = false,
+                                .tracks = {{.path = "Lid", .property = Animator::Property::LocalEulerAngles,
+                                            .keys = {{0.0f, {0, 0, 0}}, {0.5f, {115, 0, 0}}, {0.7f, {100, 0, 0}}}}}});
+    animator->defaultState = "Open";
+    animator->SetEnabled(false);  // the ball's touch opens it
+
+    GameObject& spot = Group("Prize Spot");
+    spot.transform().SetLocalPosition({0.0f, 0.0f, chestZ});
+    level_.finishHoles.push_back(&spot.transform());
+    HoleLabels(line, 0, chestZ + 1.5f, "BONUS", "<sprite=19> <sprite=19> <sprite=19>");
+  }
+
+  GameObject& root_;
+  const StageData& data_;
+  Scene& scene_;
+  LevelController& level_;
+};
+
+// The parts of [-half, half] not covered by any of the given spans.
+std::vector<std::pair<float, float>> FreeSpans(const std::vector<std::pair<float, float>>& covered) {
+  std::vector<std::pair<float, float>> sorted = covered, free;
+  std::sort(sorted.begin(), sorted.end());
+  float x = -kTrackHalfWidth;
+  for (const auto& [a, b] : sorted) {
+    if (a > x + kEpsilon) free.emplace_back(x, std::min(a, kTrackHalfWidth));
+    x = std::max(x, b);
+  }
+  if (x < kTrackHalfWidth - kEpsilon) free.emplace_back(x, kTrackHalfWidth);
+  return free;
+}
+
+bool Overlaps(float a0, float a1, float b0, float b1) { return a0 < b1 - kEpsilon && b0 < a1 - kEpsilon; }
+
+bool SafeRevive(const StageData& data, float z) {
+  constexpr float kHalfLane = 0.9f;
+  for (const WaterGap& w : data.water)
+    if (Overlaps(w.xMin, w.xMax, -kHalfLane, kHalfLane) && Overlaps(w.zStart, w.zEnd, z - 1.5f, z + 4.0f)) return false;
+  for (const SpikePlacement& s : data.spikes)
+    if (std::abs(s.x) < s.width / 2 + kHalfLane && s.z > z - 1.5f && s.z < z + 6.0f) return false;
+  return true;
+}
+
+}  // namespace
+
+float HoleZ(const StageData& data, int letter) {
+  return data.length + kFirstHoleOffset + kHoleSpacing * static_cast<float>(letter);
+}
+
+float TrackEnd(const StageData& data) {
+  if (data.kind == StageKind::Bonus) return data.length + kChestDepth + 3.0f;
+  return HoleZ(data, kLetterCount - 1) + kHoleSize / 2 + kEndRoom;
+}
+
+std::vector<FloorRect> FloorPieces(float zStart, float zEnd, const std::vector<FloorRect>& openings) {
+  std::vector<float> cuts{zStart, zEnd};
+  for (float z = zStart + kSegmentLength; z < zEnd; z += kSegmentLength) cuts.push_back(z);
+  for (const FloorRect& o : openings)
+    for (float z : {o.z0, o.z1})
+      if (z > zStart && z < zEnd) cuts.push_back(z);
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end(), [](float a, float b) { return b - a < kEpsilon; }), cuts.end());
+
+  auto segmentOf = [&](float z) { return static_cast<int>(std::floor((z - zStart) / kSegmentLength + kEpsilon)); };
+  std::vector<FloorRect> pieces;
+  std::size_t segmentFirst = 0;  // the first piece of the current segment
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const float a = cuts[i], b = cuts[i + 1];
+    if (i == 0 || segmentOf(a) != segmentOf(cuts[i - 1])) segmentFirst = pieces.size();
+    std::vector<std::pair<float, float>> covered;
+    for (const FloorRect& o : openings)
+      if (Overlaps(o.z0, o.z1, a, b)) covered.emplace_back(o.x0, o.x1);
+    for (const auto& [x0, x1] : FreeSpans(covered)) {
+      // A span the previous slice of this segment had too just grows.
+      auto same = std::find_if(pieces.begin() + static_cast<std::ptrdiff_t>(segmentFirst), pieces.end(),
+                               [&](const FloorRect& p) {
+                                 return std::abs(p.x0 - x0) < kEpsilon && std::abs(p.x1 - x1) < kEpsilon &&
+                                        std::abs(p.z1 - a) < kEpsilon;
+                               });
+      if (same != pieces.end())
+        same->z1 = b;
+      else
+        pieces.push_back({x0, x1, a, b});
+    }
+  }
+  return pieces;
+}
+
+std::vector<float> RevivePoints(const StageData& data) {
+  constexpr float kSearch = 15.0f;
+  const float last = data.length - 8.0f;
+  std::vector<float> points;
+  for (float z = 0.0f; z < last; z += kReviveSpacing)
+    for (float at = z; at < std::min(z + kSearch, last); at += 1.0f)
+      if (SafeRevive(data, at)) {
+        points.push_back(at);
+        break;
+      }
+  return points;
+}
+
+TemplatePtr BuildStageTemplate(std::shared_ptr<const StageData> data, std::string name) {
+  return std::make_shared<Template>(Template{std::move(name), [data](GameObject& root) { StageBuilder(root, *data).Build(); }});
+}
+
+}  // namespace velto::content

@@ -1,0 +1,458 @@
+#include "platform/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+#include "platform/Log.h"
+
+namespace velto {
+
+namespace {
+
+constexpr char32_t kFirstChar = 32, kLastChar = 126;
+constexpr int kCharCount = kLastChar - kFirstChar + 1;
+constexpr int kLinePixels = 64;  // the baked size: one line is this many atlas pixels
+constexpr int kCellGap = 2;
+constexpr int kSpriteCell = 96;
+constexpr float kSpriteArtRadius = 44.0f;
+constexpr float kSpriteLines = 0.84f;  // drawn height of the sprite art, in lines
+
+// ---- font files -------------------------------------------------------------------------
+
+std::vector<std::filesystem::path> FontCandidates() {
+  std::vector<std::filesystem::path> dirs;
+  if (const char* env = std::getenv("VELTO_FONT_DIR")) dirs.emplace_back(env);
+  dirs.emplace_back(std::filesystem::path(VELTO_ASSET_DIR) / "fonts");
+  dirs.emplace_back("/usr/share/fonts/truetype/comfortaa");
+  dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+  std::vector<std::filesystem::path> files;
+  for (const auto& dir : dirs)
+    for (const char* face : {"Comfortaa-Bold.ttf", "DejaVuSans-Bold.ttf"}) files.push_back(dir / face);
+  return files;
+}
+
+std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// ---- signed distance fields --------------------------------------------------------------
+
+// Squared distance transform of one row or column, in place (Felzenszwalb and Huttenlocher).
+struct DistanceScratch {
+  explicit DistanceScratch(int n) : v(n), z(n + 1), d(n) {}
+  std::vector<int> v;
+  std::vector<float> z, d;
+};
+
+void DistanceTransform1D(std::vector<float>& f, int n, DistanceScratch& s) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  int k = 0;
+  s.v[0] = 0;
+  s.z[0] = -kInf;
+  s.z[1] = kInf;
+  for (int q = 1; q < n; ++q) {
+    float cut = 0.0f;
+    while (true) {
+      const int p = s.v[k];
+      cut = ((f[q] + q * q) - (f[p] + p * p)) / (2.0f * (q - p));
+      if (cut > s.z[k] || k == 0) break;
+      --k;
+    }
+    ++k;
+    s.v[k] = q;
+    s.z[k] = cut;
+    s.z[k + 1] = kInf;
+  }
+  k = 0;
+  for (int q = 0; q < n; ++q) {
+    while (s.z[k + 1] < q) ++k;
+    const int p = s.v[k];
+    s.d[q] = static_cast<float>((q - p) * (q - p)) + f[p];
+  }
+  std::copy_n(s.d.begin(), n, f.begin());
+}
+
+// Squared distance from each pixel to the nearest pixel where `target` holds.
+std::vector<float> SquaredDistanceTo(const std::vector<bool>& target, int w, int h) {
+  DistanceScratch scratch(std::max(w, h));
+  std::vector<float> grid(target.size()), line(std::max(w, h));
+  for (std::size_t i = 0; i < target.size(); ++i) grid[i] = target[i] ? 0.0f : 1e20f;
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) line[y] = grid[y * w + x];
+    DistanceTransform1D(line, h, scratch);
+    for (int y = 0; y < h; ++y) grid[y * w + x] = line[y];
+  }
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(grid.begin() + y * w, w, line.begin());
+    DistanceTransform1D(line, w, scratch);
+    std::copy_n(line.begin(), w, grid.begin() + y * w);
+  }
+  return grid;
+}
+
+// Coverage (0..255) to distance-field alpha: 0.5 on the edge, falling to 0 kSpreadPixels out.
+std::vector<std::uint8_t> CoverageToField(const std::vector<std::uint8_t>& coverage, int w, int h) {
+  std::vector<bool> inside(coverage.size()), outside(coverage.size());
+  for (std::size_t i = 0; i < coverage.size(); ++i) {
+    inside[i] = coverage[i] >= 128;
+    outside[i] = !inside[i];
+  }
+  const auto toInside = SquaredDistanceTo(inside, w, h);
+  const auto toOutside = SquaredDistanceTo(outside, w, h);
+  std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
+  for (std::size_t i = 0; i < coverage.size(); ++i) {
+    // Edge pixels know their distance from coverage; the rest from the transforms.
+    const float c = coverage[i] / 255.0f;
+    float d = inside[i] ? 0.5f - std::sqrt(toOutside[i]) : std::sqrt(toInside[i]) - 0.5f;
+    if (c > 0.0f && c < 1.0f) d = 0.5f - c;
+    const float value = std::clamp(0.5f - d * (0.5f / FontAtlas::kSpreadPixels), 0.0f, 1.0f);
+    rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(value * 255.0f));
+  }
+  return rgba;
+}
+
+// ---- sprite art --------------------------------------------------------------------------
+
+using Shape = std::function<float(Vec2)>;  // signed distance in pixels, negative inside
+
+// A square RGBA image painted layer over layer with anti-aliased shapes.
+class SpriteCanvas {
+ public:
+  explicit SpriteCanvas(Color background) : px_(kSpriteCell * kSpriteCell, {background.r, background.g, background.b, 0}) {}
+
+  void Paint(const Shape& shape, Color c) {
+    for (int y = 0; y < kSpriteCell; ++y) {
+      for (int x = 0; x < kSpriteCell; ++x) {
+        const Vec2 p(x + 0.5f - kSpriteCell * 0.5f, kSpriteCell * 0.5f - (y + 0.5f));
+        const float a = std::clamp(0.5f - shape(p), 0.0f, 1.0f) * c.a;
+        if (a <= 0.0f) continue;
+        Vec4& dst = px_[static_cast<std::size_t>(y * kSpriteCell + x)];
+        const float outA = a + dst.a * (1.0f - a);
+        const Vec3 rgb = (Vec3(c.r, c.g, c.b) * a + Vec3(dst) * dst.a * (1.0f - a)) / outA;
+        dst = Vec4(rgb, outA);
+      }
+    }
+  }
+
+  std::vector<std::uint8_t> Bytes() const {
+    std::vector<std::uint8_t> out;
+    out.reserve(px_.size() * 4);
+    for (const Vec4& p : px_)
+      for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(p[i], 0.0f, 1.0f) * 255)));
+    return out;
+  }
+
+ private:
+  std::vector<Vec4> px_;
+};
+
+Shape Disc(Vec2 centre, float radius) {
+  return [=](Vec2 p) { return glm::length(p - centre) - radius; };
+}
+
+Shape Ring(float radius, float halfWidth) {
+  return [=](Vec2 p) { return std::abs(glm::length(p) - radius) - halfWidth; };
+}
+
+Shape Grown(Shape s, float by) {
+  return [s = std::move(s), by](Vec2 p) { return s(p) - by; };
+}
+
+Shape Polygon(std::vector<Vec2> points) {
+  return [pts = std::move(points)](Vec2 p) {
+    float best = std::numeric_limits<float>::max();
+    bool inside = false;
+    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+      const Vec2 a = pts[j], b = pts[i], ab = b - a;
+      const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+      best = std::min(best, glm::length(p - a - ab * t));
+      if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * ab.x) inside = !inside;
+    }
+    return inside ? -best : best;
+  };
+}
+
+std::vector<Vec2> StarPoints(float outer, float inner) {
+  std::vector<Vec2> pts;
+  for (int i = 0; i < 10; ++i) {
+    const float angle = glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / 5.0f;
+    const float r = i % 2 ? inner : outer;
+    pts.emplace_back(r * std::cos(angle), r * std::sin(angle));
+  }
+  return pts;
+}
+
+std::vector<std::uint8_t> PaintCoin() {
+  constexpr float R = kSpriteArtRadius;
+  SpriteCanvas c(Color::FromHex(0x7A4A00));
+  c.Paint(Disc({0, 0}, R), Color::FromHex(0x7A4A00));
+  c.Paint(Disc({0, 0}, R - 3.5f), Color::FromHex(0xD8920F));
+  c.Paint(Disc({0, -1.5f}, R - 9.0f), Color::FromHex(0xFFC42E));
+  c.Paint(Ring(R * 0.58f, 2.0f), Color::FromHex(0xE49F16));
+  c.Paint(Disc({-R * 0.3f, R * 0.3f}, R * 0.17f), Color::FromHex(0xFFF6C8, 0.85f));
+  c.Paint(Disc({R * 0.05f, R * 0.46f}, R * 0.08f), Color::FromHex(0xFFF6C8, 0.7f));
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> PaintStar() {
+  constexpr float R = kSpriteArtRadius;
+  const Shape star = Polygon(StarPoints(R - 4.0f, (R - 4.0f) * 0.48f));
+  SpriteCanvas c(Color::FromHex(0x9A6400));
+  c.Paint(Grown(star, 4.0f), Color::FromHex(0x9A6400));
+  c.Paint(star, Color::FromHex(0xFFD54A));
+  c.Paint(Grown(star, -7.0f), Color::FromHex(0xFFF7D6));
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> PaintDiamond() {
+  constexpr float R = kSpriteArtRadius - 4.0f;
+  const Shape gem = Polygon({{-R, 0.3f * R}, {-0.55f * R, 0.8f * R}, {0.55f * R, 0.8f * R}, {R, 0.3f * R}, {0, -R}});
+  const Shape crown = Polygon({{-R, 0.3f * R}, {-0.55f * R, 0.8f * R}, {0.55f * R, 0.8f * R}, {R, 0.3f * R}});
+  const Shape facet = Polygon({{-0.35f * R, 0.3f * R}, {0.35f * R, 0.3f * R}, {0, -R}});
+  SpriteCanvas c(Color::FromHex(0x1C4F7A));
+  c.Paint(Grown(gem, 4.0f), Color::FromHex(0x1C4F7A));
+  c.Paint(gem, Color::FromHex(0x43C6F0));
+  c.Paint(Grown(facet, -1.0f), Color::FromHex(0x7FDCFA));
+  c.Paint(Grown(crown, -2.0f), Color::FromHex(0xB9F1FF));
+  c.Paint(Disc({-0.45f * R, 0.55f * R}, 0.12f * R), Color::FromHex(0xFFFFFF, 0.9f));
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> PaintDisc() {
+  SpriteCanvas c(Color::FromHex(0xFFFFFF));
+  c.Paint(Disc({0, 0}, kSpriteArtRadius), Color::FromHex(0xFFFFFF));
+  return c.Bytes();
+}
+
+// ---- UTF-8 -------------------------------------------------------------------------------
+
+// Decodes one code point at i and advances i; malformed bytes decode as U+FFFD.
+char32_t NextCodepoint(const std::string& s, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(s[i++]);
+  const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  }
+  return cp;
+}
+
+}  // namespace
+
+// ---- the atlas ---------------------------------------------------------------------------
+
+const FontAtlas& FontAtlas::Shared() {
+  static const FontAtlas atlas;
+  return atlas;
+}
+
+FontAtlas::FontAtlas() : rgba_(static_cast<std::size_t>(kSize) * kSize * 4, 0) {
+  BakeSprites();
+  if (!LoadFont())
+    log::Warning("No font found (looked for Comfortaa-Bold.ttf and DejaVuSans-Bold.ttf in VELTO_FONT_DIR, "
+                 "assets/fonts and /usr/share/fonts/truetype); text labels will show no letters. "
+                 "Install fonts-comfortaa or set VELTO_FONT_DIR.");
+}
+
+bool FontAtlas::LoadFont() {
+  for (const auto& path : FontCandidates()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) continue;
+    const auto ttf = ReadFile(path);
+    stbtt_fontinfo probe;
+    if (ttf.empty() || !stbtt_InitFont(&probe, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+      log::Warning("Font file " + path.string() + " could not be read; trying the next one");
+      continue;
+    }
+    BakeGlyphs(ttf);
+    fontPath_ = path.string();
+    hasFont_ = true;
+    return true;
+  }
+  return false;
+}
+
+void FontAtlas::BakeGlyphs(const std::vector<unsigned char>& ttf) {
+  stbtt_fontinfo font;
+  stbtt_InitFont(&font, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+  const float scale = static_cast<float>(kLinePixels) / static_cast<float>(ascent - descent + gap);
+  const float toLines = 1.0f / kLinePixels;
+  ascent_ = ascent * scale * toLines;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetCodepointBox(&font, 'H', &x0, &y0, &x1, &y1);
+  capHeight_ = y1 * scale * toLines;
+
+  const int pad = static_cast<int>(kSpreadPixels);
+  glyphs_.resize(kCharCount);
+  for (char32_t c = kFirstChar; c <= kLastChar; ++c) {
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&font, static_cast<int>(c), &advance, &bearing);
+    stbtt_GetCodepointBitmapBox(&font, static_cast<int>(c), scale, scale, &x0, &y0, &x1, &y1);
+    Glyph g;
+    if (x1 > x0 && y1 > y0) {
+      const int w = x1 - x0 + 2 * pad, h = y1 - y0 + 2 * pad;
+      std::vector<std::uint8_t> coverage(static_cast<std::size_t>(w * h), 0);
+      stbtt_MakeCodepointBitmap(&font, coverage.data() + pad * w + pad, x1 - x0, y1 - y0, w, scale, scale,
+                                static_cast<int>(c));
+      g = Place(w, h, CoverageToField(coverage, w, h));
+      g.quad.min = Vec2(x0 - pad, -y1 - pad) * toLines;
+      g.quad.max = Vec2(x1 + pad, -y0 + pad) * toLines;
+    }
+    g.advance = advance * scale * toLines;
+    glyphs_[c - kFirstChar] = g;
+  }
+  kerning_.assign(kCharCount * kCharCount, 0.0f);
+  if (!font.kern && !font.gpos) return;
+  for (int a = 0; a < kCharCount; ++a)
+    for (int b = 0; b < kCharCount; ++b)
+      kerning_[static_cast<std::size_t>(a * kCharCount + b)] =
+          stbtt_GetCodepointKernAdvance(&font, a + kFirstChar, b + kFirstChar) * scale * toLines;
+}
+
+void FontAtlas::BakeSprites() {
+  const std::vector<std::uint8_t> art[kSpriteCount] = {PaintCoin(), PaintStar(), PaintDiamond(), PaintDisc()};
+  const float half = 0.5f * kSpriteLines * kSpriteCell / (2.0f * kSpriteArtRadius);
+  for (int i = 0; i < kSpriteCount; ++i) {
+    Glyph g = Place(kSpriteCell, kSpriteCell, art[i]);
+    const float middle = 0.35f;  // about half the cap height: sprites sit centred on capitals
+    g.quad.min = {0.5f * kSpriteLines - half, middle - half};
+    g.quad.max = {0.5f * kSpriteLines + half, middle + half};
+    g.advance = kSpriteLines + 0.08f;
+    sprites_[i] = g;
+  }
+}
+
+Glyph FontAtlas::Place(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (penX_ + width > kSize) {
+    penX_ = 0;
+    penY_ += rowHeight_ + kCellGap;
+    rowHeight_ = 0;
+  }
+  Glyph g;
+  if (penY_ + height > kSize) {
+    log::Warning("Font atlas is full; a glyph is left out");
+    return g;
+  }
+  for (int y = 0; y < height; ++y)
+    std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(y) * width * 4, width * 4,
+                rgba_.begin() + (static_cast<std::ptrdiff_t>(penY_ + y) * kSize + penX_) * 4);
+  const float s = 1.0f / kSize;
+  g.quad.uvMin = {penX_ * s, (penY_ + height) * s};
+  g.quad.uvMax = {(penX_ + width) * s, penY_ * s};
+  penX_ += width + kCellGap;
+  rowHeight_ = std::max(rowHeight_, height);
+  return g;
+}
+
+const Glyph* FontAtlas::Find(char32_t codepoint) const {
+  if (!hasFont_) return nullptr;
+  if (codepoint < kFirstChar || codepoint > kLastChar) codepoint = '?';
+  return &glyphs_[codepoint - kFirstChar];
+}
+
+float FontAtlas::Kerning(char32_t left, char32_t right) const {
+  const auto inRange = [](char32_t c) { return c >= kFirstChar && c <= kLastChar; };
+  if (!hasFont_ || !inRange(left) || !inRange(right)) return 0.0f;
+  return kerning_[static_cast<std::size_t>((left - kFirstChar) * kCharCount + (right - kFirstChar))];
+}
+
+const Glyph& FontAtlas::Sprite(int index) const {
+  switch (index) {
+    case 19: return sprites_[kCoin];
+    case 0: return sprites_[kStar];
+    case 21: return sprites_[kDiamond];
+    default: return sprites_[kDisc];
+  }
+}
+
+float FontAtlas::OutlineEdge(float widthInLines) const {
+  const float pixels = widthInLines * kLinePixels;
+  return std::clamp(0.5f - pixels * (0.5f / kSpreadPixels), 0.02f, 0.5f);
+}
+
+// ---- layout ------------------------------------------------------------------------------
+
+namespace {
+
+class LineBuilder {
+ public:
+  LineBuilder(TextLayout& out, float alignX) : out_(out), alignX_(alignX) {}
+
+  void Add(const Glyph& g, float scale, float raise, const RichRun& run, bool sprite) {
+    if (g.quad.max.x > g.quad.min.x) {
+      LaidGlyph laid{g.quad, sprite, run.color, run.hasColor};
+      const Vec2 origin(pen_, raise - static_cast<float>(out_.lines - 1));
+      laid.quad.min = origin + g.quad.min * scale;
+      laid.quad.max = origin + g.quad.max * scale;
+      out_.glyphs.push_back(laid);
+    }
+    pen_ += g.advance * scale;
+  }
+  void Advance(float by) { pen_ += by; }
+
+  void EndLine() {
+    for (std::size_t i = lineStart_; i < out_.glyphs.size(); ++i) {
+      out_.glyphs[i].quad.min.x -= alignX_ * pen_;
+      out_.glyphs[i].quad.max.x -= alignX_ * pen_;
+    }
+    out_.width = std::max(out_.width, pen_);
+    lineStart_ = out_.glyphs.size();
+    pen_ = 0.0f;
+  }
+  void NewLine() {
+    EndLine();
+    ++out_.lines;
+  }
+
+ private:
+  TextLayout& out_;
+  float alignX_;
+  float pen_ = 0.0f;
+  std::size_t lineStart_ = 0;
+};
+
+}  // namespace
+
+TextLayout LayoutRichText(const FontAtlas& atlas, const std::vector<RichRun>& runs, float alignX) {
+  TextLayout layout;
+  LineBuilder line(layout, alignX);
+  for (const RichRun& run : runs) {
+    if (run.sprite >= 0) {
+      line.Add(atlas.Sprite(run.sprite), run.scale, run.raise, run, true);
+      continue;
+    }
+    char32_t previous = 0;
+    for (std::size_t i = 0; i < run.text.size();) {
+      const char32_t c = NextCodepoint(run.text, i);
+      if (c == '\n') {
+        line.NewLine();
+        previous = 0;
+        continue;
+      }
+      const Glyph* g = atlas.Find(c);
+      if (!g) continue;
+      line.Advance(atlas.Kerning(previous, c) * run.scale);
+      line.Add(*g, run.scale, run.raise, run, false);
+      previous = c;
+    }
+  }
+  line.EndLine();
+  return layout;
+}
+
+}  // namespace velto

@@ -1,0 +1,455 @@
+// The OpenGL renderer: toon-shaded meshes (instanced per mesh and shader), a gradient sky,
+// water, world and screen text in one batch each, drawn into the offscreen game view.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <tuple>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "platform/GLResources.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Render.h"
+#include "platform/Renderer.h"
+#include "platform/Scene.h"
+#include "platform/Shaders.h"
+#include "platform/TextBatch.h"
+#include "platform/Window.h"
+
+namespace velto {
+
+namespace {
+
+// A warm key light from above, a little from the left and from the camera's side.
+const Vec3 kLightDir = glm::normalize(Vec3(-0.35f, 0.85f, -0.45f));
+const Vec3 kLightColor(1.0f, 0.96f, 0.88f);
+
+struct Drawables {
+  Camera* camera = nullptr;
+  std::vector<MeshRenderer*> meshes;
+  std::vector<TextLabel*> labels;
+  std::vector<ScreenText*> texts;
+};
+
+Drawables Collect(Scene& scene) {
+  Drawables d;
+  for (int i = 0; i < scene.rootCount(); ++i) {
+    scene.GetRoot(i).Walk(false, [&d](GameObject& object) {
+      for (const auto& component : object.components()) {
+        Component* c = component.get();
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
+          if (m->mesh && m->sharedMaterial) d.meshes.push_back(m);
+        } else if (auto* label = dynamic_cast<TextLabel*>(c)) {
+          d.labels.push_back(label);
+        } else if (auto* text = dynamic_cast<ScreenText*>(c)) {
+          d.texts.push_back(text);
+        } else if (auto* camera = dynamic_cast<Camera*>(c); camera && !d.camera) {
+          d.camera = camera;
+        }
+      }
+      return true;
+    });
+  }
+  return d;
+}
+
+struct CameraView {
+  Mat4 viewProj{1.0f};
+  Vec3 position{0.0f}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+  float farClip = 500.0f;
+};
+
+CameraView ViewOf(const Camera& camera, float aspect) {
+  const Transform& t = camera.transform();
+  const Quat rotation = t.rotation();
+  CameraView v;
+  v.position = t.position();
+  v.right = rotation * Vec3(1, 0, 0);
+  v.up = rotation * Vec3(0, 1, 0);
+  v.forward = rotation * Vec3(0, 0, 1);
+  v.farClip = camera.farClip;
+  const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), v.position) * glm::mat4_cast(rotation);
+  // Our camera looks along +Z, GL's eye along -Z: mirroring Z keeps +X on the right.
+  const Mat4 view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
+  const Mat4 projection = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip);
+  v.viewProj = projection * view;
+  return v;
+}
+
+struct DrawItem {
+  const GpuMesh* mesh;
+  std::uint64_t meshId;
+  ShaderKind kind;
+  bool outlined;
+  float depth;
+  MeshInstance instance;
+};
+
+// Consecutive items with the same mesh and shader draw as one instanced call.
+struct Batch {
+  const GpuMesh* mesh;
+  ShaderKind kind;
+  std::size_t first, count;
+};
+
+bool IsTransparent(const Material& m) { return m.shader == ShaderKind::Water || m.color.a < 1.0f; }
+
+std::vector<Batch> Batches(const std::vector<DrawItem>& items, std::size_t offset, bool outlinedOnly) {
+  std::vector<Batch> out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (outlinedOnly && !items[i].outlined) continue;
+    const DrawItem& item = items[i];
+    if (!out.empty() && out.back().mesh == item.mesh && out.back().kind == item.kind &&
+        out.back().first + out.back().count == offset + i)
+      ++out.back().count;
+    else
+      out.push_back({item.mesh, item.kind, offset + i, 1});
+  }
+  return out;
+}
+
+class GLRenderer final : public Renderer {
+ public:
+  explicit GLRenderer(Window& window) : window_(window), text_(FontAtlas::Shared()) {}
+  ~GLRenderer() override;
+
+  bool Init();
+  void Render(Scene& scene) override;
+  bool SaveScreenshot(const std::string& path) override;
+  ViewRect view() const override { return view_; }
+  RenderStats lastFrameStats() const override { return stats_; }
+
+ private:
+  void UploadAtlas();
+  void BeginWindowFrame() const;
+  void DrawScene(Scene& scene);
+  void SetFrameUniforms(const GlProgram& program, const CameraView& camera, const Camera& settings, float time) const;
+  void GatherItems(const Drawables& d, const CameraView& camera);
+  void DrawMeshes(const Drawables& d, const CameraView& camera, const Camera& settings, float time);
+  void DrawBatches(const std::vector<Batch>& batches, const GlProgram* only, bool blended);
+  const GlProgram& ProgramFor(ShaderKind kind) const;
+  void DrawSky(Color top, Color bottom);
+  void AddWorldLabels(const std::vector<TextLabel*>& labels, const CameraView& camera);
+  void DrawText(const Drawables& d, const CameraView* camera);
+  void DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest);
+
+  Window& window_;
+  ViewRect view_{0, 0, 0, 0};
+  OffscreenView screenshot_;
+  Scene* lastScene_ = nullptr;
+  std::unique_ptr<MeshCache> meshes_;
+  std::unique_ptr<GlProgram> toon_, water_, unlit_, outline_, sky_, textProgram_;
+  GLuint emptyVao_ = 0, textVao_ = 0, textBuffer_ = 0, atlasTexture_ = 0;
+  TextBatch text_;
+  std::vector<DrawItem> opaque_, transparent_;
+  std::vector<MeshInstance> instances_;
+  RenderStats stats_;
+  bool warnedNoCamera_ = false;
+};
+
+GLRenderer::~GLRenderer() {
+  meshes_.reset();
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteVertexArrays(1, &textVao_);
+  glDeleteBuffers(1, &textBuffer_);
+  glDeleteTextures(1, &atlasTexture_);
+}
+
+bool GLRenderer::Init() {
+  toon_ = GlProgram::Build("toon", shaders::kToonVertex, shaders::kToonFragment);
+  water_ = GlProgram::Build("water", shaders::kWaterVertex, shaders::kWaterFragment);
+  unlit_ = GlProgram::Build("unlit", shaders::kToonVertex, shaders::kUnlitFragment);
+  outline_ = GlProgram::Build("outline", shaders::kOutlineVertex, shaders::kOutlineFragment);
+  sky_ = GlProgram::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  textProgram_ = GlProgram::Build("text", shaders::kTextVertex, shaders::kTextFragment);
+  if (!toon_ || !water_ || !unlit_ || !outline_ || !sky_ || !textProgram_) return false;
+  meshes_ = std::make_unique<MeshCache>();
+  glGenVertexArrays(1, &emptyVao_);
+
+  glGenVertexArrays(1, &textVao_);
+  glGenBuffers(1, &textBuffer_);
+  glBindVertexArray(textVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(TextVertex));
+  auto attribute = [stride](GLuint location, GLint size, GLenum type, bool normalized, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, type, normalized ? GL_TRUE : GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 3, GL_FLOAT, false, offsetof(TextVertex, position));
+  attribute(1, 2, GL_FLOAT, false, offsetof(TextVertex, uv));
+  attribute(2, 4, GL_UNSIGNED_BYTE, true, offsetof(TextVertex, color));
+  attribute(3, 4, GL_UNSIGNED_BYTE, true, offsetof(TextVertex, outline));
+  attribute(4, 2, GL_FLOAT, false, offsetof(TextVertex, params));
+  glBindVertexArray(0);
+  UploadAtlas();
+  return true;
+}
+
+void GLRenderer::UploadAtlas() {
+  glGenTextures(1, &atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               text_.atlas().rgba().data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GLRenderer::Render(Scene& scene) {
+  view_ = LetterboxView(window_.width(), window_.height());
+  if (view_.width <= 0 || view_.height <= 0) return;
+  lastScene_ = &scene;
+  BeginWindowFrame();
+  DrawScene(scene);
+  glDisable(GL_SCISSOR_TEST);
+  meshes_->DropExpired();
+}
+
+void GLRenderer::BeginWindowFrame() const {
+  const int windowWidth = window_.width(), windowHeight = window_.height();
+  const int bottom = windowHeight - view_.y - view_.height;  // GL counts rows from the bottom
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glEnable(GL_SCISSOR_TEST);
+  // The bars: left and right of the view, or above and below it.
+  glClearColor(0x10 / 255.0f, 0x10 / 255.0f, 0x18 / 255.0f, 1.0f);
+  if (view_.x > 0) {
+    glScissor(0, 0, view_.x, windowHeight);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(view_.x + view_.width, 0, windowWidth - view_.x - view_.width, windowHeight);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (view_.y > 0) {
+    glScissor(0, 0, windowWidth, bottom);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(0, bottom + view_.height, windowWidth, windowHeight - bottom - view_.height);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glViewport(view_.x, bottom, view_.width, view_.height);
+  glScissor(view_.x, bottom, view_.width, view_.height);
+}
+
+// Draws into the bound target. The sky covers every pixel nothing else does, so only
+// depth needs clearing.
+void GLRenderer::DrawScene(Scene& scene) {
+  stats_ = {};
+  const Drawables d = Collect(scene);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  const float aspect = static_cast<float>(view_.width) / static_cast<float>(view_.height);
+  if (d.camera) {
+    const CameraView camera = ViewOf(*d.camera, aspect);
+    DrawMeshes(d, camera, *d.camera, static_cast<float>(scene.time().time()));
+    DrawText(d, &camera);
+  } else {
+    if (!warnedNoCamera_) log::Warning("No active Camera in the scene: only the sky and screen text are drawn");
+    warnedNoCamera_ = true;
+    const Camera defaults;
+    DrawSky(defaults.background, defaults.horizon);
+    DrawText(d, nullptr);
+  }
+}
+
+void GLRenderer::GatherItems(const Drawables& d, const CameraView& camera) {
+  opaque_.clear();
+  transparent_.clear();
+  for (MeshRenderer* r : d.meshes) {
+    const Material& m = *r->sharedMaterial;
+    MeshInstance instance;
+    instance.model = r->transform().LocalToWorldMatrix();
+    instance.color = m.color.ToVec4();
+    instance.shade = m.shadeColor.ToVec4();
+    instance.outlineColor = m.outlineColor.ToVec4();
+    instance.params = Vec4(m.rim, m.outline, 0.0f, 0.0f);
+    const float depth = glm::dot(Vec3(instance.model[3]) - camera.position, camera.forward);
+    const bool outlined = m.shader == ShaderKind::Toon && m.outline > 0.0f && !IsTransparent(m);
+    DrawItem item{&meshes_->Get(r->mesh), r->mesh->id(), m.shader, outlined, depth, instance};
+    (IsTransparent(m) ? transparent_ : opaque_).push_back(item);
+  }
+  // Opaque: grouped for instancing, near first inside a group so depth tests reject early.
+  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return std::tie(a.kind, a.meshId, a.outlined, a.depth) < std::tie(b.kind, b.meshId, b.outlined, b.depth);
+  });
+  std::stable_sort(transparent_.begin(), transparent_.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  instances_.clear();
+  for (const auto* list : {&opaque_, &transparent_})
+    for (const DrawItem& item : *list) instances_.push_back(item.instance);
+  stats_.meshInstances = static_cast<int>(instances_.size());
+}
+
+const GlProgram& GLRenderer::ProgramFor(ShaderKind kind) const {
+  switch (kind) {
+    case ShaderKind::Water: return *water_;
+    case ShaderKind::Unlit: return *unlit_;
+    case ShaderKind::Toon: break;
+  }
+  return *toon_;
+}
+
+void GLRenderer::SetFrameUniforms(const GlProgram& p, const CameraView& camera, const Camera& settings,
+                                  float time) const {
+  p.Use();
+  p.Set("uViewProj", camera.viewProj);
+  p.Set("uCameraPos", camera.position);
+  p.Set("uLightDir", kLightDir);
+  p.Set("uLightColor", kLightColor);
+  p.Set("uHorizon", Vec3(settings.horizon.ToVec4()));
+  p.Set("uFog", Vec2(0.3f, 0.9f) * camera.farClip);
+  p.Set("uTime", time);
+}
+
+// `only` draws every batch with one program (the outline pass); otherwise each batch
+// uses its material's.
+void GLRenderer::DrawBatches(const std::vector<Batch>& batches, const GlProgram* only, bool blended) {
+  const GlProgram* current = nullptr;
+  for (const Batch& b : batches) {
+    const GlProgram& program = only ? *only : ProgramFor(b.kind);
+    if (&program != current) program.Use();
+    current = &program;
+    // Water writes depth so labels under its surface stay hidden; other see-through things do not.
+    glDepthMask(!blended || b.kind == ShaderKind::Water ? GL_TRUE : GL_FALSE);
+    meshes_->DrawInstances(*b.mesh, b.first, b.count);
+    ++stats_.drawCalls;
+  }
+}
+
+void GLRenderer::DrawMeshes(const Drawables& d, const CameraView& camera, const Camera& settings, float time) {
+  GatherItems(d, camera);
+  for (const GlProgram* p : {toon_.get(), water_.get(), unlit_.get(), outline_.get()})
+    SetFrameUniforms(*p, camera, settings, time);
+  meshes_->UploadInstances(instances_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);  // the mirrored view turns every triangle's winding round
+  glCullFace(GL_BACK);
+  DrawBatches(Batches(opaque_, 0, false), nullptr, false);
+  glCullFace(GL_FRONT);  // inverted hulls: only their inner side shows, as a rim round the object
+  DrawBatches(Batches(opaque_, 0, true), outline_.get(), false);
+  glCullFace(GL_BACK);
+  DrawSky(settings.background, settings.horizon);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  DrawBatches(Batches(transparent_, opaque_.size(), false), nullptr, true);
+  glDepthMask(GL_TRUE);
+}
+
+void GLRenderer::DrawSky(Color top, Color bottom) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  sky_->Use();
+  sky_->Set("uTop", Vec3(top.ToVec4()));
+  sky_->Set("uBottom", Vec3(bottom.ToVec4()));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+void GLRenderer::AddWorldLabels(const std::vector<TextLabel*>& labels, const CameraView& camera) {
+  struct Placed {
+    TextLabel* label;
+    Vec3 anchor;
+    float depth;
+  };
+  std::vector<Placed> placed;
+  for (TextLabel* label : labels) {
+    const Vec3 anchor = label->transform().position();
+    placed.push_back({label, anchor, glm::dot(anchor - camera.position, camera.forward)});
+  }
+  // Far labels first, so nearer ones blend over them.
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
+  for (const Placed& p : placed) {
+    const Transform& t = p.label->transform();
+    const Quat rotation = t.rotation();
+    const Vec3 right = p.label->faceCamera ? camera.right : rotation * Vec3(1, 0, 0);
+    const Vec3 up = p.label->faceCamera ? camera.up : rotation * Vec3(0, 1, 0);
+    text_.AddWorldLabel(*p.label, p.anchor, right, up, p.label->height * t.lossyScale().y);
+  }
+}
+
+void GLRenderer::DrawText(const Drawables& d, const CameraView* camera) {
+  text_.Clear();
+  if (camera) AddWorldLabels(d.labels, *camera);
+  const std::size_t worldVertices = text_.vertices().size();
+  for (const ScreenText* t : d.texts) text_.AddScreenText(*t);
+  const auto& vertices = text_.vertices();
+  stats_.textQuads = static_cast<int>(vertices.size() / 6);
+  if (vertices.empty()) return;
+
+  glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TextVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  textProgram_->Use();
+  textProgram_->Set("uAtlas", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glBindVertexArray(textVao_);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  if (worldVertices > 0) DrawTextRange(0, worldVertices, camera->viewProj, true);
+  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(view_.width), static_cast<float>(view_.height), 0.0f);
+  if (vertices.size() > worldVertices) DrawTextRange(worldVertices, vertices.size() - worldVertices, pixels, false);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GLRenderer::DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest) {
+  depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+  textProgram_->Set("uMatrix", matrix);
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+  ++stats_.drawCalls;
+}
+
+// Frames go straight to the window, so a screenshot draws the scene once more offscreen.
+bool GLRenderer::SaveScreenshot(const std::string& path) {
+  if (!lastScene_ || lastScene_ != Scene::Current()) {
+    log::Error("Screenshot " + path + " not written: no frame of the current scene has been rendered");
+    return false;
+  }
+  if (!screenshot_.Resize(view_.width, view_.height)) return false;
+  const RenderStats frameStats = stats_;
+  screenshot_.Bind();
+  DrawScene(*lastScene_);
+  stats_ = frameStats;
+  std::vector<std::uint8_t> pixels = screenshot_.ReadPixels();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the view is opaque
+  const std::filesystem::path file(path);
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec || !stbi_write_png(path.c_str(), view_.width, view_.height, 4, pixels.data(), view_.width * 4)) {
+    log::Error("Screenshot " + path + " could not be written" + (ec ? ": " + ec.message() : std::string()));
+    return false;
+  }
+  log::Info("Screenshot written to " + path);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateGLRenderer(Window& window) {
+  auto renderer = std::make_unique<GLRenderer>(window);
+  if (!renderer->Init()) {
+    log::Error("The GL renderer could not start: its shaders were refused (see above)");
+    return nullptr;
+  }
+  return renderer;
+}
+
+}  // namespace velto

@@ -1,0 +1,216 @@
+#include "platform/GLResources.h"
+
+#include <algorithm>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/Log.h"
+#include "platform/Render.h"
+
+namespace velto {
+
+namespace {
+
+std::string ShaderLog(GLuint object, bool program) {
+  GLint length = 0;
+  program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  std::string text(static_cast<std::size_t>(std::max(length, 1)), '\0');
+  program ? glGetProgramInfoLog(object, length, nullptr, text.data())
+          : glGetShaderInfoLog(object, length, nullptr, text.data());
+  return text;
+}
+
+GLuint Compile(GLenum stage, const char* source, const std::string& name) {
+  const GLuint shader = glCreateShader(stage);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  log::Error("Shader '" + name + "' does not compile: " + ShaderLog(shader, false));
+  glDeleteShader(shader);
+  return 0;
+}
+
+void PointAttribute(GLuint location, GLint size, std::size_t stride, std::size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+}
+
+// Instance attributes 3..10: the model matrix columns, then the four material vectors.
+void PointInstanceAttributes(std::size_t firstInstance) {
+  const std::size_t base = firstInstance * sizeof(MeshInstance);
+  for (GLuint column = 0; column < 4; ++column)
+    PointAttribute(3 + column, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, model) + column * sizeof(Vec4));
+  PointAttribute(7, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, color));
+  PointAttribute(8, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, shade));
+  PointAttribute(9, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, outlineColor));
+  PointAttribute(10, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, params));
+}
+
+}  // namespace
+
+// ---- programs ----------------------------------------------------------------------------
+
+std::unique_ptr<GlProgram> GlProgram::Build(const std::string& name, const char* vertex, const char* fragment) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+  if (!vs || !fs) {
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return nullptr;
+  }
+  const GLuint id = glCreateProgram();
+  glAttachShader(id, vs);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    log::Error("Shader program '" + name + "' does not link: " + ShaderLog(id, true));
+    glDeleteProgram(id);
+    return nullptr;
+  }
+  return std::unique_ptr<GlProgram>(new GlProgram(id));
+}
+
+GlProgram::~GlProgram() { glDeleteProgram(id_); }
+
+GLint GlProgram::Location(const char* uniform) const {
+  auto it = locations_.find(uniform);
+  if (it == locations_.end()) it = locations_.emplace(uniform, glGetUniformLocation(id_, uniform)).first;
+  return it->second;
+}
+
+void GlProgram::Set(const char* uniform, const Mat4& m) const {
+  glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, glm::value_ptr(m));
+}
+void GlProgram::Set(const char* uniform, const Vec3& v) const { glUniform3f(Location(uniform), v.x, v.y, v.z); }
+void GlProgram::Set(const char* uniform, const Vec2& v) const { glUniform2f(Location(uniform), v.x, v.y); }
+void GlProgram::Set(const char* uniform, float f) const { glUniform1f(Location(uniform), f); }
+void GlProgram::Set(const char* uniform, int i) const { glUniform1i(Location(uniform), i); }
+
+// ---- meshes ------------------------------------------------------------------------------
+
+MeshCache::MeshCache() { glGenBuffers(1, &instanceBuffer_); }
+
+MeshCache::~MeshCache() {
+  for (auto& [id, mesh] : meshes_) Free(mesh);
+  glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void MeshCache::Free(GpuMesh& m) {
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vertexBuffer);
+  glDeleteBuffers(1, &m.indexBuffer);
+}
+
+const GpuMesh& MeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
+  auto [it, added] = meshes_.try_emplace(mesh->id());
+  GpuMesh& m = it->second;
+  if (!added) return m;
+  m.source = mesh;
+  m.indexCount = static_cast<GLsizei>(mesh->indices.size());
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vertexBuffer);
+  glGenBuffers(1, &m.indexBuffer);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
+               GL_STATIC_DRAW);
+  PointAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+  PointAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+  PointAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+               mesh->indices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  PointInstanceAttributes(0);
+  for (GLuint location = 3; location <= 10; ++location) glVertexAttribDivisor(location, 1);
+  glBindVertexArray(0);
+  return m;
+}
+
+void MeshCache::DropExpired() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (!it->second.source.expired()) {
+      ++it;
+      continue;
+    }
+    Free(it->second);
+    it = meshes_.erase(it);
+  }
+}
+
+void MeshCache::UploadInstances(const std::vector<MeshInstance>& instances) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  // Orphan last frame's storage so the driver never waits for it.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
+               GL_STREAM_DRAW);
+}
+
+void MeshCache::DrawInstances(const GpuMesh& mesh, std::size_t first, std::size_t count) const {
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  PointInstanceAttributes(first);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+}
+
+// ---- the offscreen view ------------------------------------------------------------------
+
+OffscreenView::~OffscreenView() { Free(); }
+
+void OffscreenView::Free() {
+  glDeleteFramebuffers(1, &fbo_);
+  glDeleteRenderbuffers(1, &color_);
+  glDeleteRenderbuffers(1, &depth_);
+  fbo_ = color_ = depth_ = 0;
+}
+
+bool OffscreenView::Resize(int width, int height) {
+  if (width == width_ && height == height_ && fbo_) return true;
+  Free();
+  width_ = width;
+  height_ = height;
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glGenRenderbuffers(1, &color_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (complete) return true;
+  Free();
+  log::Error("The game view (" + std::to_string(width) + "x" + std::to_string(height) +
+             ") cannot be drawn offscreen: the driver refuses the framebuffer");
+  return false;
+}
+
+void OffscreenView::Bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, width_, height_);
+}
+
+std::vector<std::uint8_t> OffscreenView::ReadPixels() const {
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height_));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  std::vector<std::uint8_t> topDown(bottomUp.size());
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row) * (height_ - 1 - y), row,
+                topDown.begin() + static_cast<std::ptrdiff_t>(row) * y);
+  return topDown;
+}
+
+}  // namespace velto

@@ -1,0 +1,101 @@
+#pragma once
+// GL building blocks of the GL renderer (internal to the engine layer).
+// Rules: every object here needs the renderer's GL context current and is freed while it
+// still is. A mesh is uploaded on first draw and kept while any holder of its Mesh is
+// alive; changing a mesh's vertices after its first draw needs a new Mesh.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace velto {
+
+class Mesh;
+
+class GlProgram {
+ public:
+  // Null (and a log line) when a shader does not compile or link.
+  static std::unique_ptr<GlProgram> Build(const std::string& name, const char* vertex, const char* fragment);
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  void Use() const { glUseProgram(id_); }
+  void Set(const char* uniform, const Mat4& m) const;
+  void Set(const char* uniform, const Vec3& v) const;
+  void Set(const char* uniform, const Vec2& v) const;
+  void Set(const char* uniform, float f) const;
+  void Set(const char* uniform, int i) const;
+
+ private:
+  explicit GlProgram(GLuint id) : id_(id) {}
+  GLint Location(const char* uniform) const;
+  GLuint id_;
+  mutable std::unordered_map<std::string, GLint> locations_;
+};
+
+// What each mesh instance carries: placement and material, read by the mesh shaders.
+struct MeshInstance {
+  Mat4 model{1.0f};
+  Vec4 color{1.0f};
+  Vec4 shade{0.0f};
+  Vec4 outlineColor{0.0f};
+  Vec4 params{0.0f};  // x rim, y outline width
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+  GLsizei indexCount = 0;
+  std::weak_ptr<Mesh> source;
+};
+
+// Uploaded meshes by Mesh::id(), each with a vertex array that also reads the shared
+// per-frame instance buffer.
+class MeshCache {
+ public:
+  MeshCache();
+  ~MeshCache();
+  MeshCache(const MeshCache&) = delete;
+  MeshCache& operator=(const MeshCache&) = delete;
+
+  const GpuMesh& Get(const std::shared_ptr<Mesh>& mesh);
+  // Frees meshes whose Mesh no longer exists.
+  void DropExpired();
+  std::size_t size() const { return meshes_.size(); }
+
+  void UploadInstances(const std::vector<MeshInstance>& instances);
+  // Draws `count` instances starting at `first` of the uploaded instances.
+  void DrawInstances(const GpuMesh& mesh, std::size_t first, std::size_t count) const;
+
+ private:
+  static void Free(GpuMesh& m);
+  std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+  GLuint instanceBuffer_ = 0;
+};
+
+// An offscreen image of the game view, for screenshots (frames go straight to the window:
+// on llvmpipe every full-view copy costs about 2 ms, so there is none per frame).
+class OffscreenView {
+ public:
+  ~OffscreenView();
+  // (Re)creates the buffers when the size changes; false (and a log line) on failure.
+  bool Resize(int width, int height);
+  // Binds it for drawing and sets the viewport.
+  void Bind() const;
+  // Its image, top row first, RGBA.
+  std::vector<std::uint8_t> ReadPixels() const;
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  void Free();
+  int width_ = 0, height_ = 0;
+  GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+};
+
+}  // namespace velto

@@ -1,0 +1,217 @@
+#pragma once
+// GLSL sources of the GL renderer. Written for GLSL 3.30 core and kept to what GLSL ES
+// 3.00 also has (a port only swaps the version line and adds precision qualifiers).
+// Meshes are instanced: the model matrix and the material travel per instance.
+namespace velto::shaders {
+
+// Per-instance inputs and the normal transform shared by the mesh and outline shaders.
+#define VELTO_INSTANCE_INPUTS                   \
+  "layout(location = 0) in vec3 aPosition;\n"    \
+  "layout(location = 1) in vec3 aNormal;\n"      \
+  "layout(location = 2) in vec2 aUv;\n"          \
+  "layout(location = 3) in vec4 aModel0;\n"      \
+  "layout(location = 4) in vec4 aModel1;\n"      \
+  "layout(location = 5) in vec4 aModel2;\n"      \
+  "layout(location = 6) in vec4 aModel3;\n"      \
+  "layout(location = 7) in vec4 aColor;\n"       \
+  "layout(location = 8) in vec4 aShade;\n"       \
+  "layout(location = 9) in vec4 aOutlineColor;\n" \
+  "layout(location = 10) in vec4 aParams;\n"     \
+  "uniform mat4 uViewProj;\n"                    \
+  "uniform vec3 uCameraPos;\n"                   \
+  "uniform vec2 uFog;\n"                         \
+  "mat4 Model() { return mat4(aModel0, aModel1, aModel2, aModel3); }\n" \
+  "vec3 WorldNormal(mat3 m) {\n"                 \
+  "  vec3 invScale2 = 1.0 / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));\n" \
+  "  return normalize(m * (aNormal * invScale2));\n" \
+  "}\n"                                          \
+  "float FogAt(vec3 world) {\n"                  \
+  "  float f = clamp((length(uCameraPos - world) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);\n" \
+  "  return f * f * 0.9;\n"                      \
+  "}\n"
+
+// Toon and unlit meshes: lighting terms, fog and material travel per vertex, so each
+// pixel only picks its band (on llvmpipe every per-pixel operation shows).
+inline constexpr const char* kToonVertex = "#version 330 core\n" VELTO_INSTANCE_INPUTS R"(
+uniform vec3 uLightDir;
+out float vLight;
+out float vFacing;
+out float vUp;
+out float vFog;
+flat out vec4 vColor;
+flat out vec4 vShade;
+flat out float vRim;
+void main() {
+  mat4 model = Model();
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 n = WorldNormal(mat3(model));
+  vLight = dot(n, uLightDir);
+  vFacing = dot(n, normalize(uCameraPos - world.xyz));
+  vUp = n.y;
+  vFog = FogAt(world.xyz);
+  vColor = aColor;
+  vShade = aShade;
+  vRim = aParams.x;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// Water: the pattern is drawn in world space, lightened towards the plane's edges.
+inline constexpr const char* kWaterVertex = "#version 330 core\n" VELTO_INSTANCE_INPUTS R"(
+out vec3 vWorld;
+out vec2 vUv;
+out float vFog;
+flat out vec4 vColor;
+void main() {
+  vec4 world = Model() * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vUv = aUv;
+  vFog = FogAt(world.xyz);
+  vColor = aColor;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// Inverted hulls: the mesh pushed out along its normals, drawn with front faces culled.
+inline constexpr const char* kOutlineVertex = "#version 330 core\n" VELTO_INSTANCE_INPUTS R"(
+uniform vec3 uHorizon;
+flat out vec4 vColor;
+void main() {
+  mat4 model = Model();
+  vec3 world = (model * vec4(aPosition, 1.0)).xyz + WorldNormal(mat3(model)) * aParams.y;
+  vColor = vec4(mix(aOutlineColor.rgb, uHorizon, FogAt(world)), 1.0);
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kOutlineFragment = R"(#version 330 core
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+inline constexpr const char* kToonFragment = R"(#version 330 core
+in float vLight;
+in float vFacing;
+in float vUp;
+in float vFog;
+flat in vec4 vColor;
+flat in vec4 vShade;
+flat in float vRim;
+uniform vec3 uLightColor;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+  // Three bands: shade, a soft middle, and full light; then a rim where the surface turns away.
+  float lit = 0.55 * smoothstep(-0.02, 0.02, vLight) + 0.45 * smoothstep(0.43, 0.47, vLight);
+  vec3 c = mix(vShade.rgb, vColor.rgb, lit) * mix(vec3(1.0), uLightColor, lit);
+  c += vec3(0.05, 0.06, 0.09) * (0.5 + 0.5 * vUp);
+  float rim = (1.0 - smoothstep(0.28, 0.34, vFacing)) * vRim;
+  c = mix(c, vec3(1.0, 0.98, 0.94), rim * (0.4 + 0.6 * lit));
+  fragColor = vec4(mix(c, uHorizon, vFog), vColor.a);
+}
+)";
+
+inline constexpr const char* kUnlitFragment = R"(#version 330 core
+in float vFog;
+flat in vec4 vColor;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(vColor.rgb, uHorizon, vFog), vColor.a); }
+)";
+
+inline constexpr const char* kWaterFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec2 vUv;
+in float vFog;
+flat in vec4 vColor;
+uniform vec3 uCameraPos;
+uniform vec3 uHorizon;
+uniform float uTime;
+out vec4 fragColor;
+void main() {
+  vec2 p = vWorld.xz;
+  float t = uTime;
+  float swell = sin(p.x * 0.9 + t * 1.7) * sin(p.y * 0.7 - t * 1.1);
+  float chop = sin(p.x * 2.3 - p.y * 1.9 + t * 2.6);
+  // Lighter towards the edges of the plane, with foam lines drifting along it.
+  float edge = max(abs(vUv.x - 0.5), abs(vUv.y - 0.5)) * 2.0;
+  vec3 shallow = mix(vColor.rgb, vec3(0.55, 0.95, 1.0), 0.6);
+  vec3 c = mix(vColor.rgb, shallow, clamp(0.3 + 0.2 * swell + 0.45 * smoothstep(0.55, 1.0, edge), 0.0, 1.0));
+  float band = fract(p.y * 0.18 - t * 0.25 + 0.12 * swell);
+  float foam = smoothstep(0.92, 0.94, band) * (1.0 - smoothstep(0.965, 0.985, band)) +
+               smoothstep(0.91, 0.93, edge + 0.03 * chop);
+  // Glints where the ripples catch the light, brighter when looking down on them.
+  float sparkle = swell * chop * (0.6 + 0.4 * normalize(uCameraPos - vWorld).y);
+  float glint = smoothstep(0.55, 0.62, sparkle);
+  c = mix(c, vec3(1.0), clamp(foam * 0.8 + glint * 0.85, 0.0, 1.0));
+  fragColor = vec4(mix(c, uHorizon, vFog), clamp(vColor.a * 0.82 + foam * 0.18, 0.0, 1.0));
+}
+)";
+
+#undef VELTO_INSTANCE_INPUTS
+
+// A full-screen triangle at the far plane; drawn after opaque geometry so only the
+// uncovered pixels pay for it.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out float vHeight;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vHeight = p.y * 0.5 + 0.5;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in float vHeight;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vHeight)), 1.0); }
+)";
+
+inline constexpr const char* kTextVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+layout(location = 4) in vec2 aParams;  // x outline edge of the distance field, y 1 for colour images
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vOutline;
+out vec2 vParams;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vOutline = aOutline;
+  vParams = aParams;
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kTextFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutline;
+in vec2 vParams;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uAtlas, vUv);
+  vec4 c;
+  if (vParams.y > 0.5) {
+    c = t * vColor;
+  } else {
+    float w = clamp(fwidth(t.a) * 0.75, 0.004, 0.25);
+    float fill = smoothstep(0.5 - w, 0.5 + w, t.a);
+    float outer = smoothstep(vParams.x - w, vParams.x + w, t.a);
+    c = mix(vOutline, vColor, fill);
+    c.a *= max(outer, fill);
+  }
+  if (c.a < 0.004) discard;
+  fragColor = c;
+}
+)";
+
+}  // namespace velto::shaders

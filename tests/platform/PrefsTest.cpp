@@ -1,0 +1,213 @@
+// PreferenceStore: defaults, persistence across stores, recovery from a damaged file,
+// and that a save killed at any instant never leaves a torn file behind.
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "support/CoreFixtures.h"
+
+namespace velto::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string PrefsFile(const std::string& testName) { return (fs::path(TestDataDir(testName)) / "prefs.json").string(); }
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PrefsTest, AbsentKeysAndMismatchedTypesGiveTheCallersDefault) {
+  PreferenceStore store("");
+  store.SetInt("coins", 12);
+  store.SetFloat("volume", 0.5f);
+  store.SetString("name", "Ada");
+
+  EXPECT_EQ(store.GetInt("missing", 7), 7);
+  EXPECT_FLOAT_EQ(store.GetFloat("missing", 2.5f), 2.5f);
+  EXPECT_EQ(store.GetString("missing", "none"), "none");
+  EXPECT_FALSE(store.HasKey("missing"));
+
+  EXPECT_FLOAT_EQ(store.GetFloat("coins", -1.0f), -1.0f);
+  EXPECT_EQ(store.GetString("coins", "x"), "x");
+  EXPECT_EQ(store.GetInt("volume", -1), -1);
+  EXPECT_EQ(store.GetInt("name", -1), -1);
+
+  store.DeleteKey("coins");
+  EXPECT_EQ(store.GetInt("coins", 3), 3);
+}
+
+TEST(PrefsTest, SavedValuesSurviveInANewStoreAndUnsavedOnesDoNot) {
+  const std::string path = PrefsFile("PrefsSurvive");
+  {
+    PreferenceStore store(path);
+    store.SetInt("level", 42);
+    store.SetInt("debt", -7);
+    store.SetFloat("volume", 0.1f);
+    store.SetString("label", "关卡 \"quoted\"\n");
+    ASSERT_TRUE(store.Save());
+    store.SetInt("level", 43);  // after the save: stays in memory only
+    store.SetInt("unsaved", 1);
+  }
+  PreferenceStore reloaded(path);
+  EXPECT_EQ(reloaded.GetInt("level"), 42);
+  EXPECT_EQ(reloaded.GetInt("debt"), -7);
+  EXPECT_EQ(reloaded.GetFloat("volume"), 0.1f);
+  EXPECT_EQ(reloaded.GetString("label"), "关卡 \"quoted\"\n");
+  EXPECT_FALSE(reloaded.HasKey("unsaved"));
+  EXPECT_FALSE(fs::exists(path + ".tmp")) << "the temporary file was left behind";
+}
+
+TEST(PrefsTest, FloatsThatJsonCannotHoldSurviveWithoutLosingTheOtherValues) {
+  const std::string path = PrefsFile("PrefsNonFinite");
+  {
+    PreferenceStore store(path);
+    store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store.SetFloat("inf", std::numeric_limits<float>::infinity());
+    store.SetFloat("-inf", -std::numeric_limits<float>::infinity());
+    store.SetInt("level", 99);
+    ASSERT_TRUE(store.Save());
+  }
+  PreferenceStore reloaded(path);
+  EXPECT_EQ(reloaded.GetInt("level"), 99);
+  EXPECT_TRUE(std::isnan(reloaded.GetFloat("nan")));
+  EXPECT_EQ(reloaded.GetFloat("inf"), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(reloaded.GetFloat("-inf"), -std::numeric_limits<float>::infinity());
+  EXPECT_FALSE(fs::exists(path + ".corrupt"));
+}
+
+TEST(PrefsTest, TextThatIsNotUtf8StillSaves) {
+  const std::string path = PrefsFile("PrefsBadUtf8");
+  PreferenceStore store(path);
+  store.SetString("raw", std::string("a\xff") + "b");
+  store.SetInt("kept", 5);
+  ASSERT_TRUE(store.Save());
+  log::ClearRecent();
+  PreferenceStore reloaded(path);
+  EXPECT_EQ(reloaded.GetInt("kept"), 5);
+  EXPECT_FALSE(fs::exists(path + ".corrupt"));
+}
+
+TEST(PrefsTest, SaveThatCannotWriteReturnsFalseWithALogLine) {
+  const std::string dir = TestDataDir("PrefsUnwritable");
+  const std::string blocker = (fs::path(dir) / "not-a-folder").string();
+  WriteFile(blocker, "a file where a folder should be");
+  PreferenceStore store((fs::path(blocker) / "prefs.json").string());
+  store.SetInt("level", 1);
+  log::ClearRecent();
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(log::Contains("could not be saved"));
+}
+
+struct CorruptCase {
+  const char* name;
+  const char* contents;
+};
+
+class CorruptPrefsTest : public ::testing::TestWithParam<CorruptCase> {};
+
+TEST_P(CorruptPrefsTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+  const std::string path = PrefsFile(std::string("PrefsCorrupt") + GetParam().name);
+  WriteFile(path, GetParam().contents);
+  log::ClearRecent();
+
+  PreferenceStore store(path);
+
+  EXPECT_FALSE(store.HasKey("level"));
+  EXPECT_FALSE(fs::exists(path));
+  ASSERT_TRUE(fs::exists(path + ".corrupt"));
+  EXPECT_EQ(ReadFile(path + ".corrupt"), GetParam().contents);
+  ASSERT_FALSE(log::Recent().empty());
+  EXPECT_EQ(log::Recent().back().level, log::Level::Warning);
+  EXPECT_TRUE(log::Contains(path));
+
+  store.SetInt("level", 2);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(PreferenceStore(path).GetInt("level"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CorruptPrefsTest,
+                         ::testing::Values(CorruptCase{"NotJson", "level=3; coins=9"},
+                                           CorruptCase{"Truncated", R"({"level":{"t":"i","v":3},"coi)"},
+                                           CorruptCase{"Empty", ""},
+                                           CorruptCase{"WrongShape", R"({"level":3})"},
+                                           CorruptCase{"WrongValueType", R"({"level":{"t":"i","v":"three"}})"}),
+                         CaseName());
+
+// ---------------------------------------------------------------- atomic save
+
+// Long filler text, so a save takes long enough to be killed halfway through.
+std::string Filler() {
+  std::string body;
+  while (body.size() < 16000) body += "the quick brown fox jumps over the lazy dog " + std::to_string(body.size());
+  return body;
+}
+
+// The value a writer stores in round `round`, save `save`, with both ends marked so any
+// torn or partly written file shows.
+std::string Payload(const std::string& filler, int round, int save) {
+  const std::string mark = "<" + std::to_string(round) + ":" + std::to_string(save) + ">";
+  return mark + filler + mark;
+}
+
+[[noreturn]] void SaveForever(const std::string& path, const std::string& filler, int round) {
+  PreferenceStore store(path);
+  for (int save = 0; save < 100000; ++save) {
+    store.SetString("payload", Payload(filler, round, save));
+    store.SetInt("save", save);
+    store.SetInt("round", round);
+    store.Save();
+  }
+  _exit(0);
+}
+
+TEST(PrefsTest, SaveKilledAtAnyInstantLeavesTheOldOrTheNewFileWhole) {
+  const std::string path = PrefsFile("PrefsAtomic");
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<int> killAfterMicros(5000, 40000);
+  const std::string filler = Filler();
+  int roundsWithAFile = 0;
+
+  for (int round = 1; round <= 30; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0) << "fork failed";
+    if (child == 0) SaveForever(path, filler, round);
+    std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(rng)));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    if (!fs::exists(path)) {
+      EXPECT_EQ(roundsWithAFile, 0) << "round " << round << ": the saved file vanished";
+      continue;
+    }
+    ++roundsWithAFile;
+    log::ClearRecent();
+    PreferenceStore store(path);
+    ASSERT_FALSE(fs::exists(path + ".corrupt")) << "round " << round << ": torn file";
+    const int storedRound = store.GetInt("round", -1);
+    ASSERT_GE(storedRound, 1);
+    ASSERT_LE(storedRound, round);
+    EXPECT_EQ(store.GetString("payload"), Payload(filler, storedRound, store.GetInt("save", -1))) << "round " << round;
+  }
+  EXPECT_GT(roundsWithAFile, 20) << "writers rarely finished a save; the test proved little";
+}
+
+}  // namespace
+}  // namespace velto::test

@@ -1,0 +1,209 @@
+// Transform: placement through parents, reparenting, the euler convention and the
+// version number physics watches.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/Math.h"
+#include "support/CoreFixtures.h"
+
+namespace velto::test {
+namespace {
+
+// Angles compared on the circle, so 359.999 and 0 are neighbours.
+float AngleGap(float a, float b) {
+  const float d = std::fmod(std::fabs(a - b), 360.0f);
+  return std::min(d, 360.0f - d);
+}
+
+void ExpectVecNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+void ExpectAnglesNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-2f) {
+  EXPECT_LT(AngleGap(actual.x, expected.x), tolerance) << actual.x << " vs " << expected.x;
+  EXPECT_LT(AngleGap(actual.y, expected.y), tolerance) << actual.y << " vs " << expected.y;
+  EXPECT_LT(AngleGap(actual.z, expected.z), tolerance) << actual.z << " vs " << expected.z;
+}
+
+class TransformTest : public CoreTest {
+ protected:
+  Transform& Place(const std::string& name, Transform* parent, Vec3 localPos, Vec3 localEuler, Vec3 localScale) {
+    Transform& t = scene().CreateObject(name, parent).transform();
+    t.SetLocalPosition(localPos);
+    t.SetLocalEulerAngles(localEuler);
+    t.SetLocalScale(localScale);
+    return t;
+  }
+};
+
+// ---------------------------------------------------------------- through parents
+
+struct PlacementCase {
+  const char* name;
+  Vec3 position, euler, lossyScale;  // world values
+};
+
+class PlacementTest : public TransformTest, public ::testing::WithParamInterface<PlacementCase> {
+ protected:
+  // parent at (1,2,3) turned 90 degrees about y and doubled; child and grandchild below it.
+  void SetUp() override {
+    Transform& parent = Place("parent", nullptr, {1, 2, 3}, {0, 90, 0}, Vec3(2));
+    Transform& child = Place("child", &parent, {1, 0, 0}, {0, 30, 0}, {1, 3, 1});
+    Place("grandchild", &child, {0, 0, 1}, {0, 0, 0}, Vec3(1));
+  }
+  Transform& Named(const char* name) { return scene().FindObject(name)->transform(); }
+};
+
+TEST_P(PlacementTest, WorldValuesComposeThroughParents) {
+  const PlacementCase& c = GetParam();
+  const Transform& t = Named(c.name);
+  ExpectVecNear(t.position(), c.position);
+  ExpectAnglesNear(t.eulerAngles(), c.euler);
+  ExpectVecNear(t.lossyScale(), c.lossyScale);
+}
+
+TEST_P(PlacementTest, WorldSettersLandExactlyWhereAsked) {
+  Transform& t = Named(GetParam().name);
+  const Vec3 target(-4, 0.5f, 9);
+  t.SetPosition(target);
+  t.SetEulerAngles({10, 20, 30});
+  ExpectVecNear(t.position(), target);
+  ExpectAnglesNear(t.eulerAngles(), {10, 20, 30});
+}
+
+// Yaw 90 sends +x to -z; the grandchild's offset is scaled by the child's (2, 6, 2).
+INSTANTIATE_TEST_SUITE_P(Hierarchy, PlacementTest,
+                         ::testing::Values(PlacementCase{"parent", {1, 2, 3}, {0, 90, 0}, Vec3(2)},
+                                           PlacementCase{"child", {1, 2, 1}, {0, 120, 0}, {2, 6, 2}},
+                                           PlacementCase{"grandchild", {1 + std::sqrt(3.0f), 2, 0}, {0, 120, 0}, {2, 6, 2}}),
+                         CaseName());
+
+struct ReparentCase {
+  const char* name;
+  bool worldPositionStays;
+  Vec3 localPosition, worldPosition;
+  float localYaw, worldYaw;
+  Vec3 localScale, lossyScale;
+};
+
+class ReparentTest : public TransformTest, public ::testing::WithParamInterface<ReparentCase> {};
+
+TEST_P(ReparentTest, SetParentKeepsWorldOrLocalPlacementAsAsked) {
+  const ReparentCase& c = GetParam();
+  Transform& anchor = Place("anchor", nullptr, {5, 0, 0}, {0, 90, 0}, Vec3(2));
+  Transform& moved = Place("moved", nullptr, {1, 1, 1}, {0, 0, 0}, Vec3(1));
+
+  moved.SetParent(&anchor, c.worldPositionStays);
+
+  EXPECT_EQ(moved.parent(), &anchor);
+  ExpectVecNear(moved.localPosition(), c.localPosition);
+  ExpectVecNear(moved.position(), c.worldPosition);
+  ExpectAnglesNear(moved.localEulerAngles(), {0, c.localYaw, 0});
+  ExpectAnglesNear(moved.eulerAngles(), {0, c.worldYaw, 0});
+  ExpectVecNear(moved.localScale(), c.localScale);
+  ExpectVecNear(moved.lossyScale(), c.lossyScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReparentTest,
+                         ::testing::Values(ReparentCase{"WorldStays", true, {-0.5f, 0.5f, -2}, {1, 1, 1}, 270, 0,
+                                                        Vec3(0.5f), Vec3(1)},
+                                           ReparentCase{"LocalStays", false, {1, 1, 1}, {7, 2, -2}, 0, 90, Vec3(1),
+                                                        Vec3(2)}),
+                         CaseName());
+
+TEST_F(TransformTest, SetParentRefusesToMakeACycle) {
+  Transform& top = Place("top", nullptr, {}, {}, Vec3(1));
+  Transform& below = Place("below", &top, {}, {}, Vec3(1));
+  EXPECT_THROW(top.SetParent(&below), std::invalid_argument);
+  EXPECT_THROW(top.SetParent(&top), std::invalid_argument);
+  EXPECT_EQ(top.parent(), nullptr);
+  EXPECT_EQ(below.parent(), &top);
+  EXPECT_EQ(top.childCount(), 1);
+}
+
+// ---------------------------------------------------------------- euler angles
+
+struct EulerCase {
+  Vec3 in, out;  // out: the angles read back (mod 360)
+};
+
+class EulerRoundTripTest : public ::testing::TestWithParam<EulerCase> {};
+
+TEST_P(EulerRoundTripTest, QuatToEulerInvertsEulerToQuat) {
+  ExpectAnglesNear(QuatToEuler(EulerToQuat(GetParam().in)), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTripTest,
+                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{30, 45, 60}, {30, 45, 60}},
+                                           EulerCase{{-30, 200, 10}, {330, 200, 10}},
+                                           EulerCase{{89, -179, -45}, {89, 181, 315}},
+                                           EulerCase{{10, -10, 370}, {10, 350, 10}},
+                                           EulerCase{{0, 360, 0}, {0, 0, 0}}, EulerCase{{0, 0, 180}, {0, 0, 180}},
+                                           EulerCase{{90, 30, 0}, {90, 30, 0}}, EulerCase{{-90, 30, 0}, {270, 30, 0}}));
+
+struct ConventionCase {
+  const char* name;
+  Vec3 euler, vector, rotated;
+};
+
+class EulerConventionTest : public ::testing::TestWithParam<ConventionCase> {};
+
+// Degrees; yaw turns forward towards +x, pitch turns it down, roll turns +x up; roll is
+// applied first, then pitch, then yaw.
+TEST_P(EulerConventionTest, EulerAnglesTurnVectorsTheUsualWay) {
+  const ConventionCase& c = GetParam();
+  ExpectVecNear(EulerToQuat(c.euler) * c.vector, c.rotated);
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, EulerConventionTest,
+                         ::testing::Values(ConventionCase{"Yaw", {0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
+                                           ConventionCase{"Pitch", {90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+                                           ConventionCase{"Roll", {0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
+                                           ConventionCase{"RollBeforePitch", {90, 0, 90}, {1, 0, 0}, {0, 0, 1}},
+                                           ConventionCase{"RollBeforeYaw", {0, 90, 90}, {1, 0, 0}, {0, 1, 0}}),
+                         CaseName());
+
+// ---------------------------------------------------------------- version
+
+struct VersionCase {
+  const char* name;
+  void (*change)(Transform& oldParent, Transform& otherParent, Transform& watched);
+  bool changes;
+};
+
+class VersionTest : public TransformTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionTest, VersionChangesOnEveryMoveOfTheTransformOrItsParents) {
+  // Parents with different histories (one moved once, one never): a version built by
+  // adding counters up the chain reads the same after the reparents below.
+  Transform& oldParent = scene().CreateObject("old").transform();
+  oldParent.SetLocalPosition({1, 0, 0});
+  Transform& otherParent = scene().CreateObject("other").transform();
+  Transform& watched = scene().CreateObject("watched", &oldParent).transform();
+  const auto before = watched.version();
+
+  GetParam().change(oldParent, otherParent, watched);
+
+  EXPECT_EQ(watched.version() != before, GetParam().changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, VersionTest,
+    ::testing::Values(
+        VersionCase{"Untouched", [](Transform&, Transform&, Transform&) {}, false},
+        VersionCase{"LocalMove", [](Transform&, Transform&, Transform& w) { w.SetLocalPosition({0, 1, 0}); }, true},
+        VersionCase{"ParentMoved", [](Transform& p, Transform&, Transform&) { p.SetLocalPosition({3, 0, 0}); }, true},
+        VersionCase{"ParentRotated", [](Transform& p, Transform&, Transform&) { p.SetLocalEulerAngles({0, 45, 0}); }, true},
+        VersionCase{"ReparentedKeepingLocal", [](Transform&, Transform& o, Transform& w) { w.SetParent(&o, false); }, true},
+        VersionCase{"UnparentedKeepingLocal", [](Transform&, Transform&, Transform& w) { w.SetParent(nullptr, false); },
+                    true}),
+    CaseName());
+
+}  // namespace
+}  // namespace velto::test
