@@ -1,0 +1,201 @@
+// Whole-game scenarios on small stages: the real game scene, headless, with stage files
+// written for each case.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "support/GameFixture.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunScenario : public test::GameTest {
+ protected:
+  RunScenario() : GameTest(test::HeadlessConfig(Dir())) {}
+  ~RunScenario() override { unsetenv("VELTO_ASSET_DIR"); }
+
+  static std::string Dir() {
+    return test::TestDataDir(std::string("scenario-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+
+  // Writes the stage files of this case and boots the game on them.
+  void BootWith(const std::string& stage1, const std::string& bonus1 = "") {
+    const fs::path assets = fs::path(app().config().dataDir) / "assets";
+    fs::create_directories(assets / "stages");
+    std::ofstream(assets / "stages" / "stage1.json") << stage1;
+    std::ofstream(assets / "stages" / "stage2.json") << stage1;
+    if (!bonus1.empty()) std::ofstream(assets / "stages" / "bonus1.json") << bonus1;
+    setenv("VELTO_ASSET_DIR", assets.c_str(), 1);
+    Boot();
+  }
+
+  // Builds the stage again for the current level.
+  void Reload() {
+    RoutineHandle load = gm().StartRoutine(gm().LoadLevel(false));
+    ASSERT_TRUE(app().RunUntil([&] { return !load.IsRunning(); }, 5.0));
+    app().RunFrames(2);
+  }
+
+  bool RunUntil(const std::function<bool()>& done, double seconds) { return app().RunUntil(done, seconds); }
+  std::vector<GameObject*> Spawned() {
+    std::vector<GameObject*> out;
+    for (auto* ball : level().gameObject().GetComponentsInChildren<MergeBall>())
+      if (ball->isSpawn) out.push_back(&ball->gameObject());
+    return out;
+  }
+};
+
+constexpr const char* kMergeStage = R"({"length": 60, "balls": [{"letter": "A", "x": 0, "z": 6}]})";
+constexpr const char* kCollideStage = R"({"length": 60, "balls": [{"letter": "C", "x": 0, "z": 6}]})";
+
+TEST_F(RunScenario, EqualLettersMerge) {
+  BootWith(kMergeStage);
+  MergeBall* other = level().mergeBalls[1].Get();
+  ASSERT_EQ(other->currText, 0);
+  StartRun();
+  ASSERT_TRUE(RunUntil([&] { return playerBall().currText == 1; }, 3.0));
+  EXPECT_FALSE(other->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(player().speed, 5.0f);
+  EXPECT_EQ(app().device().requests.back(), 25);
+  app().RunSeconds(0.5);
+  EXPECT_NEAR(playerBall().transform().localScale().x, 1.064f, 1e-3) << "the pop settles at the new size";
+}
+
+TEST_F(RunScenario, UnequalLettersOnlyCollide) {
+  BootWith(kCollideStage);
+  MergeBall* other = level().mergeBalls[1].Get();
+  StartRun();
+  app().RunSeconds(2.0);
+  EXPECT_EQ(playerBall().currText, 0);
+  EXPECT_TRUE(other->gameObject().activeSelf());
+  EXPECT_EQ(other->currText, 2);
+}
+
+TEST_F(RunScenario, MergesInQuickSuccessionRaiseThePitch) {
+  BootWith(R"({"length": 80, "balls": [{"letter": "A", "x": 0, "z": 4}, {"letter": "B", "x": 0, "z": 6.5},
+                                        {"letter": "C", "x": 0, "z": 9}]})");
+  StartRun();
+  std::vector<float> pitches;
+  int seen = 0;
+  RunUntil([&] {
+    if (playerBall().currText > seen) {
+      seen = playerBall().currText;
+      pitches.push_back(AudioManager::Instance()->pitch);
+    }
+    return seen == 3;
+  }, 4.0);
+  ASSERT_EQ(seen, 3);
+  EXPECT_FLOAT_EQ(pitches.front(), 1.4f) << "the first merge played at 1, then raised the pitch";
+  app().RunSeconds(0.6);
+  EXPECT_FLOAT_EQ(AudioManager::Instance()->pitch, 1.0f);
+}
+
+TEST_F(RunScenario, ASpikeAtTheStartingLetterEndsTheRun) {
+  BootWith(R"({"length": 60, "spikes": [{"x": 0, "z": 6, "width": 4}]})");
+  StartRun();
+  ASSERT_TRUE(RunUntil([&] { return !gm().IsGameplay; }, 3.0));
+  EXPECT_EQ(player().failReason, "spike");
+  EXPECT_EQ(player().rb->constraints(), kFreezeAll);
+  EXPECT_TRUE(gm().IsSpike);
+  ASSERT_TRUE(RunUntil([&] { return !events().Named("level_fail").empty(); }, 1.0));
+  EXPECT_EQ(events().Named("level_fail")[0].params[5].second, "spike");
+}
+
+TEST_F(RunScenario, ASpikeAboveTheStartingLetterCostsOneLetter) {
+  BootWith(R"({"length": 80, "player": "C", "spikes": [{"x": 0, "z": 6, "width": 4}]})");
+  StartRun();
+  ASSERT_TRUE(RunUntil([&] { return playerBall().currText == 1; }, 3.0));
+  EXPECT_TRUE(gm().IsGameplay);
+  app().RunFrames(2);
+  const auto spawned = Spawned();
+  ASSERT_EQ(spawned.size(), 1u);
+  EXPECT_EQ(spawned[0]->GetComponent<MergeBall>()->currText, 2);
+  EXPECT_EQ(spawned[0]->tag, "Object");
+  app().RunSeconds(0.5);
+  EXPECT_FALSE(playerBall().isSpike) << "the next spike counts again once the shrink is done";
+  EXPECT_EQ(playerBall().currText, 1) << "one contact costs one letter";
+}
+
+TEST_F(RunScenario, WaterEndsTheRunThreeSecondsLater) {
+  BootWith(R"({"length": 80, "water": [{"x": [-5, 3], "z": [5, 14]}]})");
+  StartRun();
+  ASSERT_TRUE(RunUntil([&] { return player().failReason == "out"; }, 4.0));
+  EXPECT_FALSE(gm().IsGameplay);
+  app().RunSeconds(2.8);
+  EXPECT_TRUE(events().Named("level_fail").empty());
+  ASSERT_TRUE(RunUntil([&] { return !events().Named("level_fail").empty(); }, 0.5));
+  EXPECT_EQ(events().Named("level_fail")[0].params[5].second, "out");
+}
+
+TEST_F(RunScenario, TheFinishPicksTheHoleOfTheLetterAndPays) {
+  BootWith(R"({"length": 40, "player": "D"})");
+  gm().SetPrestige(1);
+  StartRun();
+  ASSERT_TRUE(RunUntil([&] { return player().isFinish; }, 15.0));
+  EXPECT_FLOAT_EQ(player().speed, 3 * 3 + 4.0f);
+  EXPECT_FALSE(level().finishCover[3]->activeSelf());
+  EXPECT_TRUE(level().finishCover[2]->activeSelf());
+  ASSERT_TRUE(RunUntil([&] { return player().isRotating; }, 10.0)) << "the ball did not drop into its hole";
+  EXPECT_EQ(level().finishID, 3);
+  EXPECT_EQ(gm().TempMoney, (100 + 50 * 3) * 2);
+  const int before = gm().Money();
+  ASSERT_TRUE(RunUntil([&] { return gm().Level() == 2; }, 6.0)) << "a win moves on to the next level";
+  EXPECT_EQ(gm().Money(), before + 500) << "the run's coins are paid into the balance";
+}
+
+TEST_F(RunScenario, ACoinPaysFifty) {
+  BootWith(R"({"length": 60, "coins": [{"x": 0, "z": 6}]})");
+  StartRun();
+  ASSERT_TRUE(RunUntil([&] { return gm().TempMoney == 50; }, 3.0));
+  app().Frame();
+  EXPECT_EQ(scene().FindObject("Coin"), nullptr);
+}
+
+TEST_F(RunScenario, ALaunchPadCountsItsChallengeAndLifts) {
+  BootWith(R"({"length": 60, "pads": [{"x": 0, "z": 6}]})");
+  gm().dQuestID[1] = 4;
+  gm().dQuestRequirement[1] = 3;
+  StartRun();
+  float highest = 0;
+  RunUntil([&] {
+    highest = std::max(highest, player().transform().position().y);
+    return player().transform().position().z > 20;
+  }, 5.0);
+  EXPECT_EQ(gm().dQuestCurrent[1], 1);
+  EXPECT_EQ(app().prefs().GetInt("SaveDQuestCurrent1", 0), 1);
+  EXPECT_GT(highest, 2.0f);
+}
+
+TEST_F(RunScenario, AChestEndsABonusStageOnTheWinScreen) {
+  BootWith(R"({"length": 60})", R"({"length": 40, "balls": [{"letter": "B", "x": 3, "z": 10}]})");
+  gm().SetLevel(3);
+  gm().SetBonusLevel(true);
+  Reload();
+  EXPECT_EQ(playerBall().currText, 25);
+  EXPECT_FALSE(playerBall().text->gameObject().activeSelf());
+  StartRun();
+  ASSERT_TRUE(RunUntil([&] { return !events().Named("level_end").empty(); }, 20.0));
+  EXPECT_EQ(events().Named("level_end")[0].params[0].second, "b1");
+  EXPECT_TRUE(RunUntil([] { return UIManager::Instance()->currState == UISTATE::WIN; }, 0.5));
+}
+
+TEST_F(RunScenario, ReviveRestartsAtTheNearestRevivePoint) {
+  BootWith(R"({"length": 120, "water": [{"x": [-5, 3], "z": [40, 48]}]})");
+  StartRun();
+  ASSERT_TRUE(RunUntil([&] { return player().failReason == "out"; }, 15.0));
+  const float failedAt = player().transform().position().z;
+  Transform* point = level().NearestRevivePoint();
+  ASSERT_NE(point, &player().transform()) << "the stage has revive points";
+  gm().Revive();
+  EXPECT_FLOAT_EQ(player().transform().position().z, point->position().z);
+  EXPECT_LT(std::abs(point->position().z - failedAt), 31.0f);
+  app().RunSeconds(1.1);
+  EXPECT_TRUE(gm().IsGameplay);
+}
+
+}  // namespace
+}  // namespace velto
