@@ -179,7 +179,7 @@ TEST_F(GameManagerTest, ALossWithoutReviveLogsLevelFailWithItsReason) {
   EXPECT_TRUE(events().Named("level_fail").empty());
   app().RunSeconds(0.2);
   ASSERT_EQ(events().Named("level_fail").size(), 1u);
-  const auto& params = events().Named("level_fail")[0].params;
+  const EventParams params = events().Named("level_fail")[0].params;
   ASSERT_EQ(params.size(), 8u);
   EXPECT_EQ(params[5], (std::pair<std::string, std::string>{"fail_reason", "out"}));
   EXPECT_EQ(params[6].first, "skin_int");
