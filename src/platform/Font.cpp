@@ -29,21 +29,17 @@ constexpr float kSpriteLines = 0.84f;  // drawn height of the sprite art, in lin
 
 // ---- font files -------------------------------------------------------------------------
 
-std::vector<std::filesystem::path> FontCandidates() {
-  std::vector<std::filesystem::path> dirs;
-  if (const char* env = std::getenv("VELTO_FONT_DIR")) dirs.emplace_back(env);
-  dirs.emplace_back(std::filesystem::path(VELTO_ASSET_DIR) / "fonts");
-  dirs.emplace_back("/usr/share/fonts/truetype/comfortaa");
-  dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
-  std::vector<std::filesystem::path> files;
-  for (const auto& dir : dirs)
-    for (const char* face : {"Comfortaa-Bold.ttf", "DejaVuSans-Bold.ttf"}) files.push_back(dir / face);
-  return files;
-}
-
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// stb_truetype trusts its input, so a truncated or foreign file is turned away first:
+// a TrueType or OpenType signature and a table directory that fits in the file.
+bool HasTableDirectory(const std::vector<unsigned char>& ttf) {
+  if (ttf.size() < 16 || stbtt_GetFontOffsetForIndex(ttf.data(), 0) != 0) return false;
+  const std::size_t tables = (static_cast<std::size_t>(ttf[4]) << 8) | ttf[5];
+  return ttf.size() >= 12 + 16 * tables;
 }
 
 // ---- signed distance fields --------------------------------------------------------------
@@ -129,7 +125,8 @@ using Shape = std::function<float(Vec2)>;  // signed distance in pixels, negativ
 // A square RGBA image painted layer over layer with anti-aliased shapes.
 class SpriteCanvas {
  public:
-  explicit SpriteCanvas(Color background) : px_(kSpriteCell * kSpriteCell, {background.r, background.g, background.b, 0}) {}
+  explicit SpriteCanvas(Color background)
+      : px_(kSpriteCell * kSpriteCell, {background.r, background.g, background.b, 0}) {}
 
   void Paint(const Shape& shape, Color c) {
     for (int y = 0; y < kSpriteCell; ++y) {
@@ -149,7 +146,8 @@ class SpriteCanvas {
     std::vector<std::uint8_t> out;
     out.reserve(px_.size() * 4);
     for (const Vec4& p : px_)
-      for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(p[i], 0.0f, 1.0f) * 255)));
+      for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(p[i], 0.0f, 1.0f) * 255)));
     return out;
   }
 
@@ -255,30 +253,44 @@ char32_t NextCodepoint(const std::string& s, std::size_t& i) {
 // ---- the atlas ---------------------------------------------------------------------------
 
 const FontAtlas& FontAtlas::Shared() {
-  static const FontAtlas atlas;
+  static const FontAtlas atlas(DefaultFontFiles());
   return atlas;
 }
 
-FontAtlas::FontAtlas() : rgba_(static_cast<std::size_t>(kSize) * kSize * 4, 0) {
-  BakeSprites();
-  if (!LoadFont())
-    log::Warning("No font found (looked for Comfortaa-Bold.ttf and DejaVuSans-Bold.ttf in VELTO_FONT_DIR, "
-                 "assets/fonts and /usr/share/fonts/truetype); text labels will show no letters. "
-                 "Install fonts-comfortaa or set VELTO_FONT_DIR.");
+std::vector<std::string> FontAtlas::DefaultFontFiles() {
+  std::vector<std::filesystem::path> dirs;
+  if (const char* env = std::getenv("VELTO_FONT_DIR")) dirs.emplace_back(env);
+  dirs.emplace_back(std::filesystem::path(VELTO_ASSET_DIR) / "fonts");
+  dirs.emplace_back("/usr/share/fonts/truetype/comfortaa");
+  dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+  std::vector<std::string> files;
+  for (const auto& dir : dirs)
+    for (const char* face : {"Comfortaa-Bold.ttf", "DejaVuSans-Bold.ttf"}) files.push_back((dir / face).string());
+  return files;
 }
 
-bool FontAtlas::LoadFont() {
-  for (const auto& path : FontCandidates()) {
+FontAtlas::FontAtlas(const std::vector<std::string>& fontFiles)
+    : rgba_(static_cast<std::size_t>(kSize) * kSize * 4, 0) {
+  BakeSprites();
+  if (!LoadFont(fontFiles))
+    log::Warning(
+        "No font found (looked for Comfortaa-Bold.ttf and DejaVuSans-Bold.ttf in VELTO_FONT_DIR, "
+        "assets/fonts and /usr/share/fonts/truetype); text labels will show no letters. "
+        "Install fonts-comfortaa or set VELTO_FONT_DIR.");
+}
+
+bool FontAtlas::LoadFont(const std::vector<std::string>& fontFiles) {
+  for (const auto& path : fontFiles) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) continue;
     const auto ttf = ReadFile(path);
     stbtt_fontinfo probe;
-    if (ttf.empty() || !stbtt_InitFont(&probe, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-      log::Warning("Font file " + path.string() + " could not be read; trying the next one");
+    if (!HasTableDirectory(ttf) || !stbtt_InitFont(&probe, ttf.data(), 0)) {
+      log::Warning("Font file " + path + " could not be read; trying the next one");
       continue;
     }
     BakeGlyphs(ttf);
-    fontPath_ = path.string();
+    fontPath_ = path;
     hasFont_ = true;
     return true;
   }
@@ -287,7 +299,7 @@ bool FontAtlas::LoadFont() {
 
 void FontAtlas::BakeGlyphs(const std::vector<unsigned char>& ttf) {
   stbtt_fontinfo font;
-  stbtt_InitFont(&font, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
+  stbtt_InitFont(&font, ttf.data(), 0);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
   const float scale = static_cast<float>(kLinePixels) / static_cast<float>(ascent - descent + gap);
@@ -297,31 +309,35 @@ void FontAtlas::BakeGlyphs(const std::vector<unsigned char>& ttf) {
   stbtt_GetCodepointBox(&font, 'H', &x0, &y0, &x1, &y1);
   capHeight_ = y1 * scale * toLines;
 
-  const int pad = static_cast<int>(kSpreadPixels);
   glyphs_.resize(kCharCount);
-  for (char32_t c = kFirstChar; c <= kLastChar; ++c) {
-    int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&font, static_cast<int>(c), &advance, &bearing);
-    stbtt_GetCodepointBitmapBox(&font, static_cast<int>(c), scale, scale, &x0, &y0, &x1, &y1);
-    Glyph g;
-    if (x1 > x0 && y1 > y0) {
-      const int w = x1 - x0 + 2 * pad, h = y1 - y0 + 2 * pad;
-      std::vector<std::uint8_t> coverage(static_cast<std::size_t>(w * h), 0);
-      stbtt_MakeCodepointBitmap(&font, coverage.data() + pad * w + pad, x1 - x0, y1 - y0, w, scale, scale,
-                                static_cast<int>(c));
-      g = Place(w, h, CoverageToField(coverage, w, h));
-      g.quad.min = Vec2(x0 - pad, -y1 - pad) * toLines;
-      g.quad.max = Vec2(x1 + pad, -y0 + pad) * toLines;
-    }
-    g.advance = advance * scale * toLines;
-    glyphs_[c - kFirstChar] = g;
-  }
+  for (char32_t c = kFirstChar; c <= kLastChar; ++c) glyphs_[c - kFirstChar] = BakeGlyph(font, c, scale);
   kerning_.assign(kCharCount * kCharCount, 0.0f);
   if (!font.kern && !font.gpos) return;
   for (int a = 0; a < kCharCount; ++a)
     for (int b = 0; b < kCharCount; ++b)
       kerning_[static_cast<std::size_t>(a * kCharCount + b)] =
           stbtt_GetCodepointKernAdvance(&font, a + kFirstChar, b + kFirstChar) * scale * toLines;
+}
+
+// One letter as a distance field, with room round it for the field to fade out.
+Glyph FontAtlas::BakeGlyph(const stbtt_fontinfo& font, char32_t c, float scale) {
+  const float toLines = 1.0f / kLinePixels;
+  const int pad = static_cast<int>(kSpreadPixels);
+  int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetCodepointHMetrics(&font, static_cast<int>(c), &advance, &bearing);
+  stbtt_GetCodepointBitmapBox(&font, static_cast<int>(c), scale, scale, &x0, &y0, &x1, &y1);
+  Glyph g;
+  if (x1 > x0 && y1 > y0) {
+    const int w = x1 - x0 + 2 * pad, h = y1 - y0 + 2 * pad;
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(w * h), 0);
+    stbtt_MakeCodepointBitmap(&font, coverage.data() + pad * w + pad, x1 - x0, y1 - y0, w, scale, scale,
+                              static_cast<int>(c));
+    g = Place(w, h, CoverageToField(coverage, w, h));
+    g.quad.min = Vec2(x0 - pad, -y1 - pad) * toLines;
+    g.quad.max = Vec2(x1 + pad, -y0 + pad) * toLines;
+  }
+  g.advance = advance * scale * toLines;
+  return g;
 }
 
 void FontAtlas::BakeSprites() {
@@ -373,10 +389,14 @@ float FontAtlas::Kerning(char32_t left, char32_t right) const {
 
 const Glyph& FontAtlas::Sprite(int index) const {
   switch (index) {
-    case 19: return sprites_[kCoin];
-    case 0: return sprites_[kStar];
-    case 21: return sprites_[kDiamond];
-    default: return sprites_[kDisc];
+    case 19:
+      return sprites_[kCoin];
+    case 0:
+      return sprites_[kStar];
+    case 21:
+      return sprites_[kDiamond];
+    default:
+      return sprites_[kDisc];
   }
 }
 

@@ -15,6 +15,8 @@
 #include "platform/Math.h"
 #include "platform/RichText.h"
 
+struct stbtt_fontinfo;
+
 namespace velto {
 
 // A textured rectangle: corners relative to a pen on the baseline, and its atlas corners.
@@ -33,8 +35,12 @@ class FontAtlas {
   static constexpr int kSize = 1024;
   static constexpr float kSpreadPixels = 12.0f;  // how far outside a letter the field reaches
 
-  // The process-wide atlas, built on first use.
+  // The process-wide atlas, built on first use from the first readable default font.
   static const FontAtlas& Shared();
+  // VELTO_FONT_DIR, assets/fonts, then the system's Comfortaa and DejaVu folders.
+  static std::vector<std::string> DefaultFontFiles();
+  // An atlas of the first readable font among these files (none: sprites only).
+  explicit FontAtlas(const std::vector<std::string>& fontFiles);
 
   bool hasFont() const { return hasFont_; }
   const std::string& fontPath() const { return fontPath_; }
@@ -54,9 +60,9 @@ class FontAtlas {
 
  private:
   enum SpriteSlot { kCoin, kStar, kDiamond, kDisc, kSpriteCount };
-  FontAtlas();
-  bool LoadFont();
+  bool LoadFont(const std::vector<std::string>& fontFiles);
   void BakeGlyphs(const std::vector<unsigned char>& ttf);
+  Glyph BakeGlyph(const stbtt_fontinfo& font, char32_t c, float scale);
   void BakeSprites();
   Glyph Place(int width, int height, const std::vector<std::uint8_t>& rgba);
 
@@ -73,7 +79,7 @@ class FontAtlas {
 
 // One placed glyph or sprite of a laid-out text.
 struct LaidGlyph {
-  AtlasQuad quad;        // in line heights; first baseline at y 0, y up
+  AtlasQuad quad;  // in line heights; first baseline at y 0, y up
   bool sprite = false;
   Color color;
   bool hasColor = false;

@@ -1,9 +1,12 @@
-// The OpenGL renderer: toon-shaded meshes (instanced per mesh and shader), a gradient sky,
-// water, world and screen text in one batch each, drawn into the offscreen game view.
+// The OpenGL renderer: toon-shaded meshes (instanced per mesh and shader, culled to the
+// view), a gradient sky, water, and world and screen text in one batch each, drawn
+// straight into the window's letterbox rect.
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <tuple>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -27,6 +30,8 @@ namespace {
 // A warm key light from above, a little from the left and from the camera's side.
 const Vec3 kLightDir = glm::normalize(Vec3(-0.35f, 0.85f, -0.45f));
 const Vec3 kLightColor(1.0f, 0.96f, 0.88f);
+constexpr float kCoarsePixels = 36.0f;  // below this on-screen size a mesh's coarse form is drawn
+constexpr float kThinnestOutlinePixels = 0.75f;
 
 struct Drawables {
   Camera* camera = nullptr;
@@ -58,13 +63,44 @@ Drawables Collect(Scene& scene) {
   return d;
 }
 
+// The six planes of a view volume, pointing inwards (from the rows of view-projection).
+struct Frustum {
+  Vec4 planes[6];
+
+  explicit Frustum(const Mat4& viewProj) {
+    const Mat4 m = glm::transpose(viewProj);
+    for (int i = 0; i < 3; ++i) {
+      planes[2 * i] = m[3] + m[i];
+      planes[2 * i + 1] = m[3] - m[i];
+    }
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  }
+
+  bool Touches(const Vec3& centre, float radius) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+};
+
 struct CameraView {
   Mat4 viewProj{1.0f};
   Vec3 position{0.0f}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
-  float farClip = 500.0f;
+  float nearClip = 0.3f, farClip = 500.0f;
+  float pixelsPerUnit = 1.0f;  // on screen, for one world unit at distance one
+  float horizonY = -1.0f;      // where level ground meets the sky, in device coordinates
 };
 
-CameraView ViewOf(const Camera& camera, float aspect) {
+// The device-coordinate height of the horizon: above the screen when looking down.
+float HorizonY(const CameraView& v) {
+  const Vec3 level(v.forward.x, 0.0f, v.forward.z);
+  if (glm::length(level) < 1e-4f) return v.forward.y > 0 ? -1.0f : 1.0f;
+  const Vec4 clip = v.viewProj * Vec4(v.position + glm::normalize(level), 1.0f);
+  return clip.y / clip.w;
+}
+
+CameraView ViewOf(const Camera& camera, int viewWidth, int viewHeight) {
+  const float aspect = static_cast<float>(viewWidth) / static_cast<float>(viewHeight);
   const Transform& t = camera.transform();
   const Quat rotation = t.rotation();
   CameraView v;
@@ -72,12 +108,15 @@ CameraView ViewOf(const Camera& camera, float aspect) {
   v.right = rotation * Vec3(1, 0, 0);
   v.up = rotation * Vec3(0, 1, 0);
   v.forward = rotation * Vec3(0, 0, 1);
+  v.nearClip = camera.nearClip;
   v.farClip = camera.farClip;
   const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), v.position) * glm::mat4_cast(rotation);
   // Our camera looks along +Z, GL's eye along -Z: mirroring Z keeps +X on the right.
   const Mat4 view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
   const Mat4 projection = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip);
   v.viewProj = projection * view;
+  v.pixelsPerUnit = static_cast<float>(viewHeight) / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+  v.horizonY = HorizonY(v);
   return v;
 }
 
@@ -129,11 +168,12 @@ class GLRenderer final : public Renderer {
   void BeginWindowFrame() const;
   void DrawScene(Scene& scene);
   void SetFrameUniforms(const GlProgram& program, const CameraView& camera, const Camera& settings, float time) const;
+  std::optional<DrawItem> Place(const MeshRenderer& r, const Frustum& frustum, const CameraView& camera);
   void GatherItems(const Drawables& d, const CameraView& camera);
   void DrawMeshes(const Drawables& d, const CameraView& camera, const Camera& settings, float time);
   void DrawBatches(const std::vector<Batch>& batches, const GlProgram* only, bool blended);
   const GlProgram& ProgramFor(ShaderKind kind) const;
-  void DrawSky(Color top, Color bottom);
+  void DrawSky(const Camera& colours, float horizonY);
   void AddWorldLabels(const std::vector<TextLabel*>& labels, const CameraView& camera);
   void DrawText(const Drawables& d, const CameraView* camera);
   void DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest);
@@ -211,6 +251,7 @@ void GLRenderer::Render(Scene& scene) {
   DrawScene(scene);
   glDisable(GL_SCISSOR_TEST);
   meshes_->DropExpired();
+  stats_.cachedMeshes = static_cast<int>(meshes_->size());
 }
 
 void GLRenderer::BeginWindowFrame() const {
@@ -236,43 +277,67 @@ void GLRenderer::BeginWindowFrame() const {
   glScissor(view_.x, bottom, view_.width, view_.height);
 }
 
-// Draws into the bound target. The sky covers every pixel nothing else does, so only
-// depth needs clearing.
+// Draws into the bound target: cleared to the horizon colour (the fog colour, and what
+// shows below the horizon where nothing is), the sky band comes after opaque geometry.
 void GLRenderer::DrawScene(Scene& scene) {
   stats_ = {};
   const Drawables d = Collect(scene);
+  const Camera defaults;
+  const Color below = (d.camera ? *d.camera : defaults).horizon;
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  const float aspect = static_cast<float>(view_.width) / static_cast<float>(view_.height);
+  glClearColor(below.r, below.g, below.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (d.camera) {
-    const CameraView camera = ViewOf(*d.camera, aspect);
+    const CameraView camera = ViewOf(*d.camera, view_.width, view_.height);
     DrawMeshes(d, camera, *d.camera, static_cast<float>(scene.time().time()));
     DrawText(d, &camera);
   } else {
     if (!warnedNoCamera_) log::Warning("No active Camera in the scene: only the sky and screen text are drawn");
     warnedNoCamera_ = true;
-    const Camera defaults;
-    DrawSky(defaults.background, defaults.horizon);
+    DrawSky(defaults, -1.0f);
     DrawText(d, nullptr);
   }
+}
+
+MeshInstance InstanceOf(const Material& m, const Mat4& model) {
+  MeshInstance instance;
+  instance.model = model;
+  instance.color = m.color.ToVec4();
+  instance.shade = m.shadeColor.ToVec4();
+  instance.outlineColor = m.outlineColor.ToVec4();
+  instance.params = Vec4(m.rim, m.outline, 0.0f, 0.0f);
+  return instance;
+}
+
+std::optional<DrawItem> GLRenderer::Place(const MeshRenderer& r, const Frustum& frustum, const CameraView& camera) {
+  const Material& m = *r.sharedMaterial;
+  const Mat4 model = r.transform().LocalToWorldMatrix();
+  const GpuMesh* gpu = &meshes_->Get(r.mesh);
+  const glm::mat3 linear(model);
+  const float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+  const Vec3 centre(model * Vec4(gpu->boundsCentre, 1.0f));
+  const float radius = gpu->boundsRadius * scale;
+  if (!frustum.Touches(centre, radius + m.outline)) return std::nullopt;
+  // Far away, a cheaper mesh and no outline thinner than a pixel look the same.
+  const float depth = glm::dot(centre - camera.position, camera.forward);
+  const float pixels = camera.pixelsPerUnit / std::max(depth, camera.nearClip);
+  const Mesh* mesh = r.mesh.get();
+  if (mesh->coarse && 2.0f * radius * pixels < kCoarsePixels) {
+    mesh = mesh->coarse.get();
+    gpu = &meshes_->Get(r.mesh->coarse);
+  }
+  const bool outlined =
+      m.shader == ShaderKind::Toon && !IsTransparent(m) && m.outline * pixels >= kThinnestOutlinePixels;
+  return DrawItem{gpu, mesh->id(), m.shader, outlined, depth, InstanceOf(m, model)};
 }
 
 void GLRenderer::GatherItems(const Drawables& d, const CameraView& camera) {
   opaque_.clear();
   transparent_.clear();
-  for (MeshRenderer* r : d.meshes) {
-    const Material& m = *r->sharedMaterial;
-    MeshInstance instance;
-    instance.model = r->transform().LocalToWorldMatrix();
-    instance.color = m.color.ToVec4();
-    instance.shade = m.shadeColor.ToVec4();
-    instance.outlineColor = m.outlineColor.ToVec4();
-    instance.params = Vec4(m.rim, m.outline, 0.0f, 0.0f);
-    const float depth = glm::dot(Vec3(instance.model[3]) - camera.position, camera.forward);
-    const bool outlined = m.shader == ShaderKind::Toon && m.outline > 0.0f && !IsTransparent(m);
-    DrawItem item{&meshes_->Get(r->mesh), r->mesh->id(), m.shader, outlined, depth, instance};
-    (IsTransparent(m) ? transparent_ : opaque_).push_back(item);
-  }
+  const Frustum frustum(camera.viewProj);
+  for (const MeshRenderer* r : d.meshes)
+    if (auto item = Place(*r, frustum, camera))
+      (IsTransparent(*r->sharedMaterial) ? transparent_ : opaque_).push_back(*item);
   // Opaque: grouped for instancing, near first inside a group so depth tests reject early.
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
     return std::tie(a.kind, a.meshId, a.outlined, a.depth) < std::tie(b.kind, b.meshId, b.outlined, b.depth);
@@ -287,9 +352,12 @@ void GLRenderer::GatherItems(const Drawables& d, const CameraView& camera) {
 
 const GlProgram& GLRenderer::ProgramFor(ShaderKind kind) const {
   switch (kind) {
-    case ShaderKind::Water: return *water_;
-    case ShaderKind::Unlit: return *unlit_;
-    case ShaderKind::Toon: break;
+    case ShaderKind::Water:
+      return *water_;
+    case ShaderKind::Unlit:
+      return *unlit_;
+    case ShaderKind::Toon:
+      break;
   }
   return *toon_;
 }
@@ -318,6 +386,7 @@ void GLRenderer::DrawBatches(const std::vector<Batch>& batches, const GlProgram*
     glDepthMask(!blended || b.kind == ShaderKind::Water ? GL_TRUE : GL_FALSE);
     meshes_->DrawInstances(*b.mesh, b.first, b.count);
     ++stats_.drawCalls;
+    stats_.triangles += b.mesh->indexCount / 3 * static_cast<int>(b.count);
   }
 }
 
@@ -336,24 +405,26 @@ void GLRenderer::DrawMeshes(const Drawables& d, const CameraView& camera, const 
   glCullFace(GL_FRONT);  // inverted hulls: only their inner side shows, as a rim round the object
   DrawBatches(Batches(opaque_, 0, true), outline_.get(), false);
   glCullFace(GL_BACK);
-  DrawSky(settings.background, settings.horizon);
+  DrawSky(settings, camera.horizonY);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   DrawBatches(Batches(transparent_, opaque_.size(), false), nullptr, true);
   glDepthMask(GL_TRUE);
 }
 
-void GLRenderer::DrawSky(Color top, Color bottom) {
+void GLRenderer::DrawSky(const Camera& colours, float horizonY) {
+  if (horizonY >= 1.0f) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   sky_->Use();
-  sky_->Set("uTop", Vec3(top.ToVec4()));
-  sky_->Set("uBottom", Vec3(bottom.ToVec4()));
+  sky_->Set("uTop", Vec3(colours.background.ToVec4()));
+  sky_->Set("uBottom", Vec3(colours.horizon.ToVec4()));
+  sky_->Set("uHorizonY", horizonY);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);

@@ -1,7 +1,6 @@
 #include "platform/GLResources.h"
 
 #include <algorithm>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/Log.h"
@@ -47,6 +46,18 @@ void PointInstanceAttributes(std::size_t firstInstance) {
   PointAttribute(8, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, shade));
   PointAttribute(9, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, outlineColor));
   PointAttribute(10, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, params));
+}
+
+void SetBounds(GpuMesh& gpu, const Mesh& mesh) {
+  if (mesh.vertices.empty()) return;
+  Vec3 lo(mesh.vertices[0].position), hi(lo);
+  for (const Vertex& v : mesh.vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  gpu.boundsCentre = 0.5f * (lo + hi);
+  for (const Vertex& v : mesh.vertices)
+    gpu.boundsRadius = std::max(gpu.boundsRadius, glm::length(v.position - gpu.boundsCentre));
 }
 
 }  // namespace
@@ -114,6 +125,7 @@ const GpuMesh& MeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
   if (!added) return m;
   m.source = mesh;
   m.indexCount = static_cast<GLsizei>(mesh->indices.size());
+  SetBounds(m, *mesh);
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vertexBuffer);
   glGenBuffers(1, &m.indexBuffer);

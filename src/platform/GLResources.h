@@ -51,6 +51,8 @@ struct MeshInstance {
 struct GpuMesh {
   GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
   GLsizei indexCount = 0;
+  Vec3 boundsCentre{0.0f};  // a sphere round the mesh, for culling
+  float boundsRadius = 0.0f;
   std::weak_ptr<Mesh> source;
 };
 

@@ -48,9 +48,7 @@ void StitchGrid(Mesh& m, std::uint32_t first, int rows, int cols, bool flip) {
   }
 }
 
-Vec3 OnCircle(float radius, float angle, float y) {
-  return {radius * std::cos(angle), y, radius * std::sin(angle)};
-}
+Vec3 OnCircle(float radius, float angle, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
 
 // A wall of radius r from y -0.5 to 0.5; outward or inward facing.
 void AddWall(Mesh& m, float radius, int segments, bool outward) {
@@ -85,9 +83,9 @@ std::shared_ptr<Mesh> NewMesh() { return std::make_shared<Mesh>(); }
 
 Mesh::Mesh() : id_(NextMeshId()) {}
 
-std::shared_ptr<Mesh> Mesh::Sphere(int segments, int rings) {
-  segments = std::max(segments, 3);
-  rings = std::max(rings, 2);
+namespace {
+
+std::shared_ptr<Mesh> UvSphere(int segments, int rings) {
   auto m = NewMesh();
   for (int r = 0; r <= rings; ++r) {
     const float v = static_cast<float>(r) / static_cast<float>(rings);
@@ -103,13 +101,22 @@ std::shared_ptr<Mesh> Mesh::Sphere(int segments, int rings) {
   return m;
 }
 
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::Sphere(int segments, int rings) {
+  segments = std::max(segments, 3);
+  rings = std::max(rings, 2);
+  auto m = UvSphere(segments, rings);
+  if (segments >= 12 && rings >= 8) m->coarse = UvSphere(segments / 2, rings / 2);
+  return m;
+}
+
 std::shared_ptr<Mesh> Mesh::Box() {
   auto m = NewMesh();
   // Each face: its normal and two in-plane axes whose cross product is the normal.
   const Vec3 axes[6][3] = {
-      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
   };
   for (const auto& [n, a, b] : axes) {
     const auto first = static_cast<std::uint32_t>(m->vertices.size());
@@ -155,7 +162,8 @@ std::shared_ptr<Mesh> Mesh::Plane(int cellsX, int cellsZ) {
   auto m = NewMesh();
   for (int z = 0; z <= cellsZ; ++z) {
     for (int x = 0; x <= cellsX; ++x) {
-      const Vec2 uv(static_cast<float>(x) / static_cast<float>(cellsX), static_cast<float>(z) / static_cast<float>(cellsZ));
+      const Vec2 uv(static_cast<float>(x) / static_cast<float>(cellsX),
+                    static_cast<float>(z) / static_cast<float>(cellsZ));
       Push(*m, {uv.x - 0.5f, 0.0f, uv.y - 0.5f}, {0.0f, 1.0f, 0.0f}, uv);
     }
   }

@@ -5,10 +5,12 @@
 // may hold one material, and changing it changes them all. A mesh is uploaded on its
 // first draw: change its vertices after that and make a new Mesh. Space is left-handed
 // like the usual component engine: +Y up, a camera looks along its +Z, +X is to its right.
-// World text labels are drawn after the scene (depth tested, not depth writing), centred
-// on their object, and understand the rich-text tags of RichText.h. Screen text is drawn
-// last, in pixels of the 9:16 game view. Materials with alpha < 1 and water are drawn
-// after the opaque ones, back to front.
+// Meshes outside the camera's view are skipped; small on screen, a mesh's coarse form is
+// drawn and outlines thinner than a pixel are left out. Materials with alpha < 1 and
+// water are drawn after the opaque ones, back to front. World text labels come after the
+// scene (depth tested, not depth writing), centred on their object, one line being
+// height x the object's world scale in y, and understand the tags of RichText.h. Screen
+// text is drawn last, in pixels of the 9:16 game view.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,18 +31,20 @@ class Mesh {
  public:
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
+  // A lower-detail form drawn instead when the mesh is small on screen (spheres have one).
+  std::shared_ptr<Mesh> coarse;
   std::uint64_t id() const { return id_; }
   Mesh();
 
   // Procedural shapes, centred on the origin, size 1 unless told otherwise.
   // Sphere's default detail is what a software rasterizer affords for dozens of balls.
-  static std::shared_ptr<Mesh> Sphere(int segments = 24, int rings = 16);     // radius 0.5
-  static std::shared_ptr<Mesh> Box();                                         // 1 x 1 x 1
-  static std::shared_ptr<Mesh> Cylinder(int segments = 32);                   // radius 0.5, height 1
-  static std::shared_ptr<Mesh> Cone(int segments = 24);                       // radius 0.5, height 1, tip up
-  static std::shared_ptr<Mesh> Plane(int cellsX = 1, int cellsZ = 1);        // 1 x 1 in XZ, facing up
-  static std::shared_ptr<Mesh> Ring(float innerRadius, int segments = 32);    // flat annulus, outer radius 0.5
-  static std::shared_ptr<Mesh> Tube(float innerRadius, int segments = 32);    // open cylinder wall, height 1
+  static std::shared_ptr<Mesh> Sphere(int segments = 24, int rings = 16);   // radius 0.5
+  static std::shared_ptr<Mesh> Box();                                       // 1 x 1 x 1
+  static std::shared_ptr<Mesh> Cylinder(int segments = 24);                 // radius 0.5, height 1
+  static std::shared_ptr<Mesh> Cone(int segments = 24);                     // radius 0.5, height 1, tip up
+  static std::shared_ptr<Mesh> Plane(int cellsX = 1, int cellsZ = 1);       // 1 x 1 in XZ, facing up
+  static std::shared_ptr<Mesh> Ring(float innerRadius, int segments = 32);  // flat annulus, outer radius 0.5
+  static std::shared_ptr<Mesh> Tube(float innerRadius, int segments = 32);  // open cylinder wall, height 1
 
  private:
   std::uint64_t id_;
@@ -73,11 +77,14 @@ class Camera final : public Component {
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 500.0f;
+  // The sky: background high up, fading to horizon at the horizon line. Distant things
+  // fade into the horizon colour too, and it fills the view wherever nothing is drawn.
   Color background = Color::FromHex(0x8FD3FF);
-  Color horizon = Color::FromHex(0xE8F6FF);  // sky gradient towards the horizon
+  Color horizon = Color::FromHex(0xE8F6FF);
 };
 
-// A label in the world, facing the camera; height is the world height of one line.
+// A label in the world, facing the camera; one line is height x the object's world
+// scale in y tall.
 class TextLabel final : public Component {
  public:
   std::string text;  // rich text
@@ -91,7 +98,7 @@ class TextLabel final : public Component {
 // A line of text on the screen, in pixels of the game view from its top-left corner.
 class ScreenText final : public Component {
  public:
-  std::string text;  // rich text
+  std::string text;     // rich text
   Vec2 position{0.0f};  // the top of the first line, at the alignment point
   float pixelHeight = 32.0f;
   float anchorX = 0.0f;  // 0 left, 0.5 centre, 1 right aligned at position.x

@@ -13,8 +13,10 @@ class Window;
 // What the last frame cost the driver, for probes and batching tests.
 struct RenderStats {
   int drawCalls = 0;
-  int meshInstances = 0;
+  int meshInstances = 0;  // drawn, after culling
+  int triangles = 0;      // of meshes, outlines included
   int textQuads = 0;
+  int cachedMeshes = 0;  // uploaded and still alive
 };
 
 struct ViewRect {

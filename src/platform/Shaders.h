@@ -151,23 +151,29 @@ void main() {
 
 #undef VELTO_INSTANCE_INPUTS
 
-// A full-screen triangle at the far plane; drawn after opaque geometry so only the
-// uncovered pixels pay for it.
+// The sky above the horizon line, at the far plane and drawn after opaque geometry so
+// only uncovered pixels pay for it. Below the horizon the view is cleared to the
+// horizon colour, which is also the fog colour.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
+uniform float uHorizonY;  // in normalized device coordinates
 out float vHeight;
 void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vHeight = p.y * 0.5 + 0.5;
-  gl_Position = vec4(p, 1.0, 1.0);
+  float y = (gl_VertexID >= 2) ? 1.0 : max(uHorizonY, -1.0);
+  vHeight = y;
+  gl_Position = vec4((gl_VertexID == 1 || gl_VertexID == 3) ? 1.0 : -1.0, y, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
 in float vHeight;
+uniform float uHorizonY;
 uniform vec3 uTop;
 uniform vec3 uBottom;
 out vec4 fragColor;
-void main() { fragColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vHeight)), 1.0); }
+void main() {
+  float t = clamp((vHeight - uHorizonY) / 1.2, 0.0, 1.0);
+  fragColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, t)), 1.0);
+}
 )";
 
 inline constexpr const char* kTextVertex = R"(#version 330 core
@@ -209,7 +215,6 @@ void main() {
     c = mix(vOutline, vColor, fill);
     c.a *= max(outer, fill);
   }
-  if (c.a < 0.004) discard;
   fragColor = c;
 }
 )";

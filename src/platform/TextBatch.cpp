@@ -70,8 +70,8 @@ void TextBatch::AddPanel(Vec2 min, Vec2 max, float radius, Color color) {
   ToBytes(color, bytes);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
-      const Vec3 corners[4] = {{xs[col], ys[row], 0}, {xs[col + 1], ys[row], 0}, {xs[col + 1], ys[row + 1], 0},
-                               {xs[col], ys[row + 1], 0}};
+      const Vec3 corners[4] = {
+          {xs[col], ys[row], 0}, {xs[col + 1], ys[row], 0}, {xs[col + 1], ys[row + 1], 0}, {xs[col], ys[row + 1], 0}};
       const AtlasQuad uv{{}, {}, {us[col], vs[row]}, {us[col + 1], vs[row + 1]}};
       AddQuad(corners, uv, bytes, bytes, {0.5f, 1.0f});
     }

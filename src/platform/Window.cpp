@@ -7,6 +7,7 @@
 
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/Renderer.h"
 
 namespace velto {
@@ -35,29 +36,29 @@ struct Window::Impl {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  // A point in drawable pixels, relative to the game view's top-left corner.
-  void ToGameView(float drawableX, float drawableY, float& x, float& y) const {
+  Vec2 DrawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    const ViewRect view = LetterboxView(w, h);
-    x = drawableX - static_cast<float>(view.x);
-    y = drawableY - static_cast<float>(view.y);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+
+  // A point in drawable pixels, made relative to the game view's top-left corner.
+  Vec2 ToGameView(Vec2 drawable) const {
+    const Vec2 size = DrawableSize();
+    const ViewRect view = LetterboxView(static_cast<int>(size.x), static_cast<int>(size.y));
+    return drawable - Vec2(static_cast<float>(view.x), static_cast<float>(view.y));
   }
 
   // Mouse events come in window points, which differ from pixels on high-DPI screens.
-  void MouseToGameView(int windowX, int windowY, float& x, float& y) const {
-    int pointsW = 1, pointsH = 1, pixelsW = 1, pixelsH = 1;
+  Vec2 MouseToGameView(int windowX, int windowY) const {
+    int pointsW = 1, pointsH = 1;
     SDL_GetWindowSize(window, &pointsW, &pointsH);
-    SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
-    ToGameView(static_cast<float>(windowX) * pixelsW / std::max(pointsW, 1),
-               static_cast<float>(windowY) * pixelsH / std::max(pointsH, 1), x, y);
+    const Vec2 pixelsPerPoint = DrawableSize() / Vec2(std::max(pointsW, 1), std::max(pointsH, 1));
+    return ToGameView(Vec2(static_cast<float>(windowX), static_cast<float>(windowY)) * pixelsPerPoint);
   }
 
-  void FingerToGameView(float normalX, float normalY, float& x, float& y) const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    ToGameView(normalX * static_cast<float>(w), normalY * static_cast<float>(h), x, y);
-  }
+  // Finger events come as fractions of the window.
+  Vec2 FingerToGameView(float x, float y) const { return ToGameView(Vec2(x, y) * DrawableSize()); }
 
   void OnMouse(const SDL_Event& e, Input& input) const;
   void OnFinger(const SDL_Event& e, Input& input);
@@ -70,16 +71,21 @@ std::unique_ptr<Window> Fail(const std::string& what) {
   return nullptr;
 }
 
-void RequestContext() {
+void RequestContext(int samples) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  // The scene is drawn offscreen (multisampled there when the driver can) and copied in,
-  // so samples in the window itself would only cost memory.
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+SDL_Window* OpenWindow(const WindowConfig& config) {
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                          config.height, flags);
 }
 
 }  // namespace
@@ -92,11 +98,13 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
   w->impl_ = std::make_unique<Impl>();
   Impl& impl = *w->impl_;
 
-  RequestContext();
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                 config.height, flags);
+  RequestContext(config.msaaSamples);
+  impl.window = OpenWindow(config);
+  if (!impl.window && config.msaaSamples > 0) {
+    log::Warning(std::to_string(config.msaaSamples) + "x multisampling is not available; drawing without it");
+    RequestContext(0);
+    impl.window = OpenWindow(config);
+  }
   if (!impl.window) return Fail("No window: it could not be created");
   impl.context = SDL_GL_CreateContext(impl.window);
   if (!impl.context) return Fail("No window: OpenGL 3.3 core is not available");
@@ -113,16 +121,15 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
 Window::~Window() = default;
 
 void Window::Impl::OnMouse(const SDL_Event& e, Input& input) const {
-  float x = 0, y = 0;
   if (e.type == SDL_MOUSEMOTION) {
     if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-    MouseToGameView(e.motion.x, e.motion.y, x, y);
-    input.PointerMove(x, y);
+    const Vec2 p = MouseToGameView(e.motion.x, e.motion.y);
+    input.PointerMove(p.x, p.y);
     return;
   }
   if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return;
-  MouseToGameView(e.button.x, e.button.y, x, y);
-  e.type == SDL_MOUSEBUTTONDOWN ? input.PointerDown(x, y) : input.PointerUp(x, y);
+  const Vec2 p = MouseToGameView(e.button.x, e.button.y);
+  e.type == SDL_MOUSEBUTTONDOWN ? input.PointerDown(p.x, p.y) : input.PointerUp(p.x, p.y);
 }
 
 void Window::Impl::OnFinger(const SDL_Event& e, Input& input) {
@@ -133,14 +140,13 @@ void Window::Impl::OnFinger(const SDL_Event& e, Input& input) {
   } else if (!fingerDown || f.fingerId != finger) {
     return;  // only the first finger is the pointer
   }
-  float x = 0, y = 0;
-  FingerToGameView(f.x, f.y, x, y);
+  const Vec2 p = FingerToGameView(f.x, f.y);
   if (e.type == SDL_FINGERDOWN) {
-    input.PointerDown(x, y);
+    input.PointerDown(p.x, p.y);
   } else if (e.type == SDL_FINGERMOTION) {
-    input.PointerMove(x, y);
+    input.PointerMove(p.x, p.y);
   } else {
-    input.PointerUp(x, y);
+    input.PointerUp(p.x, p.y);
     fingerDown = false;
   }
 }
@@ -150,17 +156,24 @@ bool Window::PumpEvents(Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: open = false; break;
+      case SDL_QUIT:
+        open = false;
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-      case SDL_MOUSEMOTION: impl_->OnMouse(e, input); break;
+      case SDL_MOUSEMOTION:
+        impl_->OnMouse(e, input);
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
-      case SDL_FINGERMOTION: impl_->OnFinger(e, input); break;
+      case SDL_FINGERMOTION:
+        impl_->OnFinger(e, input);
+        break;
       case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input.BackKey();
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return open;
@@ -168,17 +181,9 @@ bool Window::PumpEvents(Input& input) {
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 
-int Window::width() const {
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
-  return w;
-}
+int Window::width() const { return static_cast<int>(impl_->DrawableSize().x); }
 
-int Window::height() const {
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
-  return h;
-}
+int Window::height() const { return static_cast<int>(impl_->DrawableSize().y); }
 
 void Window::SetScreenSaverEnabled(bool enabled) {
   if (impl_->screenSaver == static_cast<int>(enabled)) return;

@@ -1,7 +1,8 @@
 #pragma once
 // Window: the SDL2 window with its OpenGL 3.3 core context. Events are turned into
-// Input (mouse button 0 or the first finger is the primary pointer, in game-view pixels;
-// Escape and the Android back key are the back key). Closing the window asks to quit.
+// Input (the left mouse button or the first finger is the primary pointer, in pixels of
+// the letterboxed 9:16 game view, see LetterboxView; Escape and the Android back key are
+// the back key). Closing the window asks to quit.
 #include <memory>
 #include <string>
 
@@ -13,8 +14,11 @@ struct WindowConfig {
   std::string title = "Velto";
   int width = 540;
   int height = 960;
-  bool fullscreen = false;
+  bool fullscreen = false;  // the whole desktop
   bool vsync = true;
+  // Multisampling, when the driver has it (else none). Off by default: on llvmpipe 4x
+  // costs more than the rest of a frame.
+  int msaaSamples = 0;
 };
 
 class Window {
@@ -26,7 +30,7 @@ class Window {
   // Reads pending events into input; false once the user closed the window.
   bool PumpEvents(Input& input);
   void Present();
-  int width() const;   // drawable size in pixels
+  int width() const;  // drawable size in pixels
   int height() const;
   void SetScreenSaverEnabled(bool enabled);
 

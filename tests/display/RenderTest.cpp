@@ -1,0 +1,307 @@
+// The GL renderer and the window, under a real (virtual) display: what a frame shows,
+// how pointer events reach the game view through the letterbox, and that text and
+// meshes stay batched as scenes grow.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "platform/Application.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Render.h"
+
+namespace velto {
+namespace {
+
+const Vec3 kCameraPosition(0, 10, -10);
+const Vec3 kCameraEuler(34, 0, 0);
+
+AppConfig Windowed(int width = 540, int height = 960) {
+  AppConfig config;
+  config.headless = false;
+  config.simulatedClock = true;
+  config.windowWidth = width;
+  config.windowHeight = height;
+  return config;
+}
+
+std::string OutputPath(const std::string& name) {
+  return (std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "render" / name).string();
+}
+
+// The point the camera looks at, `distance` along its view.
+Vec3 Ahead(float distance) { return kCameraPosition + EulerToQuat(kCameraEuler) * Vec3(0, 0, 1) * distance; }
+
+class RenderTest : public testing::Test {
+ protected:
+  explicit RenderTest(AppConfig config = Windowed()) : app_(std::move(config)) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(app_.hasWindow()) << "needs a display: run under xvfb-run -a -s \"-screen 0 1080x1920x24\"";
+    GameObject& camera = scene().CreateObject("Camera");
+    camera.transform().SetPosition(kCameraPosition);
+    camera.transform().SetEulerAngles(kCameraEuler);
+    camera.AddComponent<Camera>();
+  }
+
+  Scene& scene() { return app_.scene(); }
+
+  GameObject& AddMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, Vec3 position, Vec3 scale) {
+    GameObject& o = scene().CreateObject("Mesh");
+    o.transform().SetPosition(position);
+    o.transform().SetLocalScale(scale);
+    auto* r = o.AddComponent<MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->sharedMaterial = std::move(material);
+    return o;
+  }
+
+  // A label just in front of a ball, towards the camera, as the game places them. Its
+  // height is in the ball's own units, which the ball's scale enlarges.
+  TextLabel& AddLabel(GameObject& ball, const std::string& text) {
+    GameObject& o = scene().CreateObject("Label", &ball.transform());
+    const Vec3 centre = ball.transform().position();
+    const float radius = 0.5f * ball.transform().lossyScale().y;
+    o.transform().SetPosition(centre + glm::normalize(kCameraPosition - centre) * (radius + 0.2f));
+    auto* label = o.AddComponent<TextLabel>();
+    label->text = text;
+    label->height = 0.65f;
+    return *label;
+  }
+
+  Application app_;
+};
+
+// ---- what a frame shows -----------------------------------------------------------------
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+
+  static Image Load(const std::string& path) {
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
+    if (data) image.rgb.assign(data, data + static_cast<std::size_t>(image.width) * image.height * 3);
+    stbi_image_free(data);
+    return image;
+  }
+
+  // Pixels in the rectangle [x0, x1) x [y0, y1) for which the test holds.
+  int Count(int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) const {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+        const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        n += test(p[0], p[1], p[2]) ? 1 : 0;
+      }
+    return n;
+  }
+};
+
+std::function<bool(int, int, int)> Near(unsigned hex, int tolerance) {
+  const int r = (hex >> 16) & 0xFF, g = (hex >> 8) & 0xFF, b = hex & 0xFF;
+  return [=](int pr, int pg, int pb) {
+    return std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance;
+  };
+}
+
+TEST_F(RenderTest, BasicSceneShowsBallLabelWaterHudAndKeepsRightOnTheRight) {
+  constexpr unsigned kBall = 0xFF3B6B, kLetter = 0xFFE14D, kRightBox = 0x2ECC71;
+  const Vec3 centre = Ahead(12.0f);
+  AddMesh(Mesh::Box(), Material::Toon("floor", Color::FromHex(0xF4EEDD)), {0, centre.y - 2.0f, centre.z + 20},
+          {7, 1, 60});
+  auto water = std::make_shared<Material>();
+  water->shader = ShaderKind::Water;
+  water->color = Color::FromHex(0x1E88E5);
+  AddMesh(Mesh::Plane(8, 8), water, {0, centre.y - 2.4f, centre.z + 20}, {60, 1, 80});
+  auto ballMaterial = Material::Toon("ball", Color::FromHex(kBall));
+  ballMaterial->outline = 0.06f;
+  GameObject& ball = AddMesh(Mesh::Sphere(), ballMaterial, centre, Vec3(2.5f));
+  TextLabel& letter = AddLabel(ball, "A");
+  letter.color = Color::FromHex(kLetter);
+  AddMesh(Mesh::Box(), Material::Toon("right", Color::FromHex(kRightBox)), centre + Vec3(4, 0, 0), Vec3(1.5f));
+  auto* hud = scene().CreateObject("Hud").AddComponent<ScreenText>();
+  hud->text = "<sprite=19> 120";
+  hud->position = {270, 40};
+  hud->anchorX = 0.5f;
+  hud->pixelHeight = 48;
+  hud->panelColor = Color::FromHex(0x000000, 0.35f);
+
+  app_.RunFrames(2);
+  const std::string path = OutputPath("basic.png");
+  ASSERT_TRUE(app_.renderer().SaveScreenshot(path));
+  const Image shot = Image::Load(path);
+  ASSERT_EQ(shot.width, 540) << path;
+  ASSERT_EQ(shot.height, 960) << path;
+
+  EXPECT_GT(shot.Count(210, 420, 330, 540, Near(kBall, 60)), 1500) << "the ball fills the middle of " << path;
+  EXPECT_GT(shot.Count(240, 450, 300, 510, Near(kLetter, 50)), 150) << "its letter is on it in " << path;
+  const auto green = [](int r, int g, int b) { return g > 120 && g > r + 60 && g > b + 30; };
+  EXPECT_GT(shot.Count(300, 0, 540, 960, green), 1000) << "+X is on the right in " << path;
+  EXPECT_EQ(shot.Count(0, 0, 270, 960, green), 0) << "and not on the left in " << path;
+  const auto watery = [](int r, int, int b) { return b > r + 80 && b > 150; };
+  EXPECT_GT(shot.Count(0, 0, 540, 960, watery), 20000) << "water beside the floor in " << path;
+  const auto gold = [](int r, int g, int b) { return r > 200 && g > 130 && g < 225 && b < 110; };  // the coin
+  EXPECT_GT(shot.Count(150, 0, 390, 110, gold), 200) << "the coin of the HUD line in " << path;
+  const auto anything = [](int, int, int) { return true; };
+  EXPECT_LT(shot.Count(0, 0, 540, 960, Near(0xE8F6FF, 6)), shot.Count(0, 0, 540, 960, anything) / 2)
+      << "the view is not one flat colour: " << path;
+}
+
+// ---- the window: letterbox and pointer --------------------------------------------------
+
+SDL_Event MouseButton(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event MouseMotion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event Key(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  return e;
+}
+
+// Copies the input as the frame's components see it (the edges clear when a frame ends).
+class InputSpy final : public Component {
+ public:
+  Input seen;
+  void Update() override { seen = Application::Current().input(); }
+};
+
+class LetterboxedWindow : public RenderTest {
+ protected:
+  // Wider than 9:16: the game view is 540 x 960 with 270-pixel bars left and right.
+  LetterboxedWindow() : RenderTest(Windowed(1080, 960)) {}
+};
+
+TEST_F(LetterboxedWindow, PointerEventsArriveInGameViewPixels) {
+  struct Step {
+    const char* what;
+    SDL_Event event;
+    bool pressed, held, released;
+    float x, y;
+  };
+  const Step steps[] = {
+      {"mouse down", MouseButton(SDL_MOUSEBUTTONDOWN, 400, 100), true, true, false, 130, 100},
+      {"mouse drag", MouseMotion(500, 300), false, true, false, 230, 300},
+      {"mouse up", MouseButton(SDL_MOUSEBUTTONUP, 500, 300), false, false, true, 230, 300},
+      {"finger down", Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), true, true, false, 270, 240},
+      {"second finger", Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), false, true, false, 270, 240},
+      {"second finger moves", Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f), false, true, false, 270, 240},
+      {"first finger moves", Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f), false, true, false, 0, 480},
+      {"first finger up", Finger(SDL_FINGERUP, 7, 0.25f, 0.5f), false, false, true, 0, 480},
+  };
+  const InputSpy& spy = *scene().CreateObject("Spy").AddComponent<InputSpy>();
+  app_.RunFrames(3);  // the window's own first events (mapping, the pointer entering) come first
+  for (const Step& s : steps) {
+    SDL_Event e = s.event;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    app_.Frame();
+    const Input& in = spy.seen;
+    EXPECT_EQ(in.pointerPressed(), s.pressed) << s.what;
+    EXPECT_EQ(in.pointerHeld(), s.held) << s.what;
+    EXPECT_EQ(in.pointerReleased(), s.released) << s.what;
+    EXPECT_FLOAT_EQ(in.pointerX(), s.x) << s.what;
+    EXPECT_FLOAT_EQ(in.pointerY(), s.y) << s.what;
+    EXPECT_FALSE(in.backPressed()) << s.what;
+  }
+  for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    SDL_Event e = Key(key);
+    SDL_PushEvent(&e);
+    app_.Frame();
+    EXPECT_TRUE(spy.seen.backPressed()) << SDL_GetKeyName(key);
+  }
+}
+
+TEST_F(LetterboxedWindow, ScreenshotIsTheGameViewOnly) {
+  app_.Frame();
+  EXPECT_EQ(app_.renderer().view().x, 270);
+  EXPECT_EQ(app_.renderer().view().width, 540);
+  const std::string path = OutputPath("letterboxed.png");
+  ASSERT_TRUE(app_.renderer().SaveScreenshot(path));
+  const Image shot = Image::Load(path);
+  EXPECT_EQ(shot.width, 540);
+  EXPECT_EQ(shot.height, 960);
+  EXPECT_EQ(shot.Count(0, 0, 540, 960, Near(0x101018, 4)), 0) << "no bar colour inside the view";
+}
+
+// ---- batching and culling ---------------------------------------------------------------
+
+TEST_F(RenderTest, DrawCallsDoNotGrowWithBallsAndLabels) {
+  auto material = Material::Toon("ball", Color::FromHex(0x29B6F6));
+  material->outline = 0.05f;
+  const auto sphere = Mesh::Sphere();
+  auto addBall = [&](int i) {
+    const Vec3 at = Ahead(12.0f) + Vec3(static_cast<float>(i % 6) - 2.5f, 0, static_cast<float>(i / 6) * 0.8f);
+    AddLabel(AddMesh(sphere, material, at, Vec3(0.7f)), std::string(1, static_cast<char>('A' + i % 26)));
+  };
+  addBall(0);
+  app_.Frame();
+  const RenderStats one = app_.renderer().lastFrameStats();
+  for (int i = 1; i < 30; ++i) addBall(i);
+  app_.Frame();
+  const RenderStats thirty = app_.renderer().lastFrameStats();
+  EXPECT_EQ(thirty.drawCalls, one.drawCalls);
+  EXPECT_EQ(thirty.meshInstances, 30);
+  EXPECT_EQ(thirty.textQuads, 30);
+
+  AddMesh(sphere, material, kCameraPosition - Vec3(0, 0, 5), Vec3(1.0f));  // behind the camera
+  app_.Frame();
+  EXPECT_EQ(app_.renderer().lastFrameStats().meshInstances, 30) << "what the camera cannot see is not drawn";
+}
+
+TEST_F(RenderTest, MeshesLeaveTheGpuWithTheirLastRenderer) {
+  auto material = Material::Toon("box", Color::FromHex(0xFFB300));
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < 5; ++i) boxes.push_back(&AddMesh(Mesh::Box(), material, Ahead(12.0f + i), Vec3(1.0f)));
+  app_.Frame();
+  const int withBoxes = app_.renderer().lastFrameStats().cachedMeshes;
+  EXPECT_GE(withBoxes, 5);
+  for (GameObject* box : boxes) scene().Destroy(*box);
+  app_.RunFrames(2);
+  EXPECT_EQ(app_.renderer().lastFrameStats().cachedMeshes, withBoxes - 5);
+}
+
+TEST_F(RenderTest, ScreenshotFailuresAreLogged) {
+  log::ClearRecent();
+  EXPECT_FALSE(app_.renderer().SaveScreenshot(OutputPath("too-early.png")));
+  EXPECT_TRUE(log::Contains("no frame of the current scene has been rendered"));
+  app_.Frame();
+  const std::string blocked = OutputPath("a-file.png");
+  ASSERT_TRUE(app_.renderer().SaveScreenshot(blocked));
+  EXPECT_FALSE(app_.renderer().SaveScreenshot(blocked + "/inside.png")) << "a file is no folder";
+  EXPECT_TRUE(log::Contains("could not be written"));
+}
+
+}  // namespace
+}  // namespace velto

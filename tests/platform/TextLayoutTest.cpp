@@ -1,0 +1,192 @@
+// Text layout and text batches: alignment, lines, superscripts, sprites, fallbacks, and
+// where world labels and screen texts land.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Font.h"
+#include "platform/Log.h"
+#include "platform/Render.h"
+#include "platform/TextBatch.h"
+#include "support/HeadlessApp.h"
+
+namespace velto {
+namespace {
+
+const FontAtlas& Atlas() { return FontAtlas::Shared(); }
+
+TextLayout Layout(const std::string& markup, float alignX = 0.0f) {
+  return LayoutRichText(Atlas(), ParseRichText(markup), alignX);
+}
+
+struct Box {
+  Vec3 lo{1e9f}, hi{-1e9f};
+  Vec3 centre() const { return 0.5f * (lo + hi); }
+};
+
+Box Bounds(const std::vector<TextVertex>& vertices, std::size_t first = 0) {
+  Box b;
+  for (std::size_t i = first; i < vertices.size(); ++i) {
+    b.lo = glm::min(b.lo, vertices[i].position);
+    b.hi = glm::max(b.hi, vertices[i].position);
+  }
+  return b;
+}
+
+TEST(TextLayout, TheFontIsFound) {
+  ASSERT_TRUE(Atlas().hasFont()) << "install fonts-comfortaa or set VELTO_FONT_DIR";
+  EXPECT_GT(Atlas().capHeight(), 0.5f);
+  EXPECT_LT(Atlas().capHeight(), Atlas().ascent());
+}
+
+TEST(TextLayout, UnreadableFontsAreSkippedAndWithoutAnyOnlySpritesDraw) {
+  const auto garbage = std::filesystem::path(test::TestDataDir("fonts")) / "Broken.ttf";
+  // A TrueType signature, then a table count the file is far too short for.
+  const std::string bytes = std::string("\x00\x01\x00\x00", 4) + " this is no font at all";
+  std::ofstream(garbage, std::ios::binary) << bytes;
+  log::ClearRecent();
+  const FontAtlas none({"/nonexistent/Comfortaa-Bold.ttf", garbage.string()});
+  EXPECT_FALSE(none.hasFont());
+  EXPECT_TRUE(log::Contains("Font file " + garbage.string() + " could not be read"));
+  EXPECT_TRUE(log::Contains("No font found"));
+  const TextLayout spriteOnly = LayoutRichText(none, ParseRichText("AB<sprite=19>"), 0.0f);
+  ASSERT_EQ(spriteOnly.glyphs.size(), 1u);
+  EXPECT_TRUE(spriteOnly.glyphs[0].sprite);
+
+  std::vector<std::string> files{garbage.string()};
+  for (const auto& f : FontAtlas::DefaultFontFiles()) files.push_back(f);
+  const FontAtlas next(files);
+  EXPECT_TRUE(next.hasFont());
+  EXPECT_NE(next.fontPath(), garbage.string());
+}
+
+TEST(TextLayout, AlignmentShiftsEachLineByItsWidth) {
+  for (const char* text : {"Hello", "A<sprite=19>7", "wide line\nshort"}) {
+    const TextLayout left = Layout(text, 0.0f), centre = Layout(text, 0.5f), right = Layout(text, 1.0f);
+    ASSERT_EQ(left.glyphs.size(), right.glyphs.size()) << text;
+    ASSERT_FALSE(left.glyphs.empty());
+    // The last glyph sits on the last line, which is the line every shift is measured by.
+    const float lastLine = right.glyphs.back().quad.min.x - left.glyphs.back().quad.min.x;
+    EXPECT_NEAR(centre.glyphs.back().quad.min.x - left.glyphs.back().quad.min.x, 0.5f * lastLine, 1e-5f) << text;
+    EXPECT_LT(lastLine, 0.0f);
+    EXPECT_LE(-lastLine, left.width + 1e-5f) << text;
+  }
+}
+
+TEST(TextLayout, LinesStackDownOneLineHeightApart) {
+  const TextLayout two = Layout("H\nH");
+  ASSERT_EQ(two.glyphs.size(), 2u);
+  EXPECT_EQ(two.lines, 2);
+  EXPECT_NEAR(two.glyphs[1].quad.min.y, two.glyphs[0].quad.min.y - 1.0f, 1e-5f);
+  EXPECT_NEAR(two.glyphs[1].quad.min.x, two.glyphs[0].quad.min.x, 1e-5f);
+  EXPECT_NEAR(Layout("HH\nH").width, Layout("HH").width, 1e-5f) << "the widest line sets the width";
+}
+
+TEST(TextLayout, SuperscriptIsSmallerAndRaised) {
+  const LaidGlyph normal = Layout("H").glyphs[0];
+  const LaidGlyph sup = Layout("<sup>H</sup>").glyphs[0];
+  const float normalHeight = normal.quad.max.y - normal.quad.min.y;
+  EXPECT_NEAR(sup.quad.max.y - sup.quad.min.y, 0.6f * normalHeight, 1e-4f);
+  EXPECT_NEAR(sup.quad.min.y, 0.4f + 0.6f * normal.quad.min.y, 1e-4f);
+}
+
+TEST(TextLayout, UnknownCharactersShowAsQuestionMarks) {
+  const LaidGlyph question = Layout("?").glyphs[0];
+  for (const char* text : {"\xC3\xA9", "\xE5\x85\xB3", "\xFF"}) {  // é, a CJK letter, a broken byte
+    const TextLayout t = Layout(text);
+    ASSERT_EQ(t.glyphs.size(), 1u) << text;
+    EXPECT_EQ(t.glyphs[0].quad.uvMin, question.quad.uvMin) << text;
+  }
+}
+
+TEST(TextLayout, SpritesComeFromTheirOwnCells) {
+  const Glyph& coin = Atlas().Sprite(19);
+  const Glyph& star = Atlas().Sprite(0);
+  const Glyph& diamond = Atlas().Sprite(21);
+  EXPECT_NE(coin.quad.uvMin, star.quad.uvMin);
+  EXPECT_NE(star.quad.uvMin, diamond.quad.uvMin);
+  EXPECT_EQ(Atlas().Sprite(7).quad.uvMin, Atlas().disc().uvMin) << "other indices draw the plain disc";
+  const TextLayout t = Layout("<sprite=19>5");
+  ASSERT_EQ(t.glyphs.size(), 2u);
+  EXPECT_TRUE(t.glyphs[0].sprite);
+  EXPECT_FALSE(t.glyphs[1].sprite);
+  EXPECT_GT(t.glyphs[1].quad.min.x, t.glyphs[0].quad.min.x + 0.5f) << "the digit follows the coin";
+}
+
+TEST(TextBatch, WorldLabelsCentreOnTheirAnchorInTheirPlane) {
+  TextBatch batch(Atlas());
+  TextLabel label;
+  label.text = "H";
+  const Vec3 anchor(1, 2, 3);
+  // A label lying in a plane spanned by +Z (right) and +X (up), two units per line.
+  batch.AddWorldLabel(label, anchor, Vec3(0, 0, 1), Vec3(1, 0, 0), 2.0f);
+  const Box box = Bounds(batch.vertices());
+  EXPECT_NEAR(box.centre().z, anchor.z, 0.05f);
+  EXPECT_NEAR(box.centre().x, anchor.x, 0.05f);
+  EXPECT_FLOAT_EQ(box.lo.y, anchor.y);
+  EXPECT_FLOAT_EQ(box.hi.y, anchor.y);
+  EXPECT_GT(box.hi.x - box.lo.x, 2.0f * Atlas().capHeight()) << "sized by the line height";
+}
+
+TEST(TextBatch, ScreenTextHangsFromItsPositionAndAligns) {
+  TextBatch batch(Atlas());
+  ScreenText text;
+  text.text = "H";
+  text.position = {100, 50};
+  text.pixelHeight = 40;
+  text.anchorX = 1.0f;
+  batch.AddScreenText(text);
+  const Box box = Bounds(batch.vertices());
+  // Screen rows grow downwards: the capital's middle is below the top of the line.
+  EXPECT_NEAR(box.centre().y, 50 + (Atlas().ascent() - 0.5f * Atlas().capHeight()) * 40, 0.5f);
+  EXPECT_NEAR(box.centre().x, 100 - 0.5f * Layout("H").width * 40, 2.0f);
+}
+
+TEST(TextBatch, PanelIsDrawnFirstAndHoldsTheText) {
+  TextBatch batch(Atlas());
+  ScreenText text;
+  text.text = "<sprite=19> 1,250";
+  text.position = {270, 40};
+  text.pixelHeight = 30;
+  text.anchorX = 0.5f;
+  text.panelColor = Color::FromHex(0x000000, 0.4f);
+  batch.AddScreenText(text);
+  constexpr std::size_t kPanelVertices = 9 * 6;
+  ASSERT_GT(batch.vertices().size(), kPanelVertices);
+  const Box panel = Bounds({batch.vertices().begin(), batch.vertices().begin() + kPanelVertices});
+  for (std::size_t i = 0; i < kPanelVertices; ++i) EXPECT_EQ(batch.vertices()[i].color[3], 102);
+  const Box letters = Bounds(batch.vertices(), kPanelVertices);
+  EXPECT_LT(panel.lo.x, letters.lo.x);
+  EXPECT_GT(panel.hi.x, letters.hi.x);
+  EXPECT_NEAR(panel.centre().x, 270, 1.0f);
+}
+
+TEST(TextBatch, ColoursAndOutlinesPerGlyph) {
+  TextBatch batch(Atlas());
+  TextLabel label;
+  label.text = "<sprite=19>A<color=#00FF00>B";
+  label.color = Color::FromHex(0xFFE14D);
+  label.outlineColor = Color::FromHex(0x101020);
+  label.outlineWidth = 0.15f;
+  batch.AddWorldLabel(label, Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0), 1.0f);
+  const auto& v = batch.vertices();
+  ASSERT_EQ(v.size(), 18u);
+  const auto rgb = [](const TextVertex& t) { return (t.color[0] << 16) | (t.color[1] << 8) | t.color[2]; };
+  EXPECT_EQ(rgb(v[0]), 0xFFFFFF) << "the coin keeps its own colours";
+  EXPECT_EQ(v[0].params.y, 1.0f);
+  EXPECT_EQ(rgb(v[6]), 0xFFE14D);
+  EXPECT_EQ(rgb(v[12]), 0x00FF00);
+  EXPECT_EQ(v[6].outline[2], 0x20);
+  EXPECT_LT(v[6].params.x, 0.4f) << "a wide outline reaches well outside the letter's edge";
+
+  TextBatch plain(Atlas());
+  label.text = "A";
+  label.outlineWidth = 0.0f;
+  plain.AddWorldLabel(label, Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0), 1.0f);
+  EXPECT_EQ(plain.vertices()[0].params.x, 0.5f);
+  EXPECT_EQ(plain.vertices()[0].outline[2], 0x4D) << "no outline: the edge takes the letter's colour";
+}
+
+}  // namespace
+}  // namespace velto
