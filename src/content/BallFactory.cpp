@@ -41,9 +41,9 @@ void Eyes(GameObject& skin, float lift = 0.0f) {
   for (float side : {-1.0f, 1.0f}) {
     const Vec3 eye = glm::normalize(Vec3(0.22f * side, 0.36f, -0.25f)) * 0.47f + Vec3(0.0f, lift, 0.0f);
     AddPart(skin, {.name = side < 0 ? "EyeL" : "EyeR", .mesh = Meshes().smallSphere,
-                   .material = ToonColor(kWhite, kPartOutline), .position = eye, .scale = Vec3(0.24f)});
+                   .material = ToonColor(kWhite, kPartOutline), .position = eye, .scale = Vec3(0.28f)});
     AddPart(skin, {.name = side < 0 ? "PupilL" : "PupilR", .mesh = Meshes().smallSphere,
-                   .material = ToonColor(kInk), .position = eye + kTowardsCamera * 0.08f, .scale = Vec3(0.12f)});
+                   .material = ToonColor(kInk), .position = eye + kTowardsCamera * 0.1f, .scale = Vec3(0.14f)});
   }
 }
 
@@ -222,7 +222,7 @@ std::string SkinName(int look) { return "Skin" + std::to_string(look); }
 
 MergeBall& BuildBall(GameObject& ball, BallRole role, int letter, bool floating) {
   ball.tag = role == BallRole::Player ? "Player" : "Object";
-  AddBody(ball, role == BallRole::Player ? kPlayerBody : kLetterBody, floating);
+  AddBody(ball, role == BallRole::Player ? kPlayerBody : role == BallRole::Free ? kFreeBody : kLetterBody, floating);
   auto* merge = ball.AddComponent<MergeBall>();
   merge->currText = letter;
   for (std::size_t i = 0; i < kChildLooks.size(); ++i) {

@@ -26,17 +26,22 @@ namespace velto::content {
 enum class BallRole { Player, Letter, Free };
 
 // How heavy and slippery a ball is. The player's drive replaces its sideways velocity
-// every frame and pushes with 20 units of force per pixel of finger movement: the mass
-// sets how far a drag moves the ball; the high drag keeps a launch pad's one-step kick
-// of 800 from throwing a light ball out of the camera's view.
+// every frame and pushes with 20 units of force per pixel of finger movement, so the
+// mass alone sets how far a drag moves the ball: 324 px (60% of the 540-px view) over
+// 0.5 s moves it about 6.8 units of the 9 it can travel. A launch pad's one-step force
+// of 800 would throw so light a ball some 40 units up; the drag holds that to about 7,
+// still in the camera's view, and costs the forward drive about a tenth of its speed.
+// The angular drag keeps spin left over from sideways slides from pushing the ball on.
 struct BallBody {
   float mass;
   float drag;
   float angularDrag;
   float friction;
 };
-inline constexpr BallBody kPlayerBody{0.36f, 7.0f, 8.0f, 0.15f};
+inline constexpr BallBody kPlayerBody{0.38f, 5.5f, 8.0f, 0.15f};
 inline constexpr BallBody kLetterBody{1.0f, 1.0f, 2.0f, 0.3f};
+// Light, so the knock of a spike hit (an explosion force of 100) sends it flying.
+inline constexpr BallBody kFreeBody{0.4f, 1.0f, 2.0f, 0.3f};
 
 inline constexpr float kBallRadius = 0.5f;
 // The height of a floating letter ball's centre: above even a Z ball resting on the floor.

@@ -1,7 +1,6 @@
 #include "content/LetterMaterials.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "gameplay/Alphabet.h"
@@ -10,31 +9,15 @@ namespace velto::content {
 
 namespace {
 
-Color FromHsv(float hueDegrees, float saturation, float value) {
-  const float h = std::fmod(hueDegrees, 360.0f) / 60.0f;
-  const float c = value * saturation;
-  const float x = c * (1.0f - std::abs(std::fmod(h, 2.0f) - 1.0f));
-  const float m = value - c;
-  float r = 0, g = 0, b = 0;
-  switch (static_cast<int>(h)) {
-    case 0: r = c; g = x; break;
-    case 1: r = x; g = c; break;
-    case 2: g = c; b = x; break;
-    case 3: g = x; b = c; break;
-    case 4: r = x; b = c; break;
-    default: r = c; b = x; break;
-  }
-  return {r + m, g + m, b + m, 1.0f};
-}
+// Around the colour wheel from coral red through gold, green, teal and blue to pink,
+// then three deep colours for the last letters.
+constexpr unsigned kLetterColors[kLetterCount] = {
+    0xFF5A5F, 0xFF7A45, 0xFF8C1A, 0xFFB81C, 0xEDB90C, 0xB5C20E, 0x7ACB22, 0x3DBE4A, 0x1FB37A,
+    0x14B3A6, 0x12A9C9, 0x1E9BE8, 0x2F80ED, 0x3A63E8, 0x4F4CE0, 0x6B43D9, 0x8A3FD6, 0xA63DD1,
+    0xC23CC7, 0xDB3BB5, 0xEE3F9A, 0xFF4D82, 0xFF6F91, 0xE0245E, 0x8E24AA, 0x2F3FB0,
+};
 
-// Hues from red through yellow, green and blue to pink; odd letters a shade deeper.
-Color LetterColor(int letter) {
-  const float hue = static_cast<float>(letter) * (335.0f / (kLetterCount - 1));
-  const bool odd = letter % 2 == 1;
-  // Yellows and greens look pale at full value; pull them down so white letters read.
-  const float lightHue = hue > 40.0f && hue < 170.0f ? 0.86f : 0.95f;
-  return FromHsv(hue, odd ? 0.85f : 0.74f, odd ? lightHue - 0.14f : lightHue);
-}
+Color LetterColor(int letter) { return Color::FromHex(kLetterColors[letter]); }
 
 Color Scaled(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The 26 letter materials (A..Z): saturated toon colours around the colour wheel in
-// letter order, with an alternating brightness so neighbouring letters stay apart.
-// Every one is dark enough for the white, dark-outlined letter labels to read on it.
+// letter order, each far enough from the others to tell apart and dark enough for the
+// white, dark-outlined letter labels to read on it.
 #include <memory>
 #include <vector>
 

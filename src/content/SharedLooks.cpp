@@ -88,15 +88,15 @@ Quat UpTo(const Vec3& direction) {
   return glm::angleAxis(std::acos(cosine), glm::normalize(glm::cross(up, d)));
 }
 
-GameObject& AddPart(GameObject& parent, const PartSpec& spec) {
-  GameObject& part = parent.scene().CreateObject(spec.name, &parent.transform());
+GameObject& AddPart(GameObject& parent, const PartLook& look) {
+  GameObject& part = parent.scene().CreateObject(look.name, &parent.transform());
   Transform& t = part.transform();
-  t.SetLocalPosition(spec.position);
-  t.SetLocalScale(spec.scale);
-  if (spec.euler != Vec3(0.0f)) t.SetLocalEulerAngles(spec.euler);
+  t.SetLocalPosition(look.position);
+  t.SetLocalScale(look.scale);
+  if (look.euler != Vec3(0.0f)) t.SetLocalEulerAngles(look.euler);
   auto* renderer = part.AddComponent<MeshRenderer>();
-  renderer->mesh = spec.mesh;
-  renderer->sharedMaterial = spec.material;
+  renderer->mesh = look.mesh;
+  renderer->sharedMaterial = look.material;
   return part;
 }
 

@@ -41,7 +41,7 @@ Mat4 Placement(const Vec3& position, const Vec3& scale, const Vec3& euler = Vec3
 // The rotation that turns +Y onto the given direction.
 Quat UpTo(const Vec3& direction);
 
-struct PartSpec {
+struct PartLook {
   const char* name = "Part";
   std::shared_ptr<Mesh> mesh;
   std::shared_ptr<Material> material;
@@ -50,6 +50,6 @@ struct PartSpec {
   Vec3 euler{0.0f};
 };
 // A child object of `parent` with a mesh renderer, placed locally.
-GameObject& AddPart(GameObject& parent, const PartSpec& spec);
+GameObject& AddPart(GameObject& parent, const PartLook& look);
 
 }  // namespace velto::content

@@ -20,7 +20,7 @@ using nlohmann::json;
 // Balls and coins keep clear of the side walls; launch pads are 3 wide.
 constexpr float kBallMaxX = kTrackHalfWidth - 0.6f;
 constexpr float kPadMaxX = kTrackHalfWidth - 1.5f;
-// Nothing but coins in the first units: the player's ball starts there.
+// Nothing but coins where the player's ball starts.
 constexpr float kClearStart = 3.0f;
 constexpr float kMaxWaterLength = 40.0f;
 constexpr int kMaxCoinRow = 50;
@@ -84,10 +84,9 @@ Problem First(const Checks&... checks) {
 
 Problem ReadBall(const json& e, float length, BallPlacement& ball) {
   if (Problem p = First(Number(e, "x", ball.x), Number(e, "z", ball.z)); !p.empty()) return p;
-  if (const auto it = e.find("letter"); it == e.end())
-    return "\"letter\" is missing";
-  else if (Problem p = Letter(*it, ball.letter); !p.empty())
-    return p;
+  const auto letter = e.find("letter");
+  if (letter == e.end()) return "\"letter\" is missing";
+  if (Problem p = Letter(*letter, ball.letter); !p.empty()) return p;
   ball.floating = e.value("float", false);
   return First(Within(ball.x, -kBallMaxX, kBallMaxX, "x"), Within(ball.z, kClearStart, length - 3.0f, "z"));
 }
@@ -99,14 +98,15 @@ Problem ReadSpike(const json& e, float length, SpikePlacement& spike) {
   const float half = spike.width / 2;
   return First(Within(spike.width, 0.5f, 2 * kTrackHalfWidth, "width"),
                Within(spike.x, -kTrackHalfWidth + half, kTrackHalfWidth - half, "x"),
-               Within(spike.z, 8.0f, length - 3.0f, "z"));
+               Within(spike.z, kClearStart, length - 3.0f, "z"));
 }
 
 Problem ReadWater(const json& e, float length, WaterGap& gap) {
   if (Problem p = First(Span(e, "x", gap.xMin, gap.xMax), Span(e, "z", gap.zStart, gap.zEnd)); !p.empty()) return p;
   if (Problem p = First(Within(gap.xMin, -kTrackHalfWidth, kTrackHalfWidth, "x from"),
                         Within(gap.xMax, -kTrackHalfWidth, kTrackHalfWidth, "x to"),
-                        Within(gap.zStart, 8.0f, length - 4.0f, "z from"), Within(gap.zEnd, 8.0f, length - 4.0f, "z to"),
+                        Within(gap.zStart, kClearStart, length - 4.0f, "z from"),
+                        Within(gap.zEnd, kClearStart, length - 4.0f, "z to"),
                         Within(gap.xMax - gap.xMin, 1.0f, 2 * kTrackHalfWidth, "width"),
                         Within(gap.zEnd - gap.zStart, 1.0f, kMaxWaterLength, "length"));
       !p.empty())
@@ -145,7 +145,7 @@ Problem ReadCoins(const json& e, float length, std::vector<CoinPlacement>& coins
 
 Problem ReadPad(const json& e, float length, PadPlacement& pad) {
   if (Problem p = First(Number(e, "x", pad.x), Number(e, "z", pad.z)); !p.empty()) return p;
-  return First(Within(pad.x, -kPadMaxX, kPadMaxX, "x"), Within(pad.z, 5.0f, length - 10.0f, "z"));
+  return First(Within(pad.x, -kPadMaxX, kPadMaxX, "x"), Within(pad.z, kClearStart, length - 10.0f, "z"));
 }
 
 class StageReader {

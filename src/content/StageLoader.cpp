@@ -20,18 +20,23 @@ namespace {
 constexpr float kEpsilon = 1e-3f;
 constexpr float kFloorThickness = 1.0f;
 constexpr float kSeamOverlap = 0.02f;
+// Each slice of the finish row sits this much below the one before it. A ball at finish
+// speed (up to 80 units/s) that meets the front edge of a level piece within Bullet's
+// contact distance (about 0.03 for a Z ball) is thrown up; a lower piece it never meets.
+constexpr float kFinishStep = 0.04f;
 constexpr float kWallHeight = 1.2f;
 constexpr float kWallThickness = 0.6f;
+constexpr float kWallFoot = -2.2f;  // below the lowest finish slice, so no crack shows
 constexpr float kEndRoom = 2.0f;  // floor behind the last hole
 constexpr float kWaterTop = -0.4f;
 constexpr float kCoinHeight = 0.75f;
 constexpr float kCoinTrigger = 1.5f;
 constexpr Vec3 kPadSize{3.0f, 1.6f, 2.5f};
-constexpr float kSpikeHeight = 0.3f;
-constexpr float kSpikeDepth = 1.0f;
+constexpr float kSpikeHeight = 0.15f;
+constexpr float kSpikeDepth = 0.5f;
 
 // Colours of the track.
-constexpr unsigned kFloorTints[2] = {0xF4F1FF, 0xE4DEFA};
+constexpr unsigned kFloorTints[2] = {0xF6F3FF, 0xDCD4F7};
 constexpr unsigned kFinishFloorTints[2] = {0xFFF6E5, 0xFFEBC7};
 constexpr unsigned kWallTints[2] = {0xFF7AA2, 0xFFFFFF};
 constexpr unsigned kCoverTint = 0xD9CFF2;
@@ -133,30 +138,51 @@ class StageBuilder {
     return box;
   }
 
-  std::vector<FloorRect> Openings() const {
-    std::vector<FloorRect> openings;
-    for (const WaterGap& w : data_.water) openings.push_back({w.xMin, w.xMax, w.zStart, w.zEnd});
-    if (!IsBonus(data_))
-      for (int j = 0; j < kLetterCount; ++j)
-        openings.push_back({-kHoleSize / 2, kHoleSize / 2, HoleZ(data_, j) - kHoleSize / 2, HoleZ(data_, j) + kHoleSize / 2});
-    return openings;
+  // One floor box; seams overlap a little.
+  void FloorBox(GameObject& parent, const char* name, const FloorRect& r, float top, unsigned tint) {
+    const float z0 = r.z0 - kSeamOverlap, z1 = r.z1 + kSeamOverlap;
+    Solid(parent, name, {(r.x0 + r.x1) / 2, top - kFloorThickness / 2, (z0 + z1) / 2},
+          {r.x1 - r.x0, kFloorThickness, z1 - z0}, ToonColor(tint));
   }
 
+  // The track up to the finish row (all of it in a bonus stage), with its water gaps.
   void Floor() {
     GameObject& floor = Group("Floor");
-    for (const FloorRect& r : FloorPieces(kTrackStart, TrackEnd(data_), Openings())) {
+    std::vector<FloorRect> gaps;
+    for (const WaterGap& w : data_.water) gaps.push_back({w.xMin, w.xMax, w.zStart, w.zEnd});
+    const float end = IsBonus(data_) ? TrackEnd(data_) : SliceStart(0);
+    for (const FloorRect& r : FloorPieces(kTrackStart, end, gaps)) {
       const int segment = static_cast<int>(std::floor((r.z0 - kTrackStart) / kSegmentLength + kEpsilon));
-      const auto& tints = r.z0 >= data_.length ? kFinishFloorTints : kFloorTints;
-      const float z0 = r.z0 - kSeamOverlap, z1 = r.z1 + kSeamOverlap;
-      Solid(floor, "Floor", {(r.x0 + r.x1) / 2, -kFloorThickness / 2, (z0 + z1) / 2}, {r.x1 - r.x0, kFloorThickness, z1 - z0},
-            ToonColor(tints[segment % 2]));
+      FloorBox(floor, "Floor", r, 0.0f, kFloorTints[segment % 2]);
     }
+  }
+
+  // The finish row is one slice per hole, from the front of its pit to the front of the
+  // next one: its lane is the hole's cover, with the floor on both sides of it and a
+  // ledge hidden under the cover behind the pit.
+  float SliceStart(int j) const { return HoleZ(data_, j) - kHoleSize / 2; }
+  float SliceEnd(int j) const { return j + 1 < kLetterCount ? SliceStart(j + 1) : HoleZ(data_, j) + kHoleSize / 2; }
+  static float SliceTop(int j) { return -kFinishStep * static_cast<float>(j + 1); }
+
+  void FinishFloor() {
+    GameObject& floor = Group("Finish Floor");
+    constexpr float half = kHoleSize / 2;
+    for (int j = 0; j < kLetterCount; ++j) {
+      const float z0 = SliceStart(j), z1 = SliceEnd(j), top = SliceTop(j);
+      const unsigned tint = kFinishFloorTints[j % 2];
+      FloorBox(floor, "Floor", {-kTrackHalfWidth, -half, z0, z1}, top, tint);
+      FloorBox(floor, "Floor", {half, kTrackHalfWidth, z0, z1}, top, tint);
+      if (z1 > HoleZ(data_, j) + half + kEpsilon)
+        FloorBox(floor, "Ledge", {-half, half, HoleZ(data_, j) + half, z1}, top - kFinishStep, tint);
+    }
+    FloorBox(floor, "Floor", {-kTrackHalfWidth, kTrackHalfWidth, SliceEnd(kLetterCount - 1), TrackEnd(data_)},
+             SliceTop(kLetterCount), kFinishFloorTints[0]);
   }
 
   void Walls() {
     GameObject& walls = Group("Walls");
     const float end = TrackEnd(data_);
-    const float height = kWallHeight + kFloorThickness;
+    const float height = kWallHeight - kWallFoot;
     const float y = kWallHeight - height / 2;
     int segment = 0;
     for (float z = kTrackStart; z < end - kEpsilon; z += kSegmentLength, ++segment) {
@@ -168,7 +194,7 @@ class StageBuilder {
     const float across = 2 * (kTrackHalfWidth + kWallThickness);
     Solid(walls, "Back Wall", {0.0f, y, kTrackStart - kWallThickness / 2}, {across, height, kWallThickness},
           ToonColor(kWallTints[0], 0.02f));
-    Solid(walls, "End Wall", {0.0f, 0.6f, end + 0.5f}, {across, 3.2f, 1.0f}, ToonColor(kWallTints[0], 0.02f));
+    Solid(walls, "End Wall", {0.0f, y + 1.0f, end + 0.5f}, {across, height + 2.0f, 1.0f}, ToonColor(kWallTints[0], 0.02f));
   }
 
   void Hazards() {
@@ -281,36 +307,55 @@ class StageBuilder {
   }
 
   // The letter and the coins of one hole, above it; FinishLine keeps both up to date.
-  void HoleLabels(GameObject& line, int j, float z, const std::string& letter, const std::string& reward) {
+  // Where the letter and the coins of a hole are shown, around the hole's anchor.
+  struct LabelPlace {
+    Vec3 anchor;
+    Vec3 letter;
+    Vec3 reward;
+    float letterHeight;
+  };
+  // Beside the hole, clear of the lane, so they never hide the holes further on.
+  static constexpr LabelPlace kBesideHole{{}, {-3.4f, 1.2f, 0.0f}, {3.4f, 1.0f, 0.0f}, 1.4f};
+
+  // The letter and the coins of one hole; FinishLine keeps both up to date.
+  void HoleLabels(GameObject& line, int j, const LabelPlace& place, const std::string& letter,
+                  const std::string& reward) {
     auto& finishLine = *line.GetComponent<FinishLine>();
     GameObject& anchor = Group(("Label " + std::to_string(j)).c_str(), &line);
-    anchor.transform().SetLocalPosition({0.0f, 3.2f, z - data_.length});
+    anchor.transform().SetLocalPosition(place.anchor);
     finishLine.finish.push_back(&anchor.transform());
-    finishLine.character.emplace_back(&AddLabel(anchor, "Letter", Vec3(0.0f), letter, 1.5f, 0xFFFFFF));
-    finishLine.reward.emplace_back(&AddLabel(anchor, "Reward", {0.0f, 1.1f, 0.0f}, reward, 0.55f, 0xFFE082));
+    finishLine.character.emplace_back(&AddLabel(anchor, "Letter", place.letter, letter, place.letterHeight, 0xFFFFFF));
+    finishLine.reward.emplace_back(&AddLabel(anchor, "Reward", place.reward, reward, 0.6f, 0xFFE082));
   }
 
   void HoleRow(GameObject& line) {
+    FinishFloor();
     GameObject& holes = Group("Holes");
     const auto letters = LetterMaterials();
     for (int j = 0; j < kLetterCount; ++j) {
+      const auto& letter = letters[static_cast<std::size_t>(j)];
       const float z = HoleZ(data_, j);
       GameObject& hole = Group(("Hole " + AlphabetName(j)).c_str(), &holes);
-      hole.transform().SetLocalPosition({0.0f, 0.0f, z});
+      hole.transform().SetLocalPosition({0.0f, SliceTop(j), z});
       const float rim = kHoleSpacing;  // neighbouring rims just touch
-      AddPart(hole, {.name = "Rim", .mesh = RingMesh(0.5f * kHoleSize / rim), .material = letters[static_cast<std::size_t>(j)],
+      AddPart(hole, {.name = "Rim", .mesh = RingMesh(0.5f * kHoleSize / rim), .material = letter,
                      .position = {0.0f, 0.02f, 0.0f}, .scale = {rim, 1.0f, rim}});
+      // The wall's top stays just under the cover's top, or the two fight for the same pixels.
       AddPart(hole, {.name = "Wall", .mesh = TubeMesh(0.47f), .material = LetterShadeMaterial(j),
-                     .position = {0.0f, -kHoleDepth / 2, 0.0f}, .scale = {kHoleSize, kHoleDepth, kHoleSize}});
+                     .position = {0.0f, -kHoleDepth / 2 - 0.02f, 0.0f}, .scale = {kHoleSize, kHoleDepth, kHoleSize}});
       GameObject& bottom = Solid(hole, "Bottom", {0.0f, -kHoleDepth - 0.25f, 0.0f}, {kHoleSize, 0.5f, kHoleSize},
                                  ToonColor(kPitBottom));
       bottom.tag = "Hole";
-      AddPart(hole, {.name = "Color", .mesh = Meshes().cylinder, .material = letters[static_cast<std::size_t>(j)],
+      AddPart(hole, {.name = "Color", .mesh = Meshes().cylinder, .material = letter,
                      .position = {0.0f, -kHoleDepth + 0.03f, 0.0f}, .scale = {kHoleSize - 0.3f, 0.04f, kHoleSize - 0.3f}});
-      const float lid = kHoleSize + 2 * kSeamOverlap;
-      Solid(hole, "Cover", {0.0f, -kFloorThickness / 2, 0.0f}, {lid, kFloorThickness, lid}, ToonColor(kCoverTint));
+      // The cover closes the pit and the lane up to the next one.
+      const float z0 = SliceStart(j) - kSeamOverlap, z1 = SliceEnd(j) + kSeamOverlap;
+      Solid(hole, "Cover", {0.0f, -kFloorThickness / 2, (z0 + z1) / 2 - z},
+            {kHoleSize + 2 * kSeamOverlap, kFloorThickness, z1 - z0}, ToonColor(kCoverTint));
       level_.finishHoles.push_back(&hole.transform());
-      HoleLabels(line, j, z, AlphabetName(j), "<sprite=19> +100");
+      LabelPlace place = kBesideHole;
+      place.anchor = {0.0f, SliceTop(j), z - data_.length};
+      HoleLabels(line, j, place, AlphabetName(j), "<sprite=19> +100");
     }
   }
 
@@ -345,7 +390,8 @@ class StageBuilder {
     GameObject& spot = Group("Prize Spot");
     spot.transform().SetLocalPosition({0.0f, 0.0f, chestZ});
     level_.finishHoles.push_back(&spot.transform());
-    HoleLabels(line, 0, chestZ + 1.5f, "BONUS", "<sprite=19> <sprite=19> <sprite=19>");
+    const LabelPlace overChest{{0.0f, 0.0f, chestZ - data_.length}, {0.0f, 3.4f, 0.0f}, {0.0f, 2.7f, 0.0f}, 0.9f};
+    HoleLabels(line, 0, overChest, "TREASURE", "<sprite=19> <sprite=19> <sprite=19>");
   }
 
   GameObject& root_;

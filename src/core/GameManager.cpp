@@ -151,6 +151,8 @@ TimedRoutine GameManager::LoadLevel(bool /*next*/) {
   IsSpike = IsGameplay = IsRevive = false;
   TempMoney = 0;
   if (LevelController) scene().Destroy(LevelController->gameObject());
+  // The old ball lives until the end of this frame; nothing may follow it meanwhile.
+  Player = nullptr;
   const int stage = PickStageNumber();
   if (camMove) camMove->ResetCamera();
   AudioManager::Instance()->pitch = 1.0f;

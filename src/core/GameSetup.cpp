@@ -29,9 +29,9 @@ Camera& MakeCamera(Scene& scene) {
   auto* camera = object.AddComponent<Camera>();
   auto* movement = object.AddComponent<CameraMovement>();
   // Camera types: height, distance behind the ball and the starting tilt of each.
-  movement->offset = {{0.0f, 9.0f, 11.0f}, {0.0f, 10.0f, 12.0f}, {0.0f, 12.5f, 9.5f}};
-  movement->offsetRot = {{34.34f, 0.0f, 0.0f}, {36.0f, 0.0f, 0.0f}, {46.0f, 0.0f, 0.0f}};
-  object.transform().SetPosition({0.0f, 9.0f, -11.0f});
+  movement->offset = {{0.0f, 8.0f, 9.0f}, {0.0f, 10.0f, 12.0f}, {0.0f, 12.5f, 9.5f}};
+  movement->offsetRot = {{31.5f, 0.0f, 0.0f}, {36.0f, 0.0f, 0.0f}, {46.0f, 0.0f, 0.0f}};
+  object.transform().SetPosition({0.0f, 8.0f, -9.0f});
   object.transform().SetEulerAngles(movement->offsetRot[0]);
   return *camera;
 }

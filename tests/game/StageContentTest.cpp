@@ -1,23 +1,58 @@
-// Stage content: the stage files load and build complete stages, the balls carry their
-// skins and labels, the finish holes work, and the ball's body is tuned for steering.
+// Stage content: the stage files build complete stages (holes, covers, finish labels,
+// revive points, wired balls), the balls wear nine distinct skins, the finish row and
+// the hazards behave under real physics, the ball's body is tuned for steering, bad
+// stage files are reported, and the effects play and end.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "content/BallFactory.h"
 #include "content/Content.h"
+#include "content/Effects.h"
 #include "content/LetterMaterials.h"
+#include "content/ParticleBurst.h"
+#include "content/StageData.h"
 #include "content/StageLoader.h"
-#include "gameplay/LevelController.h"
-#include "gameplay/MergeBall.h"
-#include "gameplay/PlayerMovement.h"
+#include "gameplay/Alphabet.h"
+#include "platform/Animator.h"
 #include "platform/Log.h"
 #include "services/Const.h"
+#include "support/Autopilot.h"
 #include "support/GameFixture.h"
 
 namespace velto {
 namespace {
 
+using content::StageData;
+using content::StageKind;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The managers with the real content; stages are built by GameManager::LoadLevel.
 class StageContentTest : public test::ManagersTest {
  protected:
   StageContentTest() {
@@ -26,64 +61,552 @@ class StageContentTest : public test::ManagersTest {
     gm->objectParent = &scene().CreateObject("Stages");
   }
 
-  void Load(int level, bool bonus = false) {
-    gm->SetLevel(level);
+  void Load(int number, bool bonus = false) {
+    if (!preloaded_) {
+      ASSERT_TRUE(RunToEnd(gm->Preload()));
+      preloaded_ = true;
+    }
     gm->SetBonusLevel(bonus);
+    gm->SetLevel(bonus ? 3 + 5 * (number - 1) : number);
     ASSERT_TRUE(RunToEnd(gm->LoadLevel(false)));
+    ASSERT_TRUE(gm->LevelController) << "no stage was built";
   }
+
+  // Serves stage 1 (or bonus 1) from data made in the test.
+  void LoadMade(const StageData& data) {
+    const bool bonus = data.kind == StageKind::Bonus;
+    const std::string path = std::string(bonus ? Const::BONUS_PATH : Const::STAGE_PATH) + "1";
+    app().assets().Register(path, content::BuildStageTemplate(std::make_shared<const StageData>(data), "Made"));
+    Load(1, bonus);
+  }
+
+  static StageData Flat(float length, StageKind kind = StageKind::Normal) {
+    StageData data;
+    data.kind = kind;
+    data.length = length;
+    return data;
+  }
+
   LevelController& level() { return *gm->LevelController; }
   PlayerMovement& player() { return *level().playerMove; }
+  Vec3 ballPosition() { return player().transform().position(); }
   void StartRun() {
     gm->IsGameplay = true;
     level().UnfreezeBall();
   }
+  std::vector<MergeBall*> Balls() { return level().gameObject().GetComponentsInChildren<MergeBall>(); }
+
+  template <typename T>
+  std::vector<T*> Tagged(const std::string& tag) {
+    std::vector<T*> out;
+    for (auto* c : level().gameObject().GetComponentsInChildren<T>(true))
+      if (c->gameObject().tag == tag) out.push_back(c);
+    return out;
+  }
+
+ private:
+  bool preloaded_ = false;
 };
 
-TEST_F(StageContentTest, SteeringProbe) {
-  content::StageData flat;
-  flat.length = 200;
-  app().assets().Register(std::string(Const::STAGE_PATH) + "1",
-                          content::BuildStageTemplate(std::make_shared<const content::StageData>(flat), "Stage1"));
+// --- what every stage holds ----------------------------------------------------------
+
+class EveryNormalStage : public StageContentTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryNormalStage, BuildsTheFinishRowTheBallsAndTheRevivePoints) {
+  log::ClearRecent();
+  Load(GetParam());
+  EXPECT_FALSE(log::Contains("Stage stage")) << "the stage file has bad entries";
+  LevelController& lc = level();
+
+  ASSERT_EQ(lc.finishHoles.size(), 26u);
+  for (int j = 0; j < 26; ++j) {
+    Transform& hole = *lc.finishHoles[static_cast<std::size_t>(j)];
+    SCOPED_TRACE("hole " + AlphabetName(j));
+    ASSERT_GE(hole.childCount(), 5);
+    GameObject& cover = hole.GetChild(4).gameObject();
+    EXPECT_TRUE(cover.activeSelf());
+    ASSERT_NE(cover.GetComponent<BoxCollider>(), nullptr);
+    EXPECT_FALSE(cover.GetComponent<BoxCollider>()->isTrigger);
+    const auto colliders = hole.gameObject().GetComponentsInChildren<Collider>();
+    EXPECT_TRUE(std::any_of(colliders.begin(), colliders.end(), [](Collider* c) { return c->gameObject().tag == "Hole"; }));
+    EXPECT_EQ(lc.finishCover[static_cast<std::size_t>(j)].Get(), &cover);
+    if (j > 0) {
+      EXPECT_GT(hole.position().z, lc.finishHoles[static_cast<std::size_t>(j - 1)]->position().z);
+    }
+  }
+  ASSERT_TRUE(lc.zRender);
+  EXPECT_EQ(lc.zRender.Get(), lc.finishHoles[25]->GetChild(3).gameObject().GetComponent<MeshRenderer>());
+
+  ASSERT_TRUE(lc.finishLine);
+  ASSERT_EQ(lc.finishLine->character.size(), 26u);
+  ASSERT_EQ(lc.finishLine->reward.size(), 26u);
+  EXPECT_EQ(lc.finishLine->character[0]->text, "A");
+  EXPECT_EQ(lc.finishLine->character[25]->text, "Z");
+  EXPECT_EQ(lc.finishLine->reward[1]->text, "<sprite=19> +150");  // refreshed by Init
+  EXPECT_LT(lc.finish->position().z, lc.finishHoles[0]->position().z);
+
+  const auto finishes = Tagged<Collider>("Finish");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_TRUE(finishes[0]->isTrigger);
+
+  ASSERT_GE(lc.revivePoint.size(), 4u);
+  for (std::size_t i = 1; i < lc.revivePoint.size(); ++i)
+    EXPECT_GT(lc.revivePoint[i]->position().z, lc.revivePoint[i - 1]->position().z);
+  EXPECT_LT(lc.revivePoint.back()->position().z, lc.finish->position().z);
+
+  PlayerMovement& p = player();
+  EXPECT_EQ(p.gameObject().tag, "Player");
+  ASSERT_TRUE(p.mergeBall);
+  EXPECT_TRUE(p.mergeBall->text);
+  EXPECT_TRUE(p.mergeBall->tempBall);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(p.mergeBall->skins[static_cast<std::size_t>(i)]) << "skin " << i;
+  EXPECT_EQ(p.mergeBall->currText, 0);
+  const auto balls = Balls();
+  EXPECT_GE(balls.size(), 10u);
+  for (MergeBall* b : balls) {
+    if (b != p.mergeBall.Get()) {
+      EXPECT_EQ(b->gameObject().tag, "Object");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, EveryNormalStage, ::testing::Range(1, 6));
+
+TEST_F(StageContentTest, TheBonusStageEndsAtAClosedChest) {
+  log::ClearRecent();
+  Load(1, true);
+  EXPECT_FALSE(log::Contains("Stage bonus")) << "the stage file has bad entries";
+  LevelController& lc = level();
+  const auto chests = Tagged<BoxCollider>("Chest");
+  ASSERT_EQ(chests.size(), 1u);
+  GameObject& chest = chests[0]->gameObject();
+  EXPECT_EQ(chest.GetComponent<Rigidbody>(), nullptr);
+  auto* animator = chest.GetComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_FALSE(animator->enabled());
+  EXPECT_EQ(animator->defaultState, "Open");
+  bool lidExists = false;
+  for (int i = 0; i < chest.transform().childCount(); ++i) lidExists |= chest.transform().GetChild(i).gameObject().name == "Lid";
+  EXPECT_TRUE(lidExists);
+
+  ASSERT_EQ(lc.finishHoles.size(), 1u);
+  EXPECT_NEAR(lc.finishHoles[0]->position().z, chest.transform().position().z, 3.0f);
+  ASSERT_TRUE(lc.finishLine);
+  EXPECT_EQ(lc.finishLine->finish.size(), 1u);
+  EXPECT_FALSE(Tagged<Collider>("Coin").empty());
+  EXPECT_FALSE(Tagged<Collider>("Jump").empty());
+  for (MergeBall* b : Balls()) {
+    EXPECT_EQ(b->currText, 25);
+    EXPECT_FALSE(b->text->gameObject().activeSelf()) << "bonus balls show no letters";
+  }
+}
+
+// --- balls and skins -----------------------------------------------------------------
+
+// Slot k of every ball shows look k once MergeBall has set up and reordered its skins.
+void ExpectNineSkinsInOrder(const MergeBall& ball, int shown) {
+  for (int k = 0; k < MergeBall::kSkinCount; ++k) {
+    const auto slot = static_cast<std::size_t>(k);
+    ASSERT_TRUE(ball.skins[slot]) << "slot " << k;
+    EXPECT_EQ(ball.skins[slot]->name, content::SkinName(k));
+    ASSERT_TRUE(ball.render[slot]) << "slot " << k;
+    EXPECT_EQ(ball.render[slot]->gameObject().name, "Body") << "the letter colour would land on a part of skin " << k;
+    EXPECT_EQ(ball.skins[slot]->activeSelf(), k == shown) << "slot " << k;
+  }
+  EXPECT_EQ(ball.transform().GetChild(MergeBall::kSkinCount).gameObject().name, "Label");
+}
+
+class SkinChoice : public StageContentTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SkinChoice, EveryBallWearsTheChosenLookTintedWithItsLetter) {
+  const int skin = GetParam();
+  gm->SetSkinUsed(skin);
   Load(1);
+  app().RunFrames(3);
+  for (MergeBall* ball : Balls()) {
+    SCOPED_TRACE(ball->gameObject().name);
+    ExpectNineSkinsInOrder(*ball, skin);
+    EXPECT_EQ(ball->render[static_cast<std::size_t>(skin)]->sharedMaterial, gm->ballMaterials[static_cast<std::size_t>(ball->currText)]);
+  }
+  EXPECT_EQ(static_cast<bool>(player().mergeBall->anim), skin == 8) << "only the walking character is animated";
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, SkinChoice, ::testing::Values(0, 3, 8));
+
+TEST_F(StageContentTest, TheFreeBallIsALetterBallWithTheSameSkins) {
+  Load(1);
+  GameObject& free = scene().Instantiate(*content::FreeBallTemplate(), &level().transform());
+  auto* ball = free.GetComponent<MergeBall>();
+  ASSERT_NE(ball, nullptr);
+  EXPECT_EQ(free.tag, "Object");
+  EXPECT_NE(free.GetComponent<Rigidbody>(), nullptr);
+  EXPECT_TRUE(ball->tempBall);
+  ball->ChangeSkin(5);
+  app().RunFrames(2);
+  ExpectNineSkinsInOrder(*ball, 5);
+}
+
+TEST_F(StageContentTest, TheCharacterSkinWalksInALoop) {
+  gm->SetSkinUsed(8);
+  Load(1);
+  app().RunFrames(2);
+  MergeBall& ball = *player().mergeBall;
+  ASSERT_TRUE(ball.anim);
+  EXPECT_EQ(ball.anim->currentState(), "Walk");
+  Transform* foot = nullptr;
+  for (int i = 0; i < ball.skins[8]->transform().childCount(); ++i)
+    if (ball.skins[8]->transform().GetChild(i).gameObject().name == "FootL") foot = &ball.skins[8]->transform().GetChild(i);
+  ASSERT_NE(foot, nullptr);
+  std::set<int> heights;
+  for (int i = 0; i < 30; ++i) {
+    app().Frame();
+    heights.insert(static_cast<int>(std::lround(foot->localPosition().y * 100)));
+  }
+  EXPECT_GE(heights.size(), 3u) << "the foot does not move";
+}
+
+// --- the finish row and the hazards under physics --------------------------------------
+
+class FinishDrop : public StageContentTest, public ::testing::WithParamInterface<int> {};
+
+// Letters past Z use the Z hole; a fast ball must not hop over the covered holes.
+TEST_P(FinishDrop, TheBallRollsOverCoveredHolesAndDropsIntoItsOwn) {
+  const int letter = GetParam();
+  const StageData data = Flat(50);
+  gm->SetUpgradeLevel(letter + 1);
+  LoadMade(data);
+  StartRun();
+  const float resting = player().mergeBall->SizeFactor() / 2;
+  float highest = 0;
+  ASSERT_TRUE(app().RunUntil([&] {
+    if (player().isFinish) highest = std::max(highest, ballPosition().y);
+    return player().isRotating;
+  }, 40.0)) << "the ball never reached the bottom of a hole";
+  const int hole = std::min(letter, 25);
+  EXPECT_EQ(level().finishID, hole);
+  EXPECT_NEAR(ballPosition().z, content::HoleZ(data, hole), 0.5f);
+  EXPECT_LT(ballPosition().y, -1.0f);
+  EXPECT_LT(highest, resting + 0.1f) << "the ball hopped over the seams of the finish row";
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, FinishDrop, ::testing::Values(0, 12, 25, 30));
+
+TEST_F(StageContentTest, ASpikeCostsOneLetterAndTheBallRollsOn) {
+  StageData data = Flat(80);
+  data.balls.push_back({0, 0, 8, false});
+  data.spikes.push_back({0, 20, 3});
+  LoadMade(data);
+  StartRun();
+  ASSERT_TRUE(app().RunUntil([&] { return ballPosition().z > 30; }, 20.0));
+  EXPECT_TRUE(gm->IsGameplay) << "the spike ended the run";
+  EXPECT_EQ(player().mergeBall->currText, 0);
+  const auto balls = Balls();
+  EXPECT_EQ(std::count_if(balls.begin(), balls.end(), [](MergeBall* b) { return b->isSpawn; }), 1);
+}
+
+TEST_F(StageContentTest, AWaterGapSwallowsTheBall) {
+  StageData data = Flat(80);
+  data.water.push_back({-3, 3, 15, 22});
+  LoadMade(data);
+  StartRun();
+  ASSERT_TRUE(app().RunUntil([&] { return !gm->IsGameplay; }, 20.0)) << "the ball crossed the water";
+  EXPECT_EQ(player().failReason, "out");
+  EXPECT_GT(ballPosition().z, 14.0f);
+  EXPECT_LT(ballPosition().z, 23.0f);
+}
+
+TEST_F(StageContentTest, TheBonusBallCoastsIntoTheChest) {
+  LoadMade(Flat(60, StageKind::Bonus));
+  StartRun();
+  GameObject* chest = scene().FindObject("Chest");
+  ASSERT_NE(chest, nullptr);
+  EXPECT_TRUE(app().RunUntil([&] { return chest->GetComponent<Animator>()->enabled(); }, 20.0))
+      << "the ball stopped before the chest";
+}
+
+// --- the stage files played through --------------------------------------------------
+
+// Plays with the test pilot until the run ends (or the chest opens); true if it was won.
+bool PlayThrough(Application& app, PlayerMovement& player, const std::function<bool()>& won) {
+  test::Autopilot pilot;
+  app.RunUntil([&] {
+    if (won() || !GameManager::Instance()->IsGameplay) return true;
+    if (player.isFinish)
+      pilot.Release(app);
+    else
+      pilot.Steer(app);
+    return false;
+  }, 90.0);
+  return won();
+}
+
+class PlayedStage : public StageContentTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlayedStage, IsWonWithManyMerges) {
+  Load(GetParam());
+  StartRun();
+  ASSERT_TRUE(PlayThrough(app(), player(), [&] { return player().isRotating; }))
+      << "lost: " << player().failReason << " at z " << ballPosition().z;
+  EXPECT_GE(player().mergeBall->currText, 6) << "most letters of the stage could not be reached";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, PlayedStage, ::testing::Range(1, 6));
+
+TEST_F(StageContentTest, TheBonusStageIsWonAtTheChestWithCoins) {
+  Load(1, true);
+  StartRun();
+  GameObject* chest = scene().FindObject("Chest");
+  ASSERT_NE(chest, nullptr);
+  EXPECT_TRUE(PlayThrough(app(), player(), [&] { return chest->GetComponent<Animator>()->enabled(); }));
+  EXPECT_GE(gm->TempMoney, 500) << "few coins are in reach";
+}
+
+// --- the ball's body -----------------------------------------------------------------
+
+// PlayerMovement's drive: a 324-pixel drag (60% of the 540-pixel view) over 0.5 s.
+TEST_F(StageContentTest, ADragAcrossMostOfTheViewMovesTheBallAcrossMostOfTheTrack) {
+  LoadMade(Flat(200));
   StartRun();
   app().RunFrames(10);
-  {
-    Vec3 p = player().transform().position();
-    player().transform().SetPosition({-4.0f, p.y, p.z});
-    app().RunFrames(2);
-  }
+  const Vec3 start = ballPosition();
+  player().transform().SetPosition({-4.0f, start.y, start.z});  // room for the whole move
+  app().RunFrames(2);
   Input& input = app().input();
-  const float x0 = player().transform().position().x;
+  const float x0 = ballPosition().x;
   input.PointerDown(100, 600);
   app().Frame();
   for (int i = 1; i <= 30; ++i) {
-    input.PointerMove(100 + 10.8f * i, 600);
+    input.PointerMove(100 + 10.8f * static_cast<float>(i), 600);
     app().Frame();
   }
-  input.PointerUp(100 + 324, 600);
+  input.PointerUp(424, 600);
   app().RunFrames(20);
-  std::printf("lateral %.3f  y %.3f z %.2f\n", player().transform().position().x - x0, player().transform().position().y,
-              player().transform().position().z);
+  const float moved = ballPosition().x - x0;
+  EXPECT_GT(moved, 6.0f) << "steering is sluggish";
+  EXPECT_LT(moved, 7.6f) << "steering is twitchy";
 }
 
-TEST_F(StageContentTest, JumpProbe) {
-  content::StageData flat;
-  flat.length = 200;
-  flat.pads.push_back({0, 10});
-  app().assets().Register(std::string(Const::STAGE_PATH) + "1",
-                          content::BuildStageTemplate(std::make_shared<const content::StageData>(flat), "Stage1"));
-  Load(1);
+TEST_F(StageContentTest, ALaunchPadThrowsTheBallUpWithinTheCameraView) {
+  StageData data = Flat(120);
+  data.pads.push_back({0, 15});
+  LoadMade(data);
   StartRun();
-  float maxY = 0, takeoff = -1, landing = -1;
-  for (int i = 0; i < 600; ++i) {
-    app().Frame();
-    const Vec3 p = player().transform().position();
-    if (p.y > maxY) maxY = p.y;
-    if (takeoff < 0 && p.y > 0.6f) takeoff = p.z;
-    if (takeoff >= 0 && landing < 0 && p.y < 0.52f) landing = p.z;
-  }
-  std::printf("jump max y %.2f  from z %.1f to %.1f\n", maxY, takeoff, landing);
+  float highest = 0;
+  app().RunUntil([&] {
+    highest = std::max(highest, ballPosition().y);
+    return ballPosition().z > 50;
+  }, 20.0);
+  EXPECT_GT(highest, 4.0f) << "the pad hardly lifts the ball";
+  EXPECT_LT(highest, 8.0f) << "the ball leaves the camera view";
 }
+
+// --- stage files ---------------------------------------------------------------------
+
+class StageFiles : public StageContentTest {
+ protected:
+  StageFiles() : dir_(test::TestDataDir("stage-files")), env_("VELTO_ASSET_DIR", dir_) {
+    std::filesystem::create_directories(dir_ + "/stages");
+    log::ClearRecent();
+  }
+  void Write(const std::string& file, const std::string& text) { std::ofstream(dir_ + "/stages/" + file) << text; }
+  TemplatePtr Stage(int n) { return app().assets().Load(std::string(Const::STAGE_PATH) + std::to_string(n)); }
+
+  std::string dir_;
+  ScopedEnv env_;
+};
+
+TEST_F(StageFiles, AnUnusableFileIsNamedInAWarningAndGivesNoStage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{\"length\": 100, ", "not valid JSON"},
+      {"[1, 2]", "must hold a JSON object"},
+      {"{\"balls\": []}", "\"length\" is missing"},
+      {"{\"length\": 5}", "length 5 is outside"},
+  };
+  int n = 10;
+  for (const auto& [text, why] : cases) {
+    SCOPED_TRACE(text);
+    log::ClearRecent();
+    Write("stage" + std::to_string(n) + ".json", text);
+    EXPECT_EQ(Stage(n), nullptr);
+    EXPECT_TRUE(log::Contains("stage" + std::to_string(n) + ".json")) << "the warning does not name the file";
+    EXPECT_TRUE(log::Contains(why));
+    ++n;
+  }
+}
+
+TEST_F(StageFiles, AMissingFileGivesNoStageSilently) {
+  EXPECT_EQ(Stage(99), nullptr);
+  EXPECT_EQ(app().assets().Load(std::string(Const::STAGE_PATH) + "x1"), nullptr);
+  EXPECT_TRUE(log::Recent().empty());
+}
+
+TEST_F(StageFiles, AFileIsReadOnceAndServedFromTheCache) {
+  Write("stage3.json", R"({"length": 100})");
+  TemplatePtr first = Stage(3);
+  ASSERT_NE(first, nullptr);
+  Write("stage3.json", "broken");
+  EXPECT_EQ(Stage(3), first);
+}
+
+TEST(StageDataParse, ReadsEveryKindOfEntry) {
+  const auto data = content::ParseStage(R"({
+      "name": "Test", "length": 120, "player": "C",
+      "balls": [{"letter": "b", "x": -2, "z": 20, "float": true}, {"letter": 4, "x": 1, "z": 30}],
+      "spikes": [{"x": 1, "z": 40}],
+      "water": [{"x": [4, 1], "z": [50, 60]}],
+      "coins": [{"x": 0, "z": 10, "count": 3, "step": [1, 0.5, 2]}],
+      "pads": [{"x": -1, "z": 70}]})",
+                                        StageKind::Normal, "test");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->name, "Test");
+  EXPECT_EQ(data->playerLetter, 2);
+  ASSERT_EQ(data->balls.size(), 2u);
+  EXPECT_EQ(data->balls[0].letter, 1);
+  EXPECT_TRUE(data->balls[0].floating);
+  EXPECT_EQ(data->balls[1].letter, 4);
+  ASSERT_EQ(data->spikes.size(), 1u);
+  EXPECT_FLOAT_EQ(data->spikes[0].width, 2.5f);
+  ASSERT_EQ(data->water.size(), 1u);
+  EXPECT_FLOAT_EQ(data->water[0].xMin, 1.0f);
+  EXPECT_FLOAT_EQ(data->water[0].xMax, 4.0f);
+  ASSERT_EQ(data->coins.size(), 3u);
+  EXPECT_FLOAT_EQ(data->coins[2].x, 2.0f);
+  EXPECT_FLOAT_EQ(data->coins[2].y, 1.0f);
+  EXPECT_FLOAT_EQ(data->coins[2].z, 14.0f);
+  EXPECT_EQ(data->pads.size(), 1u);
+}
+
+struct BadEntry {
+  const char* list;
+  const char* entry;
+  const char* warning;
+};
+
+TEST(StageDataParse, SkipsABadEntryWithAWarningNamingIt) {
+  const BadEntry cases[] = {
+      {"balls", R"({"letter": "A", "x": 7, "z": 20})", "ball 2 skipped: x 7 is outside"},
+      {"balls", R"({"letter": "?", "x": 0, "z": 20})", "ball 2 skipped: letter \"?\" is not A..Z"},
+      {"balls", R"({"letter": 26, "x": 0, "z": 20})", "ball 2 skipped: letter 26 is not 0..25"},
+      {"balls", R"({"x": 0, "z": 20})", "ball 2 skipped: \"letter\" is missing"},
+      {"spikes", R"({"x": 4.5, "z": 40, "width": 3})", "spike 2 skipped: x 4.5 is outside"},
+      {"water", R"({"x": [-5, 5], "z": [40, 50]})", "water 2 skipped: it leaves no dry lane"},
+      {"water", R"({"x": [0, 3], "z": [40]})", "water 2 skipped: \"z\" must be [from, to]"},
+      {"coins", R"({"x": 0, "z": 90, "count": 8})", "coin row 2 skipped: z 107.5 is outside"},
+      {"pads", R"({"x": "left", "z": 40})", "pad 2 skipped: \"x\" is not a number"},
+  };
+  const std::map<std::string, std::string> good = {
+      {"balls", R"({"letter": "A", "x": 0, "z": 20})"},
+      {"spikes", R"({"x": 0, "z": 40})"},
+      {"water", R"({"x": [2, 5], "z": [40, 50]})"},
+      {"coins", R"({"x": 0, "z": 30})"},
+      {"pads", R"({"x": 0, "z": 40})"},
+  };
+  for (const BadEntry& c : cases) {
+    SCOPED_TRACE(c.entry);
+    log::ClearRecent();
+    const std::string json =
+        std::string(R"({"length": 100, ")") + c.list + "\": [" + good.at(c.list) + ", " + c.entry + "]}";
+    const auto data = content::ParseStage(json, StageKind::Normal, "bad.json");
+    ASSERT_TRUE(data) << "one bad entry must not cost the stage";
+    const std::size_t kept = data->balls.size() + data->spikes.size() + data->water.size() + data->coins.size() +
+                             data->pads.size();
+    EXPECT_EQ(kept, 1u);
+    EXPECT_TRUE(log::Contains("Stage bad.json: ")) << "the warning does not name the file";
+    EXPECT_TRUE(log::Contains(c.warning));
+  }
+}
+
+// --- the floor plan ------------------------------------------------------------------
+
+TEST(FloorPieces, LeaveTheOpeningsOpenAndCoverTheRestOnce) {
+  const std::vector<content::FloorRect> openings = {{-5, -1, 15, 27}, {1, 5, 22, 35}, {-1.6f, 1.6f, 58, 61.2f}};
+  const auto pieces = content::FloorPieces(-10, 70, openings);
+  for (const auto& p : pieces) {
+    EXPECT_LE(p.z1 - p.z0, content::kSegmentLength + 1e-3f);
+    const int segment = static_cast<int>(std::floor((p.z0 + 10) / content::kSegmentLength + 1e-3f));
+    EXPECT_LE(p.z1, -10 + content::kSegmentLength * static_cast<float>(segment + 1) + 1e-3f) << "a piece crosses a segment";
+  }
+  auto inside = [](const content::FloorRect& r, float x, float z) { return x > r.x0 && x < r.x1 && z > r.z0 && z < r.z1; };
+  for (float z = -9.75f; z < 70; z += 0.5f)
+    for (float x = -4.75f; x < 5; x += 0.5f) {
+      const bool open = std::any_of(openings.begin(), openings.end(), [&](const auto& o) { return inside(o, x, z); });
+      const auto covering = std::count_if(pieces.begin(), pieces.end(), [&](const auto& p) { return inside(p, x, z); });
+      EXPECT_EQ(covering, open ? 0 : 1) << "at x " << x << " z " << z;
+    }
+  EXPECT_LT(pieces.size(), 20u) << "slices of the same span should merge within a segment";
+}
+
+TEST(RevivePoints, AvoidWaterAndSpikesInTheMiddleOfTheTrack) {
+  StageData data;
+  data.length = 150;
+  data.water.push_back({-2, 3, 28, 36});
+  data.spikes.push_back({0.5f, 62, 2});
+  const auto points = content::RevivePoints(data);
+  ASSERT_EQ(points.size(), 5u);
+  EXPECT_FLOAT_EQ(points[0], 0.0f);
+  EXPECT_GE(points[1], 37.5f) << "a revive point in the water";
+  EXPECT_GE(points[2], 63.5f) << "a revive point right before a spike";
+  EXPECT_FLOAT_EQ(points[3], 90.0f);
+}
+
+// --- looks ---------------------------------------------------------------------------
+
+TEST(LetterMaterials, AreTwentySixDistinctSaturatedColoursForWhiteLetters) {
+  const auto materials = content::LetterMaterials();
+  ASSERT_EQ(materials.size(), 26u);
+  EXPECT_EQ(materials[7], content::LetterMaterials()[7]) << "materials are shared";
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    const Color c = materials[i]->color;
+    const float high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b});
+    EXPECT_GT(high - low, 0.45f) << "letter " << i << " is washed out";
+    const float luminance = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    EXPECT_LT(luminance, 0.75f) << "white letters do not read on letter " << i;
+    for (std::size_t j = 0; j < i; ++j) {
+      const Color d = materials[j]->color;
+      const float distance = std::abs(c.r - d.r) + std::abs(c.g - d.g) + std::abs(c.b - d.b);
+      EXPECT_GT(distance, 0.12f) << "letters " << j << " and " << i << " look alike";
+    }
+  }
+}
+
+struct EffectCase {
+  const char* name;
+  bool permanent;
+};
+
+class Effects : public StageContentTest, public ::testing::WithParamInterface<EffectCase> {};
+
+TEST_P(Effects, PlaysModestlyAndEndsUnlessPermanent) {
+  const EffectCase& c = GetParam();
+  TemplatePtr tpl = app().assets().Load(std::string(Const::PARTICLE_PATH) + c.name);
+  ASSERT_NE(tpl, nullptr);
+  GameObject& effect = scene().Instantiate(*tpl);
+  app().RunFrames(3);
+  auto* burst = effect.GetComponent<content::ParticleBurst>();
+  ASSERT_NE(burst, nullptr);
+  EXPECT_GT(burst->AliveCount(), 0);
+  EXPECT_LE(effect.transform().childCount(), 40);
+  const Vec3 first = effect.transform().GetChild(0).localPosition();
+  app().RunFrames(10);
+  EXPECT_NE(effect.transform().GetChild(0).localPosition(), first) << "the particles do not move";
+  app().RunSeconds(5.0);
+  if (c.permanent) {
+    EXPECT_GT(burst->AliveCount(), 0);
+  } else {
+    EXPECT_EQ(burst->AliveCount(), 0);
+  }
+  EXPECT_LE(effect.transform().childCount(), 40) << "a permanent effect keeps making objects";
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Effects,
+                         ::testing::Values(EffectCase{"Merge", false}, EffectCase{"Water Splash", false},
+                                           EffectCase{"Coin_Collect", false}, EffectCase{"Finish_VFX", false},
+                                           EffectCase{"Conffeti", true}, EffectCase{"Item", true}),
+                         [](const ::testing::TestParamInfo<EffectCase>& row) {
+                           std::string name = row.param.name;
+                           std::erase(name, ' ');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace velto

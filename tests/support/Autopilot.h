@@ -50,10 +50,13 @@ class Autopilot {
  private:
   static bool Hazard(const GameObject& go) { return go.tag == "Spike" || go.tag == "Water"; }
 
-  // Half width of a hazard across the track.
-  static float HalfWidth(GameObject& go) {
-    if (auto* box = go.GetComponent<BoxCollider>()) return box->size.x * std::abs(go.transform().lossyScale().x) / 2;
-    return 1.0f;
+  // Half extent of a hazard across (x) and along (z) the track.
+  static Vec2 HalfExtent(GameObject& go) {
+    if (auto* box = go.GetComponent<BoxCollider>()) {
+      const Vec3 size = box->size * glm::abs(go.transform().lossyScale());
+      return {size.x / 2, size.z / 2};
+    }
+    return {1.0f, 1.0f};
   }
 
   static bool LaneBlocked(Scene& scene, float x, float z, float lookAhead, float radius) {
@@ -62,8 +65,9 @@ class Autopilot {
       scene.GetRoot(i).Walk(false, [&](GameObject& go) {
         if (!Hazard(go)) return true;
         const Vec3 p = go.transform().position();
-        if (p.z < z - 1.0f || p.z > z + lookAhead) return true;
-        if (std::abs(p.x - x) < HalfWidth(go) + radius + 0.4f) blocked = true;
+        const Vec2 half = HalfExtent(go);
+        if (p.z + half.y < z - 1.0f || p.z - half.y > z + lookAhead) return true;
+        if (std::abs(p.x - x) < half.x + radius + 0.4f) blocked = true;
         return !blocked;
       });
     }
