@@ -113,7 +113,6 @@ struct PhysicsWorld::Impl {
   std::vector<ContactPair> current;   // reused every step
   std::vector<ContactPair> previous;  // sorted by key
   std::uint32_t nextId = 1;
-  int liveCount = 0;
 
   Impl() {
     gCalculateCombinedFrictionCallback = &AverageFriction;
@@ -182,8 +181,18 @@ struct PhysicsWorld::Impl {
     body->setActivationState(DISABLE_DEACTIVATION);
     r.body = body.get();
     UpdateContinuousDetection(r);
-    world.addRigidBody(body.get());
+    world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, CollisionMask(r));
     r.object = std::move(body);
+  }
+
+  // A body whose collider is switched off keeps moving but meets nothing.
+  static int CollisionMask(const PhysicsBodyRecord& r) {
+    return r.collider->enabled() ? btBroadphaseProxy::AllFilter : 0;
+  }
+
+  void UpdateCollisionMask(PhysicsBodyRecord& r) {
+    world.removeRigidBody(r.body);
+    world.addRigidBody(r.body, btBroadphaseProxy::DefaultFilter, CollisionMask(r));
   }
 
   void Unbuild(PhysicsBodyRecord& r) {
@@ -391,7 +400,10 @@ void PhysicsWorld::Step() {
   impl_->Dispatch();
 }
 
-int PhysicsWorld::BodyCount() const { return impl_->liveCount; }
+int PhysicsWorld::BodyCount() const {
+  return static_cast<int>(std::count_if(impl_->records.begin(), impl_->records.end(),
+                                        [](const auto& r) { return r->live() && r->collider->enabled(); }));
+}
 
 void PhysicsWorld::Register(Collider& collider) {
   if (collider.record_) return;
@@ -404,7 +416,6 @@ void PhysicsWorld::Register(Collider& collider) {
   collider.record_ = record.get();
   impl_->Build(*record);
   impl_->records.push_back(std::move(record));
-  ++impl_->liveCount;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -414,7 +425,10 @@ void PhysicsWorld::Unregister(Collider& collider) {
   record->collider = nullptr;
   record->rigidbody = nullptr;
   collider.record_ = nullptr;
-  --impl_->liveCount;
+}
+
+void PhysicsWorld::OnColliderSwitched(Collider& collider) {
+  if (PhysicsBodyRecord* r = collider.record_; r && r->body) impl_->UpdateCollisionMask(*r);
 }
 
 void PhysicsWorld::OnRigidbodyChanged(GameObject& object) {
@@ -434,8 +448,21 @@ Collider::~Collider() {
 
 Rigidbody* Collider::attachedRigidbody() const { return record_ ? record_->rigidbody : nullptr; }
 
-void Collider::OnEnable() { scene().physics().Register(*this); }
-void Collider::OnDisable() { scene().physics().Unregister(*this); }
+void Collider::OnEnable() {
+  if (record_)
+    scene().physics().OnColliderSwitched(*this);
+  else
+    scene().physics().Register(*this);
+}
+
+void Collider::OnDisable() {
+  // Switching off the collider of a moving body lets the body fall through everything,
+  // as in the common engine model; leaving the active hierarchy takes it out of the world.
+  if (record_ && record_->body && gameObject().activeInHierarchy() && !gameObject().IsDestroyPending())
+    scene().physics().OnColliderSwitched(*this);
+  else
+    scene().physics().Unregister(*this);
+}
 
 std::unique_ptr<btCollisionShape> SphereCollider::MakeShape() const { return std::make_unique<btSphereShape>(1.0f); }
 

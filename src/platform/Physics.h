@@ -10,7 +10,8 @@
 //    OnCollisionStay, on every component of both objects (earlier registered object
 //    first, component order), only while both are active with colliders enabled and one
 //    has a non-kinematic body. A collider that turns off leaves its pairs (fresh Enter
-//    when back). Kinematic bodies never meet static colliders, triggers included.
+//    when back); on a body it keeps the body moving and falling, meeting nothing.
+//    Kinematic bodies never meet static colliders, triggers included.
 //  - Setting a velocity acts at once; forces wait for the next step and are cleared after
 //    it. Constraint flags freeze world axes and discard forces on them. Drag decays
 //    velocity by e^(-drag t). An explosion of F at p with radius R pushes along
@@ -150,12 +151,14 @@ class PhysicsWorld {
   // One fixed step of 0.02 s, then the contact and trigger callbacks.
   void Step();
 
+  // Colliders that other colliders can meet (registered and switched on).
   int BodyCount() const;
 
   // Registration, used by the collider and rigid-body components.
   void Register(Collider& collider);
   void Unregister(Collider& collider);
   void OnRigidbodyChanged(GameObject& object);
+  void OnColliderSwitched(Collider& collider);
 
  private:
   struct Impl;

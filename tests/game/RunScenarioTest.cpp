@@ -197,5 +197,52 @@ TEST_F(RunScenario, ReviveRestartsAtTheNearestRevivePoint) {
   EXPECT_TRUE(gm().IsGameplay);
 }
 
+TEST_F(RunScenario, LabelsCarryThePrestigeRank) {
+  BootWith(kMergeStage);
+  EXPECT_EQ(playerBall().text->text, "A") << "no tags without prestige";
+  gm().SetPrestige(3);
+  level().UpgradeCharacter();
+  EXPECT_EQ(playerBall().text->text, "A<sup><sprite=0>3</sup>");
+  EXPECT_FLOAT_EQ(player().speed, 12.5f);
+}
+
+TEST_F(RunScenario, ABallBeyondZShowsZWithTheFirstColour) {
+  BootWith(kMergeStage);
+  gm().SetUpgradeLevel(27);
+  level().UpgradeCharacter();
+  app().RunSeconds(0.3);
+  EXPECT_EQ(playerBall().currText, 26);
+  EXPECT_EQ(playerBall().text->text, "Z");
+  EXPECT_EQ(playerBall().render[0]->sharedMaterial, gm().ballMaterials[0]);
+  EXPECT_NEAR(playerBall().transform().localScale().x, 25 * 0.064f + 1, 1e-3);
+}
+
+TEST_F(RunScenario, ASecondSpikeContactDuringTheShrinkIsIgnored) {
+  BootWith(R"({"length": 60, "player": "E"})");
+  GameObject& spike = scene().CreateObject("Spike");
+  spike.tag = "Spike";
+  Collision contact{&spike, spike.AddComponent<BoxCollider>(), nullptr};
+  StartRun();
+  playerBall().OnCollisionEnter(contact);
+  app().RunSeconds(0.1);
+  playerBall().OnCollisionEnter(contact);
+  EXPECT_EQ(playerBall().currText, 3);
+  app().RunSeconds(0.2);
+  playerBall().OnCollisionEnter(contact);
+  EXPECT_EQ(playerBall().currText, 2) << "once the shrink is over a spike counts again";
+}
+
+TEST_F(RunScenario, AFreeBallSinksThroughWaterAndOnlyThePlayerFails) {
+  BootWith(R"({"length": 80, "balls": [{"letter": "D", "x": 3, "z": 30}], "water": [{"x": [-5, 0], "z": [20, 28]}]})");
+  StartRun();
+  MergeBall& other = *level().mergeBalls[1];
+  other.transform().SetPosition({-2.5f, 2.0f, 24.0f});
+  app().RunSeconds(1.5);
+  EXPECT_FALSE(other.gameObject().GetComponent<Collider>()->enabled());
+  EXPECT_LT(other.transform().position().y, -3.0f);
+  EXPECT_TRUE(gm().IsGameplay);
+  EXPECT_TRUE(player().failReason.empty());
+}
+
 }  // namespace
 }  // namespace velto

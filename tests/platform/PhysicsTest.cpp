@@ -249,6 +249,16 @@ TEST_F(PhysicsTest, BodyCountFollowsRegistration) {
   EXPECT_EQ(physics().BodyCount(), 0);
 }
 
+TEST_F(PhysicsTest, ABodyWhoseColliderIsOffFallsThroughTheFloor) {
+  Floor();
+  GameObject& ball = Ball({0, 0.5f, 0});
+  Steps(10);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+  ball.GetComponent<Collider>()->SetEnabled(false);
+  Steps(30);
+  EXPECT_LT(ball.transform().position().y, -1.0f);
+}
+
 // --- bodies ------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, ColliderIsDynamicOnlyWhileItsObjectHasAnEnabledRigidbody) {
