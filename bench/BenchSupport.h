@@ -11,6 +11,12 @@
 
 namespace velto::bench {
 
+inline AppConfig HeadlessConfig() {
+  AppConfig config;
+  config.headless = true;
+  return config;
+}
+
 inline void BootGame(Application& app) {
   log::SetConsole(false);
   SetUpGameScene(app);

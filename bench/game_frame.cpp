@@ -6,9 +6,7 @@
 namespace {
 
 void BM_GameFrameInPlay(benchmark::State& state) {
-  velto::AppConfig config;
-  config.headless = true;
-  velto::Application app(config);
+  velto::Application app(velto::bench::HeadlessConfig());
   velto::bench::BootGame(app);
   velto::bench::StartRun();
   long frames = 0;

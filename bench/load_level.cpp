@@ -7,9 +7,7 @@
 namespace {
 
 void BM_LoadLevel(benchmark::State& state) {
-  velto::AppConfig config;
-  config.headless = true;
-  velto::Application app(config);
+  velto::Application app(velto::bench::HeadlessConfig());
   velto::bench::BootGame(app);
   auto* gm = velto::GameManager::Instance();
   for (auto _ : state) {
@@ -21,9 +19,7 @@ BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The stage template alone: instantiating and waking one stage, then removing it.
 void BM_InstantiateStage(benchmark::State& state) {
-  velto::AppConfig config;
-  config.headless = true;
-  velto::Application app(config);
+  velto::Application app(velto::bench::HeadlessConfig());
   velto::bench::BootGame(app);
   auto stage = app.assets().Load("Prefabs/Stages/Stage" + std::to_string(state.range(0)));
   for (auto _ : state) {

@@ -77,7 +77,7 @@ void PlayLoop::RefreshHud() {
   std::string coins = "<sprite=19> " + SuffixFormat::FormatWithSuffix(gm->Money());
   if (gm->TempMoney > 0) coins += " <color=#FFE066>+" + SuffixFormat::FormatWithSuffix(gm->TempMoney) + "</color>";
   std::string hint = ready() && !gm->IsGameplay && !gm->IsFinishing() ? "   Tap to roll" : "";
-  hud_->text = stage + "    " + coins + "    Letter " + letter + hint;
+  hud_->text = stage + "   " + coins + "   Letter " + letter + hint;
 }
 
 }  // namespace velto
