@@ -392,6 +392,9 @@ class StageBuilder {
     level_.finishHoles.push_back(&spot.transform());
     const LabelPlace overChest{{0.0f, 0.0f, chestZ - data_.length}, {0.0f, 3.4f, 0.0f}, {0.0f, 2.7f, 0.0f}, 0.9f};
     HoleLabels(line, 0, overChest, "TREASURE", "<sprite=19> <sprite=19> <sprite=19>");
+    // The chest shows the coins it holds; they join the run's coins when the stage starts.
+    const Ref<TextLabel> prize = line.GetComponent<FinishLine>()->reward.back();
+    prize->gameObject().AddComponent<CoinReward>()->coinReward = prize;
   }
 
   GameObject& root_;

@@ -177,6 +177,7 @@ TEST_F(RunScenario, AChestEndsABonusStageOnTheWinScreen) {
   Reload();
   EXPECT_EQ(playerBall().currText, 25);
   EXPECT_FALSE(playerBall().text->gameObject().activeSelf());
+  EXPECT_EQ(gm().TempMoney, 100) << "the chest's coin reward";
   StartRun();
   ASSERT_TRUE(RunUntil([&] { return !events().Named("level_end").empty(); }, 20.0));
   EXPECT_EQ(events().Named("level_end")[0].params[0].second, "b1");
