@@ -27,6 +27,8 @@ constexpr const char* kAdjustNames[AdsManager::kAdjustEventCount] = {
 Camera& MakeCamera(Scene& scene) {
   GameObject& object = scene.CreateObject("Main Camera");
   auto* camera = object.AddComponent<Camera>();
+  // The track fades into the sky well ahead of the ball; what lies beyond is not drawn.
+  camera->farClip = 170.0f;
   auto* movement = object.AddComponent<CameraMovement>();
   // Camera types: height, distance behind the ball and the starting tilt of each.
   movement->offset = {{0.0f, 8.0f, 9.0f}, {0.0f, 10.0f, 12.0f}, {0.0f, 12.5f, 9.5f}};
