@@ -163,7 +163,9 @@ void CharacterLook(GameObject& skin, const std::shared_ptr<Material>& letter) {
   for (int k = 0; k <= 4; ++k)
     bob.keys.push_back({static_cast<float>(k) * 0.1f, bodyAt + Vec3(0.0f, k % 2 == 1 ? 0.04f : 0.0f, 0.0f)});
   auto* animator = skin.AddComponent<Animator>();
-  animator->states.push_back({.name = "Walk", .loop = true, .tracks = {step(foot[0], 0.0f), step(foot[1], 0.5f), bob}});
+  // The steps keep pace with the ball: one cycle a second at the starting speed of 5.
+  animator->states.push_back({.name = "Walk", .loop = true, .tracks = {step(foot[0], 0.0f), step(foot[1], 0.5f), bob},
+                              .speedParameter = "WalkSpeed", .speedScale = 0.2f});
   animator->defaultState = "Walk";
 }
 

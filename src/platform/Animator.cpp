@@ -39,9 +39,11 @@ void Animator::Play(const std::string& stateName) {
 void Animator::OnEnable() { Play(defaultState); }
 
 void Animator::Update() {
+  if (current_.empty() && !defaultState.empty()) Play(defaultState);  // states given after enabling
   const State* s = Find(current_);
   if (!s) return;
-  time_ += scene().time().deltaTime();
+  const float rate = s->speedParameter.empty() ? 1.0f : GetFloat(s->speedParameter) * s->speedScale;
+  time_ += scene().time().deltaTime() * rate;
   Apply(*s);
 }
 

@@ -4,6 +4,7 @@
 // Rules: enabling the component (re)starts its default state from time 0; Play switches
 // state at once; keys are sampled linearly, a looping state wraps, a non-looping one
 // holds its last key. Tracks address children by a path of child names ("Lid/Hinge").
+// A state with a speed parameter plays at that float parameter times its speed scale.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,8 @@ class Animator final : public Component {
     std::string name;
     bool loop = false;
     std::vector<Track> tracks;
+    std::string speedParameter;  // empty: normal speed
+    float speedScale = 1.0f;
     float Length() const;
   };
 

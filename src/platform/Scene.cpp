@@ -27,7 +27,6 @@ Scene::Scene(Time& time)
       physics_(std::make_unique<PhysicsWorld>(*this)) {}
 
 Scene::~Scene() {
-  tearingDown_ = true;
   while (!roots_.empty()) DestroyNow(*roots_.back());
   if (g_currentScene == this) g_currentScene = nullptr;
 }

@@ -100,7 +100,6 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> on_;
   std::vector<Ref<GameObject>> pendingDestroy_;
-  bool tearingDown_ = false;
 };
 
 }  // namespace velto

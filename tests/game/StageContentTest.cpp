@@ -246,7 +246,7 @@ TEST_F(StageContentTest, TheFreeBallIsALetterBallWithTheSameSkins) {
   ExpectNineSkinsInOrder(*ball, 5);
 }
 
-TEST_F(StageContentTest, TheCharacterSkinWalksInALoop) {
+TEST_F(StageContentTest, TheCharacterSkinWalksWhileItRollsAndStopsAtTheFinish) {
   gm->SetSkinUsed(8);
   Load(1);
   app().RunFrames(2);
@@ -257,12 +257,20 @@ TEST_F(StageContentTest, TheCharacterSkinWalksInALoop) {
   for (int i = 0; i < ball.skins[8]->transform().childCount(); ++i)
     if (ball.skins[8]->transform().GetChild(i).gameObject().name == "FootL") foot = &ball.skins[8]->transform().GetChild(i);
   ASSERT_NE(foot, nullptr);
-  std::set<int> heights;
-  for (int i = 0; i < 30; ++i) {
-    app().Frame();
-    heights.insert(static_cast<int>(std::lround(foot->localPosition().y * 100)));
-  }
-  EXPECT_GE(heights.size(), 3u) << "the foot does not move";
+  const auto footHeights = [&] {
+    std::set<int> heights;
+    for (int i = 0; i < 30; ++i) {
+      app().Frame();
+      heights.insert(static_cast<int>(std::lround(foot->localPosition().y * 100)));
+    }
+    return heights.size();
+  };
+  EXPECT_LE(footHeights(), 1u) << "a ball standing still does not walk";
+  StartRun();
+  EXPECT_GE(footHeights(), 3u) << "the foot does not move";
+  ball.stopAnimation = true;
+  app().Frame();
+  EXPECT_LE(footHeights(), 1u) << "the walk stops at the finish";
 }
 
 // --- the finish row and the hazards under physics --------------------------------------
