@@ -60,11 +60,23 @@ void PlayLoop::StartRunOnPress() {
 TimedRoutine PlayLoop::NextStage(bool won) {
   loading_ = true;
   auto* gm = GameManager::Instance();
+  result_ = ResultLine(won);
+  co_await WaitForSecondsRealtime{kResultSeconds};
   gm->SetMoney(gm->Money() + gm->TempMoney);
   gm->TempMoney = 0;
   if (won) gm->AddLatestLevel();
+  result_.clear();
   co_await gm->LoadLevel(false);
   loading_ = false;
+}
+
+std::string PlayLoop::ResultLine(bool won) const {
+  auto* gm = GameManager::Instance();
+  const std::string coins = "<sprite=19> +" + SuffixFormat::FormatWithSuffix(gm->TempMoney);
+  if (won) return (gm->BonusLevel() ? "Bonus done!   " : "Level " + std::to_string(gm->Level()) + " done!   ") + coins;
+  const auto* player = gm->LevelController ? gm->LevelController->playerMove.Get() : nullptr;
+  const std::string why = player && player->failReason == "spike" ? "Spiked!" : "Splash!";
+  return why + "   Try again   " + coins;
 }
 
 void PlayLoop::RefreshHud() {
@@ -77,7 +89,7 @@ void PlayLoop::RefreshHud() {
   std::string coins = "<sprite=19> " + SuffixFormat::FormatWithSuffix(gm->Money());
   if (gm->TempMoney > 0) coins += " <color=#FFE066>+" + SuffixFormat::FormatWithSuffix(gm->TempMoney) + "</color>";
   std::string hint = ready() && !gm->IsGameplay && !gm->IsFinishing() ? "   Tap to roll" : "";
-  hud_->text = stage + "   " + coins + "   Letter " + letter + hint;
+  hud_->text = result_.empty() ? stage + "   " + coins + "   Letter " + letter + hint : result_;
 }
 
 }  // namespace velto

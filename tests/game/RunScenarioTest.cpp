@@ -245,5 +245,22 @@ TEST_F(RunScenario, AFreeBallSinksThroughWaterAndOnlyThePlayerFails) {
   EXPECT_TRUE(player().failReason.empty());
 }
 
+TEST_F(RunScenario, ALostRunPaysItsCoinsAndBuildsTheSameLevelAgain) {
+  BootWith(R"({"length": 80, "coins": [{"x": 0, "z": 3}], "spikes": [{"x": 0, "z": 8, "width": 4}]})");
+  Ref<GameObject> firstStage = gm().environment;
+  const int money = gm().Money();
+  StartRun();
+  ASSERT_TRUE(RunUntil([&] { return UIManager::Instance()->currState == UISTATE::LOSE; }, 4.0));
+  ASSERT_TRUE(RunUntil([&] { return !firstStage && gm().LevelController; }, 4.0)) << "the stage was not rebuilt";
+  EXPECT_EQ(gm().Level(), 1);
+  EXPECT_EQ(gm().Money(), money + 50);
+  EXPECT_EQ(gm().TempMoney, 0);
+  app().RunFrames(3);
+  EXPECT_FALSE(gm().IsGameplay) << "the new run waits for a press";
+  app().input().PointerDown(270, 500);
+  app().Frame();
+  EXPECT_TRUE(gm().IsGameplay);
+}
+
 }  // namespace
 }  // namespace velto
