@@ -14,9 +14,7 @@ namespace velto {
 void PlayLoop::Start() {
   GameObject& line = scene().CreateObject("HUD Line", &transform());
   hud_ = line.AddComponent<ScreenText>();
-  hud_->position = {270.0f, 40.0f};
   hud_->anchorX = 0.5f;
-  hud_->pixelHeight = 30.0f;
   hud_->panelColor = Color{0.08f, 0.1f, 0.2f, 0.55f};
   StartRoutine(Boot());
 }
@@ -81,6 +79,11 @@ std::string PlayLoop::ResultLine(bool won) const {
 
 void PlayLoop::RefreshHud() {
   if (!hud_) return;
+  // Laid out for a 540 x 960 view and scaled with the view the window has.
+  const ViewRect view = Application::Current().renderer().view();
+  const float scale = static_cast<float>(view.height) / 960.0f;
+  hud_->position = {static_cast<float>(view.width) / 2.0f, 40.0f * scale};
+  hud_->pixelHeight = 30.0f * scale;
   auto* gm = GameManager::Instance();
   std::string stage = gm->BonusLevel() ? "Bonus " + std::to_string(gm->BonusLevelInt) : "Level " + std::to_string(gm->Level());
   std::string letter = "-";
