@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
 
   try {
     velto::Application app(config);
+    if (!config.headless && !app.hasWindow()) {
+      velto::log::Error("Velto needs a window to be played; use --headless to run without one");
+      return 1;
+    }
     velto::log::Info("Velto starting; data in " + config.dataDir);
     if (level > 0) StoreStartLevel(level);
     velto::SetUpGameScene(app);

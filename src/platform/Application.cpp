@@ -41,8 +41,7 @@ Application::Application(AppConfig config) : config_(std::move(config)) {
     window_ = Window::Create(wc);
     if (window_) renderer_ = CreateGLRenderer(*window_);
     if (!renderer_) {
-      log::Error("No window could be opened (is a display available?); running without one. "
-                 "Use --headless to silence this.");
+      log::Error("No window with OpenGL 3.3 could be opened (is a display available?)");
       window_.reset();
     }
   }
