@@ -20,7 +20,6 @@ namespace {
 constexpr unsigned kWhite = 0xFFFFFF;
 constexpr unsigned kInk = 0x23233A;
 constexpr unsigned kPink = 0xFF9EC4;
-constexpr unsigned kGold = 0xFFC93C;
 constexpr unsigned kSilver = 0xD5DEE6;
 constexpr unsigned kNavy = 0x2F3C9E;
 constexpr unsigned kRuby = 0xE0245E;
@@ -111,7 +110,7 @@ void StudsLook(GameObject& skin, const std::shared_ptr<Material>& letter) {
 
 void SaturnLook(GameObject& skin, const std::shared_ptr<Material>& letter) {
   Body(skin, letter);
-  AddPart(skin, {.name = "Ring", .mesh = TubeMesh(0.4f), .material = ToonColor(kGold, kPartOutline),
+  AddPart(skin, {.name = "Ring", .mesh = TubeMesh(0.4f), .material = ToonColor(kCoinGold, kPartOutline),
                  .scale = {1.75f, 0.035f, 1.75f}, .euler = {16.0f, 0.0f, 10.0f}});
 }
 
@@ -131,7 +130,7 @@ std::shared_ptr<Mesh> CrownMesh() {
 
 void CrownLook(GameObject& skin, const std::shared_ptr<Material>& letter) {
   Body(skin, letter);
-  AddPart(skin, {.name = "Crown", .mesh = CrownMesh(), .material = ToonColor(kGold, kPartOutline),
+  AddPart(skin, {.name = "Crown", .mesh = CrownMesh(), .material = ToonColor(kCoinGold, kPartOutline),
                  .position = {0.0f, 0.47f, 0.0f}});
   AddPart(skin, {.name = "Gem", .mesh = Meshes().smallSphere, .material = ToonColor(kRuby),
                  .position = {0.0f, 0.47f, -0.29f}, .scale = Vec3(0.1f)});

@@ -32,6 +32,9 @@ std::shared_ptr<Mesh> TubeMesh(float innerRadius);
 // One mesh from several placed copies: fewer draw calls for clusters of small parts.
 std::shared_ptr<Mesh> CombineMeshes(const std::vector<std::pair<const Mesh*, Mat4>>& parts);
 
+// The gold of coins, crowns and chest bands.
+inline constexpr unsigned kCoinGold = 0xFFC93C;
+
 // A toon material of the given colour, one per colour and outline.
 std::shared_ptr<Material> ToonColor(unsigned rgb, float outline = 0.0f);
 // A material of the water shader.

@@ -41,7 +41,6 @@ constexpr unsigned kFinishFloorTints[2] = {0xFFF6E5, 0xFFEBC7};
 constexpr unsigned kWallTints[2] = {0xFF7AA2, 0xFFFFFF};
 constexpr unsigned kCoverTint = 0xD9CFF2;
 constexpr unsigned kPitBottom = 0x3B3458;
-constexpr unsigned kGold = 0xFFC93C;
 constexpr unsigned kSpikeBase = 0xE53950;
 constexpr unsigned kSpikeSteel = 0xB8C2CC;
 constexpr unsigned kPadTint = 0xFF8A3D;
@@ -234,7 +233,7 @@ class StageBuilder {
     trigger->size = Vec3(kCoinTrigger);
     trigger->isTrigger = true;
     GameObject& spinner = scene_.CreateObject("Visual", &coin.transform());
-    AddPart(spinner, {.name = "Disc", .mesh = Meshes().cylinder, .material = ToonColor(kGold, 0.03f),
+    AddPart(spinner, {.name = "Disc", .mesh = Meshes().cylinder, .material = ToonColor(kCoinGold, 0.03f),
                       .scale = {0.9f, 0.14f, 0.9f}, .euler = {90.0f, 0.0f, 0.0f}});
     auto* spin = coin.AddComponent<Animator>();
     spin->states.push_back({.name = "Spin", .loop = true,
@@ -369,7 +368,7 @@ class StageBuilder {
     box->center = {0.0f, 1.2f, 0.0f};
     AddPart(chest, {.name = "Base", .mesh = Meshes().box, .material = ToonColor(0xB5652B, 0.04f),
                     .position = {0.0f, 0.8f, 0.0f}, .scale = {3.6f, 1.6f, kChestDepth}});
-    AddPart(chest, {.name = "Band", .mesh = Meshes().box, .material = ToonColor(kGold, 0.03f),
+    AddPart(chest, {.name = "Band", .mesh = Meshes().box, .material = ToonColor(kCoinGold, 0.03f),
                     .position = {0.0f, 0.8f, 0.0f}, .scale = {3.7f, 0.3f, kChestDepth + 0.1f}});
     AddPart(chest, {.name = "Treasure", .mesh = Meshes().box, .material = ToonColor(0xFFE066),
                     .position = {0.0f, 1.55f, 0.0f}, .scale = {3.2f, 0.2f, kChestDepth - 0.3f}});
@@ -378,7 +377,7 @@ class StageBuilder {
     lid.transform().SetLocalPosition({0.0f, 1.6f, kChestDepth / 2});
     AddPart(lid, {.name = "Top", .mesh = Meshes().box, .material = ToonColor(0xC97435, 0.04f),
                   .position = {0.0f, 0.3f, -kChestDepth / 2}, .scale = {3.7f, 0.6f, kChestDepth + 0.1f}});
-    AddPart(lid, {.name = "Lock", .mesh = Meshes().box, .material = ToonColor(kGold, 0.03f),
+    AddPart(lid, {.name = "Lock", .mesh = Meshes().box, .material = ToonColor(kCoinGold, 0.03f),
                   .position = {0.0f, 0.1f, -kChestDepth - 0.05f}, .scale = {0.5f, 0.6f, 0.15f}});
     auto* animator = chest.AddComponent<Animator>();
     animator->states.push_back({.name = "Open", .loop = false,

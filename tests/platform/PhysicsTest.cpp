@@ -11,9 +11,12 @@
 
 #include "platform/Scene.h"
 #include "support/HeadlessApp.h"
+#include "support/MathExpect.h"
 
 namespace velto {
 namespace {
+
+using test::ExpectNear;
 
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
@@ -60,12 +63,6 @@ struct CaseName {
 
 long Count(const std::vector<std::string>& log, const std::string& line) {
   return std::count(log.begin(), log.end(), line);
-}
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 class PhysicsTest : public ::testing::Test {

@@ -9,27 +9,10 @@
 
 #include "platform/Math.h"
 #include "support/CoreFixtures.h"
+#include "support/MathExpect.h"
 
 namespace velto::test {
 namespace {
-
-// Angles compared on the circle, so 359.999 and 0 are neighbours.
-float AngleGap(float a, float b) {
-  const float d = std::fmod(std::fabs(a - b), 360.0f);
-  return std::min(d, 360.0f - d);
-}
-
-void ExpectVecNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-void ExpectAnglesNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-2f) {
-  EXPECT_LT(AngleGap(actual.x, expected.x), tolerance) << actual.x << " vs " << expected.x;
-  EXPECT_LT(AngleGap(actual.y, expected.y), tolerance) << actual.y << " vs " << expected.y;
-  EXPECT_LT(AngleGap(actual.z, expected.z), tolerance) << actual.z << " vs " << expected.z;
-}
 
 class TransformTest : public CoreTest {
  protected:
@@ -63,9 +46,9 @@ class PlacementTest : public TransformTest, public ::testing::WithParamInterface
 TEST_P(PlacementTest, WorldValuesComposeThroughParents) {
   const PlacementCase& c = GetParam();
   const Transform& t = Named(c.name);
-  ExpectVecNear(t.position(), c.position);
+  ExpectNear(t.position(), c.position);
   ExpectAnglesNear(t.eulerAngles(), c.euler);
-  ExpectVecNear(t.lossyScale(), c.lossyScale);
+  ExpectNear(t.lossyScale(), c.lossyScale);
 }
 
 TEST_P(PlacementTest, WorldSettersLandExactlyWhereAsked) {
@@ -73,7 +56,7 @@ TEST_P(PlacementTest, WorldSettersLandExactlyWhereAsked) {
   const Vec3 target(-4, 0.5f, 9);
   t.SetPosition(target);
   t.SetEulerAngles({10, 20, 30});
-  ExpectVecNear(t.position(), target);
+  ExpectNear(t.position(), target);
   ExpectAnglesNear(t.eulerAngles(), {10, 20, 30});
 }
 
@@ -102,12 +85,12 @@ TEST_P(ReparentTest, SetParentKeepsWorldOrLocalPlacementAsAsked) {
   moved.SetParent(&anchor, c.worldPositionStays);
 
   EXPECT_EQ(moved.parent(), &anchor);
-  ExpectVecNear(moved.localPosition(), c.localPosition);
-  ExpectVecNear(moved.position(), c.worldPosition);
+  ExpectNear(moved.localPosition(), c.localPosition);
+  ExpectNear(moved.position(), c.worldPosition);
   ExpectAnglesNear(moved.localEulerAngles(), {0, c.localYaw, 0});
   ExpectAnglesNear(moved.eulerAngles(), {0, c.worldYaw, 0});
-  ExpectVecNear(moved.localScale(), c.localScale);
-  ExpectVecNear(moved.lossyScale(), c.lossyScale);
+  ExpectNear(moved.localScale(), c.localScale);
+  ExpectNear(moved.lossyScale(), c.lossyScale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReparentTest,
@@ -158,7 +141,7 @@ class EulerConventionTest : public ::testing::TestWithParam<ConventionCase> {};
 // applied first, then pitch, then yaw.
 TEST_P(EulerConventionTest, EulerAnglesTurnVectorsTheUsualWay) {
   const ConventionCase& c = GetParam();
-  ExpectVecNear(EulerToQuat(c.euler) * c.vector, c.rotated);
+  ExpectNear(EulerToQuat(c.euler) * c.vector, c.rotated);
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, EulerConventionTest,

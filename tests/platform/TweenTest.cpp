@@ -11,9 +11,13 @@
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "support/HeadlessApp.h"
+#include "support/MathExpect.h"
 
 namespace velto {
 namespace {
+
+using test::AngleGap;
+using test::ExpectNear;
 
 // ---------------------------------------------------------------- eases
 
@@ -59,17 +63,6 @@ AppConfig EighthSecondFrames() {
   AppConfig config = test::HeadlessConfig();
   config.simulatedFrameSeconds = kFrame;
   return config;
-}
-
-float AngleGap(float a, float b) {
-  const float d = std::fmod(std::abs(a - b), 360.0f);
-  return std::min(d, 360.0f - d);
-}
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 class TweenTest : public ::testing::Test {
