@@ -8,6 +8,7 @@
 #include "platform/AssetDirectory.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "support/HeadlessApp.h"
 #include "support/MixAnalysis.h"
 
@@ -270,6 +271,46 @@ TEST_F(AudioMix, MoreVoicesThanTheDeviceHasPlayNothingExtra) {
   EXPECT_FALSE(device().Start(*AudioClip::FromSamples("empty", 1, 44100, {}), {})) << "an empty clip has nothing to play";
   app().RunSeconds(1.2);
   EXPECT_EQ(device().PlayingCount(), 0);
+}
+
+TEST(AudioCapture, TheRunIsWrittenToAWaveFileThatTheMuteFlagSilences) {
+  const std::string dir = test::TestDataDir("audio-capture");
+  for (const bool mute : {false, true}) {
+    const std::string path = dir + (mute ? "/muted.wav" : "/heard.wav");
+    {
+      AppConfig config = test::HeadlessConfig();
+      config.audioCapturePath = path;
+      config.mute = mute;
+      Application app(config);
+      app.RunFrames(30);  // half a second of silence first
+      auto* source = app.scene().CreateObject("speaker").AddComponent<AudioSource>();
+      source->PlayOneShot(ToneClip(441, 0.25));
+      app.RunFrames(30);
+    }
+    std::string error;
+    const auto heard = AudioClip::LoadFile(path, &error);
+    ASSERT_TRUE(heard) << error;
+    EXPECT_EQ(heard->channels(), 2);
+    EXPECT_EQ(heard->sampleRate(), AudioDevice::kSampleRate);
+    EXPECT_NEAR(heard->length(), 1.0, 0.01) << "every frame of the run, silence included";
+    const Mix mix(heard->samples());
+    EXPECT_EQ(mix.Peak(0, FrameAt(0.49)), 0.0);
+    if (mute)
+      EXPECT_EQ(mix.Peak(0, mix.frames()), 0.0) << "--mute silences everything";
+    else
+      EXPECT_GT(mix.Tone(FrameAt(0.52), FrameAt(0.72), 441), 0.2);
+  }
+}
+
+TEST(AudioCapture, AnUnwritableCaptureIsReportedAndTheGamePlaysOn) {
+  AppConfig config = test::HeadlessConfig();
+  config.audioCapturePath = "/nonexistent-folder/heard.wav";
+  Application app(config);
+  auto* source = app.scene().CreateObject("speaker").AddComponent<AudioSource>();
+  source->PlayOneShot(ToneClip(441, 0.1));
+  app.RunFrames(10);
+  EXPECT_TRUE(log::Contains("The sound capture /nonexistent-folder/heard.wav cannot be written"));
+  EXPECT_TRUE(app.audio().mixesInMemory()) << "the mix runs on without its file";
 }
 
 // ---- finding the data ------------------------------------------------------------------
