@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
     if (level > 0) StoreStartLevel(level);
     velto::SetUpGameScene(app);
     return app.Run();
+  } catch (const velto::DataDirInUse& e) {
+    velto::log::Error(e.what());
+    return 1;
   } catch (const std::exception& e) {
     velto::log::Error(std::string("Velto stopped: ") + e.what());
     return 1;

@@ -4,12 +4,15 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
 
 #include "core/PrefsExt.h"
+#include "platform/DataDirLock.h"
 #include "platform/Log.h"
 #include "support/CoreFixtures.h"
 #include "support/GameFixture.h"
@@ -328,6 +331,34 @@ TEST_F(Profile, OnlyTheLastFewCopiesAreKept) {
   EXPECT_FALSE(prefs.HasKey("_data_corrupt3"));
   EXPECT_EQ(prefs.GetString("_data_corrupt4"), "damaged 4");
   EXPECT_EQ(prefs.GetString("_data_corrupt8"), "damaged 8");
+}
+
+// ---------------------------------------------------------------- one game per folder
+
+// Runs a command and gives its exit status and everything it wrote.
+std::pair<int, std::string> RunCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return {-1, ""};
+  char chunk[512];
+  while (std::fgets(chunk, sizeof chunk, pipe)) output += chunk;
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST_F(Profile, ASecondGameOnTheFolderExitsWithAMessageAndTheFirstKeepsItsProfile) {
+  Preload();
+  gm->SetLevel(42);
+  gm->SetMoney(98765);
+  const auto [status, output] = RunCommand(std::string(VELTO_EXECUTABLE) + " --headless --frames 30 --level 3 --data-dir " +
+                                           app().config().dataDir);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(output.find("already running"), std::string::npos) << output;
+  const UserData stored = UserData::Read(Reread().GetString("_data")).profile;
+  EXPECT_EQ(stored.level, 42);
+  EXPECT_EQ(stored.money, 98765);
+  gm->SetMoney(5);
+  EXPECT_FALSE(app().prefs().lastSaveFailed());
 }
 
 // ---------------------------------------------------------------- date-times
