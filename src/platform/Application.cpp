@@ -59,6 +59,7 @@ Application::~Application() {
   scene_.reset();
   renderer_.reset();
   window_.reset();
+  if (!config_.dataDir.empty()) log::CloseFile();
   g_app = nullptr;
 }
 
