@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <ctime>
 #include <optional>
 
@@ -331,6 +332,28 @@ TEST_F(Profile, OnlyTheLastFewCopiesAreKept) {
   EXPECT_FALSE(prefs.HasKey("_data_corrupt3"));
   EXPECT_EQ(prefs.GetString("_data_corrupt4"), "damaged 4");
   EXPECT_EQ(prefs.GetString("_data_corrupt8"), "damaged 8");
+}
+
+TEST_F(Profile, ProgressThatCannotBeSavedStaysAndIsSavedAtTheNextChance) {
+  Preload();
+  gm->SetLevel(7);
+  const std::string file = app().prefs().path();
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(std::filesystem::path(file) / "blocked");  // as a full disk refuses
+  log::ClearRecent();
+  gm->SetMoney(4321);
+  gm->SetLevel(8);
+  EXPECT_TRUE(app().prefs().lastSaveFailed());
+  EXPECT_TRUE(log::Contains("kept in memory"));
+  EXPECT_EQ(gm->Money(), 4321);
+
+  std::filesystem::remove_all(file);
+  gm->SetSound(false);
+  EXPECT_FALSE(app().prefs().lastSaveFailed());
+  const UserData stored = UserData::Read(Reread().GetString("_data")).profile;
+  EXPECT_EQ(stored.money, 4321);
+  EXPECT_EQ(stored.level, 8);
+  EXPECT_FALSE(stored.sound);
 }
 
 // ---------------------------------------------------------------- one game per folder
