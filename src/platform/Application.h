@@ -8,6 +8,7 @@
 
 #include "platform/Assets.h"
 #include "platform/AudioDevice.h"
+#include "platform/DataDirLock.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
@@ -36,6 +37,8 @@ struct AppConfig {
 
 class Application {
  public:
+  // Throws DataDirInUse when another running game holds the data folder; nothing in the
+  // folder has been touched then.
   explicit Application(AppConfig config);
   ~Application();
   Application(const Application&) = delete;
@@ -70,6 +73,8 @@ class Application {
   bool LimitReached() const;
 
   AppConfig config_;
+  // Taken before anything in the data folder is read or written.
+  DataDirLock dataDirLock_;
   Time time_;
   std::unique_ptr<Clock> clock_;
   Input input_;
