@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "content/AudioFiles.h"
 #include "platform/AssetDirectory.h"
 #include "platform/Log.h"
 #include "services/Const.h"
@@ -153,6 +154,38 @@ TEST_F(AudioManagerTest, TheSoundSettingMutesEffectsAndAmbienceButNotTheMusic) {
   audio->MuteBGM(false);
   EXPECT_TRUE(gm->BGM());
   EXPECT_TRUE(UserData::Load().BGM) << "the setting is in the stored profile";
+}
+
+TEST_F(AudioManagerTest, ClipFilesAreReadByNameAndADamagedOneIsSkippedWithAWarning) {
+  namespace fs = std::filesystem;
+  const fs::path assets = test::TestDataDir("audio-files");
+  fs::create_directories(assets / "audio/SFX");
+  fs::copy_file(AssetDirectoryBesideExecutable() + "/audio/SFX/Coin.ogg", assets / "audio/SFX/Coin.ogg");
+  std::ofstream(assets / "audio/SFX/Win.ogg") << "OggS but not really a stream";
+  {
+    // A WAV serves where there is no Ogg file.
+    std::ofstream wav(assets / "audio/SFX/Lose.wav", std::ios::binary);
+    const std::uint8_t header[] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                   1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0,
+                                   'd', 'a', 't', 'a', 4, 0, 0, 0, 0, 0x40, 0, 0xC0};
+    wav.write(reinterpret_cast<const char*>(header), sizeof header);
+  }
+  setenv("VELTO_ASSET_DIR", assets.c_str(), 1);
+  content::RegisterAudioFiles(app().assets());
+  log::ClearRecent();
+  Preload();
+  unsetenv("VELTO_ASSET_DIR");
+
+  EXPECT_TRUE(audio->SFXClip[static_cast<int>(SFX::COIN)]);
+  ASSERT_TRUE(audio->SFXClip[static_cast<int>(SFX::LOSE)]);
+  EXPECT_EQ(audio->SFXClip[static_cast<int>(SFX::LOSE)]->frames(), 2u);
+  EXPECT_FALSE(audio->SFXClip[static_cast<int>(SFX::WIN)]);
+  EXPECT_TRUE(log::Contains("Win.ogg cannot be used: not a readable Ogg Vorbis stream"));
+  EXPECT_TRUE(log::Contains("This Path: Audio/SFX/Win may not be found, therefore return null"));
+  EXPECT_FALSE(app().assets().LoadClip("Audio/../../../etc/passwd")) << "a clip name never leaves the audio folder";
+  audio->PlaySFX(SFX::WIN);
+  audio->PlaySFX(SFX::COIN);
+  EXPECT_EQ(app().audio().PlayingCount(), 1);
 }
 
 // ---- the whole game, heard ---------------------------------------------------------------
