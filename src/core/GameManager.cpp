@@ -12,6 +12,7 @@
 #include "gameplay/MergeBall.h"
 #include "gameplay/PlayerMovement.h"
 #include "platform/Application.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
@@ -145,17 +146,49 @@ int GameManager::PickBonusNumber() {
   return k;
 }
 
+// A stage that is missing, or that would leave the run without an end, gives way to the
+// first stage of its kind; when that one fails too the game says so on screen.
 void GameManager::BuildStage(const std::string& path) {
-  auto& assets = Application::Current().assets();
-  TemplatePtr stage = assets.Load(path);
+  stageProblem_.clear();
+  const std::string fallback = std::string(BonusLevel() ? Const::BONUS_PATH : Const::STAGE_PATH) + "1";
+  if (TryBuildStage(path) || (path != fallback && TryBuildStage(fallback))) return;
+  stageProblem_ = "This stage could not be built. Please reinstall the game.";
+  log::Error("No playable stage for " + path + ": neither it nor " + fallback + " can be built");
+}
+
+bool GameManager::TryBuildStage(const std::string& path) {
+  TemplatePtr stage = Application::Current().assets().Load(path);
   if (!stage) {
-    // The loader's warning names the missing path; stage 1 keeps the game going.
     MDL::LogWarning("This Path: " + path + " may not be found, therefore return null");
-    stage = assets.Load(std::string(Const::STAGE_PATH) + "1");
+    return false;
   }
-  if (!stage) return;
   Transform* parent = objectParent ? &objectParent->transform() : nullptr;
-  environment = &scene().Instantiate(*stage, parent);
+  GameObject& built = scene().Instantiate(*stage, parent);
+  if (OffersFinish(built)) {
+    environment = &built;
+    return true;
+  }
+  MDL::LogWarning("Stage " + path + (BonusLevel() ? " has no chest" : " has no finish hole for every letter") +
+                  " and cannot end a run; it is not played");
+  built.SetActive(false);
+  scene().Destroy(built);
+  return false;
+}
+
+// A normal run ends in the hole of the ball's letter, which can be any letter by the
+// finish; a bonus run ends at the chest.
+bool GameManager::OffersFinish(GameObject& stage) const {
+  auto* level = stage.GetComponent<velto::LevelController>();
+  if (!level || !level->finish) return false;
+  auto tagged = [](GameObject& root, const char* tag) {
+    const auto colliders = root.GetComponentsInChildren<Collider>(true);
+    return std::any_of(colliders.begin(), colliders.end(), [&](Collider* c) { return c->gameObject().tag == tag; });
+  };
+  if (!tagged(stage, "Finish")) return false;
+  if (BonusLevel()) return tagged(stage, "Chest");
+  if (level->finishHoles.size() < static_cast<std::size_t>(velto::LevelController::kHoleCount)) return false;
+  return std::all_of(level->finishHoles.begin(), level->finishHoles.end(),
+                     [&](Transform* hole) { return hole && tagged(hole->gameObject(), "Hole"); });
 }
 
 TimedRoutine GameManager::LoadLevel(bool /*next*/) {

@@ -11,7 +11,8 @@
 namespace velto {
 namespace {
 
-// Stages here are tiny: a controller, a finish line, a player ball with letter C.
+// Stages here are tiny: a controller, a finish line with a hole for every letter and a
+// chest (so either kind of run can end), a player ball with letter C.
 class GameManagerTest : public test::ManagersTest {
  protected:
   GameManagerTest() {
@@ -33,6 +34,20 @@ class GameManagerTest : public test::ManagersTest {
     GameObject& finish = s.CreateObject("Finish", &line.transform());
     finish.transform().SetLocalPosition({0, 0, 200});
     controller->finish = &finish.transform();
+    finish.tag = "Finish";
+    finish.AddComponent<BoxCollider>()->isTrigger = true;
+    for (int j = 0; j < LevelController::kHoleCount; ++j) {
+      GameObject& hole = s.CreateObject("Hole", &line.transform());
+      hole.transform().SetLocalPosition({0, -2, 210.0f + 5.0f * static_cast<float>(j)});
+      GameObject& bottom = s.CreateObject("Bottom", &hole.transform());
+      bottom.tag = "Hole";
+      bottom.AddComponent<BoxCollider>();
+      controller->finishHoles.push_back(&hole.transform());
+    }
+    GameObject& chest = s.CreateObject("Chest", &line.transform());
+    chest.tag = "Chest";
+    chest.transform().SetLocalPosition({0, 0, 400});
+    chest.AddComponent<BoxCollider>();
     GameObject& ball = s.CreateObject("Player", &root.transform());
     ball.transform().SetLocalPosition({0, 0.5f, 0});
     ball.AddComponent<Rigidbody>();
