@@ -15,6 +15,10 @@ using namespace velto;
 bool Finite(float v) { return std::isfinite(v); }
 
 void CheckStage(const content::StageData& stage) {
+  fuzz::Require(stage.balls.size() <= content::kMaxBalls && stage.spikes.size() <= content::kMaxSpikes &&
+                    stage.water.size() <= content::kMaxWater && stage.coins.size() <= content::kMaxCoins &&
+                    stage.pads.size() <= content::kMaxPads,
+                "a stage keeps within its caps");
   fuzz::Require(stage.length >= content::kMinLength && stage.length <= content::kMaxLength,
                 "a stage's length lies in the track's range");
   fuzz::Require(stage.playerLetter >= 0 && stage.playerLetter <= 25, "the player's letter is A..Z");
