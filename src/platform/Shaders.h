@@ -294,7 +294,7 @@ void main() {
     vec3 n = DecodeNormal(a);
     float allowed = nearest * (0.045 + 0.25 * (1.0 - n.z));
     float depthEdge = step(allowed, length(vec2(db - da, de - dd)));
-    float normalEdge = step(0.55, length(DecodeNormal(b) - n) + length(DecodeNormal(e) - DecodeNormal(d)));
+    float normalEdge = step(0.9, length(DecodeNormal(b) - n) + length(DecodeNormal(e) - DecodeNormal(d)));
     float edge = max(depthEdge, normalEdge) * (1.0 - smoothstep(0.12, 0.35, nearest / uFar));
     c.rgb = mix(c.rgb, mix(c.rgb * 0.3, uInk, 0.5), edge * 0.85);
   }
