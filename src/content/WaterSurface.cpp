@@ -20,14 +20,16 @@ constexpr float kRingSize = 1.5f;
 constexpr float kRingClearance = 0.5f;  // from the gap's edges
 constexpr unsigned kRingRed = 0xFF5A5F;
 
-std::shared_ptr<Material> WaterLook(bool waves) {
-  static const auto make = [](float height) {
-    auto m = std::make_shared<Material>(*WaterMaterial());
-    m->waveHeight = height;
-    return m;
-  };
-  static const std::shared_ptr<Material> wavy = make(kWaveHeight), flat = make(0.0f);
-  return waves ? wavy : flat;
+// The shared water look in the stage theme's colour, one material per colour and wave.
+std::shared_ptr<Material> WaterLook(unsigned colour, bool waves) {
+  static std::map<std::pair<unsigned, bool>, std::shared_ptr<Material>> cache;
+  auto& slot = cache[{colour, waves}];
+  if (!slot) {
+    slot = std::make_shared<Material>(*WaterMaterial());
+    slot->color = Color::FromHex(colour, slot->color.a);
+    slot->waveHeight = waves ? kWaveHeight : 0.0f;
+  }
+  return slot;
 }
 
 // One plane per gap size: a gap is at most 40 long, so at most a few hundred triangles.
@@ -65,8 +67,9 @@ GameObject& SwimRing(GameObject& parent, const Vec3& at, float phase) {
 
 }  // namespace
 
-void AddWaterSurface(GameObject& water, const Vec3& size, float surfaceY, const VisualExtras& extras) {
-  AddPart(water, {.name = "Surface", .mesh = SurfaceMesh(size), .material = WaterLook(extras.waves),
+void AddWaterSurface(GameObject& water, const Vec3& size, float surfaceY, unsigned colour,
+                     const VisualExtras& extras) {
+  AddPart(water, {.name = "Surface", .mesh = SurfaceMesh(size), .material = WaterLook(colour, extras.waves),
                   .position = {0.0f, surfaceY, 0.0f}, .scale = {size.x, 1.0f, size.z}});
   const float room = kRingSize * 1.15f + 2.0f * kRingClearance;
   if (!extras.floaters || size.x < room || size.z < room) return;

@@ -7,7 +7,9 @@
 
 namespace velto::content {
 
-// `size` is the gap's extent in x and z; the surface lies `surfaceY` above `water`.
-void AddWaterSurface(GameObject& water, const Vec3& size, float surfaceY, const VisualExtras& extras);
+// `size` is the gap's extent in x and z; the surface lies `surfaceY` above `water` and
+// takes the stage theme's water colour.
+void AddWaterSurface(GameObject& water, const Vec3& size, float surfaceY, unsigned colour,
+                     const VisualExtras& extras);
 
 }  // namespace velto::content
