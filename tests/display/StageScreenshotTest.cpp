@@ -13,7 +13,9 @@ namespace velto {
 namespace {
 
 AppConfig WindowedConfig() {
-  AppConfig config = test::HeadlessConfig(test::TestDataDir("stage-screenshots"));
+  // A folder per test, so that tests run side by side do not clear each other's.
+  AppConfig config = test::HeadlessConfig(test::TestDataDir(
+      std::string("stage-screenshots-") + testing::UnitTest::GetInstance()->current_test_info()->name()));
   config.headless = false;
   config.simulatedClock = true;
   return config;
