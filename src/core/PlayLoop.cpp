@@ -61,13 +61,14 @@ void PlayLoop::StartRunOnPress() {
 
 TimedRoutine PlayLoop::NextStage(bool won) {
   loading_ = true;
-  auto* gm = GameManager::Instance();
+  Ref<GameManager> gm = GameManager::Instance();
   result_ = ResultLine(won);
   auto* audio = AudioManager::Instance();
   audio->PlayBGM(BGM::WATER, false);
   audio->PlayBGM(false);
   audio->PlaySFX(won ? SFX::WIN : SFX::LOSE);
   co_await WaitForSecondsRealtime{kResultSeconds};
+  if (!gm) co_return;  // the game is shutting down
   gm->SetMoney(gm->Money() + gm->TempMoney);
   gm->TempMoney = 0;
   if (won) gm->AddLatestLevel();
