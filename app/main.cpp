@@ -6,10 +6,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include "content/VisualExtras.h"
 #include "core/GameSetup.h"
 #include "core/UserData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "services/ScreenOptimizer.h"
 
 namespace {
 
@@ -45,6 +47,21 @@ const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? std::string("must not be empty") : std::string(); },
     "NOT EMPTY");
 
+// The resolution controls of the screen optimizer, bound to the command line. It takes
+// the full size on its first frame, so that frame runs first.
+void ApplyRenderScale(velto::Application& app, const std::string& choice) {
+  app.RunFrames(1);
+  auto* optimizer = app.scene().FindFirst<velto::ScreenOptimizer>();
+  if (choice == "auto")
+    optimizer->CheckFPS();
+  else if (choice == "75")
+    optimizer->ChangeResolutionTo75();
+  else if (choice == "50")
+    optimizer->ChangeResolution50();
+  else
+    optimizer->ChangeResolutionNormal();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,8 +79,27 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", config.maxFrames, "Stop after this many frames")->check(AboveZero<long>("a whole number of frames", "FRAMES"));
   cli.add_option("--seconds", config.maxSeconds, "Stop after this many seconds")->check(AboveZero<double>("a finite number of seconds", "SECONDS"));
   cli.add_option("--screenshot", config.screenshotPath, "Write a PNG of the last frame on exit");
+  cli.add_flag("--mute", config.mute, "Silence all sound");
+  cli.add_option("--audio-capture", config.audioCapturePath, "Write what the sound mix played to this WAV file");
   cli.add_option("--level", level, "Set the stored level before the game boots")->check(CLI::Range(1, 100000));
+  std::string plainLooks;
+  cli.add_option("--plain-looks", plainLooks,
+                 "Switch off visual extras: a comma list of foam, outlines, waves, sky, floaters, particles, or all");
+  std::string renderScale;
+  cli.add_option("--render-scale", renderScale,
+                 "Draw the 3D scene at 100, 75 or 50 % of the view, or 'auto': measure and lower it below 30 fps")
+      ->check(CLI::IsMember({"100", "75", "50", "auto"}));
+  bool richLooks = false;
+  cli.add_flag("--rich-looks", richLooks, "Keep water foam and outlines on a software rasterizer too");
   CLI11_PARSE(cli, argc, argv);
+  velto::content::VisualExtras::Current().offscreenOnSoftware = richLooks;
+  std::string unknownExtra;
+  const auto extras = velto::content::VisualExtras::Current().Without(plainLooks, unknownExtra);
+  if (!extras) {
+    std::cerr << "--plain-looks: no visual extra is called '" << unknownExtra << "'\n";
+    return 2;
+  }
+  velto::content::VisualExtras::Current() = *extras;
 
   try {
     velto::Application app(config);
@@ -74,6 +110,7 @@ int main(int argc, char** argv) {
     velto::log::Info("Velto starting; data in " + config.dataDir);
     if (level > 0) StoreStartLevel(level);
     velto::SetUpGameScene(app);
+    if (!renderScale.empty()) ApplyRenderScale(app, renderScale);
     return app.Run();
   } catch (const velto::DataDirInUse& e) {
     velto::log::Error(e.what());

@@ -117,5 +117,19 @@ TEST_F(UiScreenshot, SampleScreenIsOneDrawCallAndShowsItsArt) {
   stbi_image_free(pixels);
 }
 
+TEST_F(UiScreenshot, ASubCanvasOfItsOwnOrderCostsOneMoreCallAndHiddenScreensNone) {
+  BuildSampleScreen();
+  GameObject& root = app.scene().GetRoot(app.scene().rootCount() - 1);
+  Canvas& popup = AddCanvas(root, {.sortingOrder = 10, .overrideSorting = true, .name = "Notice"});
+  uikit::AddPanel(popup.gameObject(), {.size = {600, 300}});
+  app.RunFrames(2);
+  EXPECT_EQ(app.renderer().lastFrameStats().uiDrawCalls, 2);
+  popup.gameObject().SetActive(false);
+  root.transform().GetChild(3).gameObject().SetActive(false);  // the popup panel of the sample
+  app.RunFrames(2);
+  EXPECT_EQ(app.renderer().lastFrameStats().uiDrawCalls, 1);
+  EXPECT_LT(app.renderer().lastFrameStats().uiQuads, 100) << "a hidden screen adds no quads";
+}
+
 }  // namespace
 }  // namespace velto
