@@ -74,6 +74,7 @@ void Application::PumpInput() {
 void Application::Frame() {
   const auto frameStart = std::chrono::steady_clock::now();
   PumpInput();
+  ui_.ProcessInput(input_);
   const double realDelta = clock_->NextFrameDelta();
   time_.BeginFrame(realDelta);
   Scene& s = *scene_;
@@ -91,6 +92,9 @@ void Application::Frame() {
   s.routines().ResumeAfterUpdate();
   s.tweens().Update();
   s.RunLateUpdate();
+  const ViewRect view = renderer_->view();
+  if (view.width > 0 && view.height > 0)
+    ui_.Layout(Vec2(static_cast<float>(view.width), static_cast<float>(view.height)));
   audio_->Advance(realDelta);
   renderer_->Render(s);
   if (window_) window_->Present();
