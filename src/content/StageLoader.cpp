@@ -455,7 +455,8 @@ std::vector<FloorRect> FloorPieces(float zStart, float zEnd, const std::vector<F
     std::vector<std::pair<float, float>> covered;
     for (const FloorRect& o : openings)
       if (Overlaps(o.z0, o.z1, a, b)) covered.emplace_back(o.x0, o.x1);
-    for (const auto& [x0, x1] : FreeSpans(covered)) {
+    for (const auto& span : FreeSpans(covered)) {
+      const float x0 = span.first, x1 = span.second;  // named, since lambdas below capture them
       // A span the previous slice of this segment had too just grows.
       auto same = std::find_if(pieces.begin() + static_cast<std::ptrdiff_t>(segmentFirst), pieces.end(),
                                [&](const FloorRect& p) {

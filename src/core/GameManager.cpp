@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/PrefsExt.h"
 #include "gameplay/Alphabet.h"
@@ -26,6 +28,12 @@ namespace velto {
 
 namespace {
 constexpr float kFinishWait = 3.5f;
+
+// Rewards are reckoned in 64 bits and the coins of a run stay inside the 32-bit balance,
+// so a huge stored prestige or tuning value cannot wrap a payout negative.
+int AddToBalance(int balance, std::int64_t amount) {
+  return static_cast<int>(std::clamp<std::int64_t>(balance + amount, 0, std::numeric_limits<int>::max()));
+}
 
 template <typename T>
 void SaveList(const std::vector<T>& list, const std::string& prefix) {
@@ -86,13 +94,15 @@ void GameManager::SaveDClaim() { SaveList(dQuestClaim, "SaveDClaimID"); }
 void GameManager::LoadDClaim() { LoadList(dQuestClaim, "SaveDClaimID"); }
 
 void GameManager::AddLatestLevel() {
+  // The counter stops at the largest level rather than wrapping to a negative one.
+  const int next = Level() == std::numeric_limits<int>::max() ? Level() : Level() + 1;
   if (BonusLevel()) {
     SetBonusLevel(false);
-    SetLevel(Level() + 1);
+    SetLevel(next);
   } else if (Level() >= 3 && (Level() - 3) % 5 == 0) {
     SetBonusLevel(true);
   } else {
-    SetLevel(Level() + 1);
+    SetLevel(next);
   }
 }
 
@@ -244,7 +254,7 @@ TimedRoutine GameManager::FinishRoutine(bool win, float delay) {
 TimedRoutine GameManager::FinishBonus(bool win) {
   co_await WaitForSeconds{kFinishWait};
   AudioManager::Instance()->PlayBGM(false);
-  if (win) TempMoney += Prestige() * 500;
+  if (win) TempMoney = AddToBalance(TempMoney, std::int64_t{Prestige()} * 500);
   if (!dQuestCompletion[1] && (dQuestID[1] == 0 || dQuestID[1] == 1)) ChallengeProgress(1, TempMoney);
   AdsManager::Instance()->SendFirebaseAnalytics(
       "level_end", EventParams{{"关卡", "b" + std::to_string(BonusLevelInt)}, {"skin_int", std::to_string(SkinUsed() + 1)}});
@@ -264,7 +274,10 @@ void GameManager::CountWinChallenges() {
 
 TimedRoutine GameManager::FinishWon() {
   const int hole = LevelController ? LevelController->finishID : 0;
-  TempMoney += (baseReward + rewardIncrement * hole) * (Prestige() + 1);
+  // Each factor fits 36 bits at most, so the product cannot overflow 64.
+  const std::int64_t perHole = std::clamp<std::int64_t>(std::int64_t{baseReward} + std::int64_t{rewardIncrement} * hole,
+                                                        std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  TempMoney = AddToBalance(TempMoney, perHole * (std::int64_t{Prestige()} + 1));
   CountWinChallenges();
   co_await WaitForSeconds{kFinishWait};
   AudioManager::Instance()->PlayBGM(false);

@@ -162,7 +162,8 @@ TEST_P(FinishReward, AWinPaysTheHoleTimesPrestige) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Holes, FinishReward,
-                         ::testing::Values(RewardCase{0, 0, 100}, RewardCase{25, 2, 4050}, RewardCase{10, 1, 1200}));
+                         ::testing::Values(RewardCase{0, 0, 100}, RewardCase{25, 2, 4050}, RewardCase{10, 1, 1200},
+                                           RewardCase{25, 2147483647, 2147483647}, RewardCase{0, 2147483646, 2147483647}));
 
 TEST_F(GameManagerTest, AWinLogsLevelEndThenShowsTheWinScreen) {
   Preload();
@@ -247,6 +248,11 @@ TEST_F(GameManagerTest, ABonusStageAlwaysEndsOnTheWinScreen) {
   gm->FinishGame(true, 0);
   app().RunSeconds(3.6);
   EXPECT_EQ(gm->TempMoney, 150 + 2 * 500);
+
+  gm->SetPrestige(2147483647);
+  gm->FinishGame(true, 0);
+  app().RunSeconds(3.6);
+  EXPECT_EQ(gm->TempMoney, 2147483647) << "the bonus stays inside the balance";
 }
 
 TEST_F(GameManagerTest, WinChallengesCountOncePerSlotRule) {

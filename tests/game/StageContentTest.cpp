@@ -225,6 +225,29 @@ TEST_P(FinishDrop, TheBallRollsOverCoveredHolesAndDropsIntoItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Letters, FinishDrop, ::testing::Values(0, 12, 25, 30));
 
+// The finish spin turns the ball itself; the letter above it stays upright and in place.
+TEST_F(StageContentTest, TheBallSpinsInItsHoleWhileItsLetterStaysUprightAboveIt) {
+  LoadMade(Flat(50));
+  StartRun();
+  ASSERT_TRUE(app().RunUntil([&] { return player().isRotating; }, 40.0));
+  Transform& ball = player().transform();
+  Transform& letter = player().mergeBall->text->transform();
+  const Quat before = ball.rotation();
+  constexpr int kFrames = 90;
+  float largestSideways = 0;
+  for (int i = 0; i < kFrames; ++i) {
+    app().Frame();
+    EXPECT_NEAR(glm::angle(letter.rotation()), 0.0f, 1e-3f) << "frame " << i;
+    largestSideways = std::max(largestSideways, std::abs(letter.position().x - ball.position().x));
+  }
+  Quat change = ball.rotation() * glm::inverse(before);
+  if (change.w < 0) change = -change;  // the short way round
+  const float turned = glm::degrees(glm::angle(change));
+  EXPECT_NEAR(turned, static_cast<float>(kFrames), 5.0f) << "the ball does not spin a degree a frame";
+  EXPECT_LT(largestSideways, 0.05f) << "the letter circles round the ball instead of staying above it";
+  EXPECT_GT(letter.position().y, ball.position().y) << "the letter is not above the ball";
+}
+
 TEST_F(StageContentTest, ASpikeCostsOneLetterAndTheBallRollsOn) {
   StageData data = Flat(80);
   data.balls.push_back({0, 0, 8, false});
