@@ -188,7 +188,7 @@ bool GameManager::OffersFinish(GameObject& stage) const {
   if (BonusLevel()) return tagged(stage, "Chest");
   if (level->finishHoles.size() < static_cast<std::size_t>(velto::LevelController::kHoleCount)) return false;
   return std::all_of(level->finishHoles.begin(), level->finishHoles.end(),
-                     [&](Transform* hole) { return hole && tagged(hole->gameObject(), "Hole"); });
+                     [&](const Ref<Transform>& hole) { return hole && tagged(hole->gameObject(), "Hole"); });
 }
 
 TimedRoutine GameManager::LoadLevel(bool /*next*/) {
