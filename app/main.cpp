@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/GameSetup.h"
+#include "core/PlaySession.h"
 #include "core/UserData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -63,7 +64,12 @@ int main(int argc, char** argv) {
   cli.add_option("--seconds", config.maxSeconds, "Stop after this many seconds")->check(AboveZero<double>("a finite number of seconds", "SECONDS"));
   cli.add_option("--screenshot", config.screenshotPath, "Write a PNG of the last frame on exit");
   cli.add_option("--level", level, "Set the stored level before the game boots")->check(CLI::Range(1, 100000));
+  std::string recordPath, replayPath;
+  cli.add_option("--record", recordPath, "Also write the recording of this session to FILE")->check(kNotEmpty);
+  cli.add_option("--replay", replayPath, "Play a recorded session back")->check(CLI::ExistingFile)->excludes("--record");
   CLI11_PARSE(cli, argc, argv);
+  velto::PlaySession session(recordPath, replayPath);
+  if (!session.Prepare(config)) return 1;
 
   try {
     velto::Application app(config);
@@ -73,8 +79,9 @@ int main(int argc, char** argv) {
     }
     velto::log::Info("Velto starting; data in " + config.dataDir);
     if (level > 0) StoreStartLevel(level);
+    session.Begin(app);
     velto::SetUpGameScene(app);
-    return app.Run();
+    return session.End(app.Run());
   } catch (const velto::DataDirInUse& e) {
     velto::log::Error(e.what());
     return 1;

@@ -70,7 +70,9 @@ void Application::PumpInput() {
 void Application::Frame() {
   const auto frameStart = std::chrono::steady_clock::now();
   PumpInput();
-  time_.BeginFrame(clock_->NextFrameDelta());
+  double frameSeconds = clock_->NextFrameDelta();
+  if (tap_) frameSeconds = tap_->Tap(input_, frameSeconds);
+  time_.BeginFrame(frameSeconds);
   Scene& s = *scene_;
   while (time_.ConsumeFixedStep()) {
     time_.SetInFixedStep(true);

@@ -32,6 +32,15 @@ struct AppConfig {
   bool simulatedClock = false;  // also with a window (screenshot tools, render tests)
 };
 
+// A frame tap sees each frame's input, after the window's events, and its frame time
+// before the frame runs, and may replace both: a recorder keeps them, a replayer
+// substitutes recorded ones. It returns the frame time to use.
+class FrameTap {
+ public:
+  virtual ~FrameTap() = default;
+  virtual double Tap(Input& input, double frameSeconds) = 0;
+};
+
 class Application {
  public:
   // Throws DataDirInUse when another running game holds the data folder; nothing in the
@@ -54,6 +63,9 @@ class Application {
   Renderer& renderer() { return *renderer_; }
   LocalEventLog& events() { return *events_; }
   bool hasWindow() const { return window_ != nullptr; }
+  // At most one tap; null removes it. The tap must outlive its use.
+  void SetFrameTap(FrameTap* tap) { tap_ = tap; }
+  void Quit() { quit_ = true; }
 
   // One frame: input, fixed steps, update, routines, tweens, late update, render, destroys.
   void Frame();
@@ -82,6 +94,7 @@ class Application {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Scene> scene_;
   bool quit_ = false;
+  FrameTap* tap_ = nullptr;
 };
 
 }  // namespace velto

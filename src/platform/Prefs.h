@@ -46,6 +46,7 @@ class PreferenceStore {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   std::vector<std::string> Keys() const;
+  const std::map<std::string, Value>& values() const { return values_; }
 
   // Writes to disk; false (with a log line) if the file could not be written.
   bool Save();
