@@ -8,6 +8,7 @@
 
 #include "core/GameSetup.h"
 #include "core/PlaySession.h"
+#include "core/StageWatcher.h"
 #include "core/UserData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
   std::string recordPath, replayPath;
   cli.add_option("--record", recordPath, "Also write the recording of this session to FILE")->check(kNotEmpty);
   cli.add_option("--replay", replayPath, "Play a recorded session back")->check(CLI::ExistingFile)->excludes("--record");
+  std::string stageFile;
+  bool watch = false;
+  cli.add_option("--stage", stageFile, "Play this stage file (for people who make stages)")->check(CLI::ExistingFile);
+  cli.add_flag("--watch", watch, "With --stage: rebuild the stage whenever its file changes")->needs("--stage");
   CLI11_PARSE(cli, argc, argv);
   velto::PlaySession session(recordPath, replayPath);
   if (!session.Prepare(config)) return 1;
@@ -81,6 +86,7 @@ int main(int argc, char** argv) {
     if (level > 0) StoreStartLevel(level);
     session.Begin(app);
     velto::SetUpGameScene(app);
+    if (!stageFile.empty()) app.scene().CreateObject("Stage Watcher").AddComponent<velto::StageWatcher>()->Serve(stageFile, watch);
     return session.End(app.Run());
   } catch (const velto::DataDirInUse& e) {
     velto::log::Error(e.what());
