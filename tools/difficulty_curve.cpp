@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   CLI::App cli{"Plays every stage with a human-like autopilot and writes its win rate"};
   std::string out = "difficulty.csv";
   int runs = 4;
-  velto::Autopilot::Skill skill{.reactionSeconds = 0.22f, .aimError = 0.45f, .seed = 1};
+  velto::Autopilot::Skill skill{.reactionSeconds = 0.45f, .aimError = 1.2f, .seed = 1};
   cli.add_option("--out", out, "The CSV file to write")->capture_default_str();
   cli.add_option("--runs", runs, "Runs per stage")->check(CLI::Range(1, 50))->capture_default_str();
   cli.add_option("--reaction", skill.reactionSeconds, "Reaction delay in seconds")->check(CLI::Range(0.0, 2.0))->capture_default_str();
