@@ -86,7 +86,9 @@ TEST_P(ThemedStage, ShowsItsLayoutInItsColours) {
   app().input().PointerDown(270, 600);  // a tap starts the run
   app().Frame();
   app().input().PointerUp(270, 600);
-  EXPECT_TRUE(PlayUntil([&] { return player().transform().position().z > 30.0f; }, 20.0)) << "the run did not start";
+  // Before the first launch pad of a bonus stage, so the ball is on the track.
+  const float shotZ = stage.bonus ? 10.0f : 30.0f;
+  EXPECT_TRUE(PlayUntil([&] { return player().transform().position().z > shotZ; }, 20.0)) << "the run did not start";
   Shot(std::string(stage.bonus ? "bonus-" : "stage-") + std::to_string(stage.number) + ".png");
 }
 
