@@ -6,12 +6,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "content/VisualExtras.h"
 #include "core/GameSetup.h"
 #include "core/PlaySession.h"
 #include "core/StageWatcher.h"
 #include "core/UserData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "services/ScreenOptimizer.h"
 
 namespace {
 
@@ -47,6 +49,21 @@ const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? std::string("must not be empty") : std::string(); },
     "NOT EMPTY");
 
+// The resolution controls of the screen optimizer, bound to the command line. It takes
+// the full size on its first frame, so that frame runs first.
+void ApplyRenderScale(velto::Application& app, const std::string& choice) {
+  app.RunFrames(1);
+  auto* optimizer = app.scene().FindFirst<velto::ScreenOptimizer>();
+  if (choice == "auto")
+    optimizer->CheckFPS();
+  else if (choice == "75")
+    optimizer->ChangeResolutionTo75();
+  else if (choice == "50")
+    optimizer->ChangeResolution50();
+  else
+    optimizer->ChangeResolutionNormal();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +81,18 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", config.maxFrames, "Stop after this many frames")->check(AboveZero<long>("a whole number of frames", "FRAMES"));
   cli.add_option("--seconds", config.maxSeconds, "Stop after this many seconds")->check(AboveZero<double>("a finite number of seconds", "SECONDS"));
   cli.add_option("--screenshot", config.screenshotPath, "Write a PNG of the last frame on exit");
+  cli.add_flag("--mute", config.mute, "Silence all sound");
+  cli.add_option("--audio-capture", config.audioCapturePath, "Write what the sound mix played to this WAV file");
   cli.add_option("--level", level, "Set the stored level before the game boots")->check(CLI::Range(1, 100000));
+  std::string plainLooks;
+  cli.add_option("--plain-looks", plainLooks,
+                 "Switch off visual extras: a comma list of foam, outlines, waves, sky, floaters, particles, or all");
+  std::string renderScale;
+  cli.add_option("--render-scale", renderScale,
+                 "Draw the 3D scene at 100, 75 or 50 % of the view, or 'auto': measure and lower it below 30 fps")
+      ->check(CLI::IsMember({"100", "75", "50", "auto"}));
+  bool richLooks = false;
+  cli.add_flag("--rich-looks", richLooks, "Keep water foam and outlines on a software rasterizer too");
   std::string recordPath, replayPath;
   cli.add_option("--record", recordPath, "Also write the recording of this session to FILE")->check(kNotEmpty);
   cli.add_option("--replay", replayPath, "Play a recorded session back")->check(CLI::ExistingFile)->excludes("--record");
@@ -73,6 +101,14 @@ int main(int argc, char** argv) {
   cli.add_option("--stage", stageFile, "Play this stage file (for people who make stages)")->check(CLI::ExistingFile);
   cli.add_flag("--watch", watch, "With --stage: rebuild the stage whenever its file changes")->needs("--stage");
   CLI11_PARSE(cli, argc, argv);
+  velto::content::VisualExtras::Current().offscreenOnSoftware = richLooks;
+  std::string unknownExtra;
+  const auto extras = velto::content::VisualExtras::Current().Without(plainLooks, unknownExtra);
+  if (!extras) {
+    std::cerr << "--plain-looks: no visual extra is called '" << unknownExtra << "'\n";
+    return 2;
+  }
+  velto::content::VisualExtras::Current() = *extras;
   velto::PlaySession session(recordPath, replayPath);
   if (!session.Prepare(config)) return 1;
 
@@ -86,6 +122,7 @@ int main(int argc, char** argv) {
     if (level > 0) StoreStartLevel(level);
     session.Begin(app);
     velto::SetUpGameScene(app);
+    if (!renderScale.empty()) ApplyRenderScale(app, renderScale);
     if (!stageFile.empty()) app.scene().CreateObject("Stage Watcher").AddComponent<velto::StageWatcher>()->Serve(stageFile, watch);
     return session.End(app.Run());
   } catch (const velto::DataDirInUse& e) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Content.h"
+#include "content/VisualExtras.h"
 #include "core/GameManager.h"
 #include "core/PlayLoop.h"
 #include "gameplay/CameraMovement.h"
@@ -14,6 +15,7 @@
 #include "services/AudioManager.h"
 #include "services/FirebaseInit.h"
 #include "services/ParticleManager.h"
+#include "services/ScreenOptimizer.h"
 #include "ui/UIManager.h"
 
 namespace velto {
@@ -24,11 +26,12 @@ constexpr const char* kAdjustNames[AdsManager::kAdjustEventCount] = {
     "UPGRADE",    "LEVEL_START",       "LEVEL_FAIL",     "REVIVE",
 };
 
-Camera& MakeCamera(Scene& scene) {
+Camera& MakeCamera(Scene& scene, bool softwareRasterizer) {
   GameObject& object = scene.CreateObject("Main Camera");
   auto* camera = object.AddComponent<Camera>();
   // The track fades into the sky well ahead of the ball; what lies beyond is not drawn.
   camera->farClip = 170.0f;
+  content::AddCameraExtras(object, content::VisualExtras::Current(), softwareRasterizer);
   auto* movement = object.AddComponent<CameraMovement>();
   // Camera types: height, distance behind the ball and the starting tilt of each.
   movement->offset = {{0.0f, 8.0f, 9.0f}, {0.0f, 10.0f, 12.0f}, {0.0f, 12.5f, 9.5f}};
@@ -56,7 +59,7 @@ void SetUpGameScene(Application& app) {
   content::RegisterContent(app.assets());
   Scene& scene = app.scene();
 
-  Camera& camera = MakeCamera(scene);
+  Camera& camera = MakeCamera(scene, app.renderer().softwareRasterizer());
   GameObject& stages = scene.CreateObject("Stages");
 
   GameObject& managers = scene.CreateObject("Managers");
@@ -72,6 +75,7 @@ void SetUpGameScene(Application& app) {
   LoadServiceConfig(content::AssetDir() + "/config/services.json");
 
   scene.CreateObject("Play Loop").AddComponent<PlayLoop>();
+  scene.CreateObject("Screen Optimizer").AddComponent<ScreenOptimizer>();
 }
 
 }  // namespace velto

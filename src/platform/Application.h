@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Assets.h"
+#include "platform/AudioDevice.h"
 #include "platform/DataDirLock.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
@@ -30,6 +31,8 @@ struct AppConfig {
   std::string screenshotPath;   // PNG of the last frame, written on exit
   double simulatedFrameSeconds = 1.0 / 60.0;
   bool simulatedClock = false;  // also with a window (screenshot tools, render tests)
+  bool mute = false;            // the whole mix silent
+  std::string audioCapturePath; // WAV of everything the mix played, written on exit
 };
 
 // A frame tap sees each frame's input, after the window's events, and its frame time
@@ -60,6 +63,7 @@ class Application {
   Device& device() { return device_; }
   PreferenceStore& prefs() { return *prefs_; }
   AssetStore& assets() { return assets_; }
+  AudioDevice& audio() { return *audio_; }
   Renderer& renderer() { return *renderer_; }
   LocalEventLog& events() { return *events_; }
   bool hasWindow() const { return window_ != nullptr; }
@@ -92,6 +96,7 @@ class Application {
   std::unique_ptr<LocalEventLog> events_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Scene> scene_;
   bool quit_ = false;
   FrameTap* tap_ = nullptr;
