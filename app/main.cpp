@@ -8,6 +8,8 @@
 
 #include "content/VisualExtras.h"
 #include "core/GameSetup.h"
+#include "core/PlaySession.h"
+#include "core/StageWatcher.h"
 #include "core/UserData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -91,6 +93,13 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"100", "75", "50", "auto"}));
   bool richLooks = false;
   cli.add_flag("--rich-looks", richLooks, "Keep water foam and outlines on a software rasterizer too");
+  std::string recordPath, replayPath;
+  cli.add_option("--record", recordPath, "Also write the recording of this session to FILE")->check(kNotEmpty);
+  cli.add_option("--replay", replayPath, "Play a recorded session back")->check(CLI::ExistingFile)->excludes("--record");
+  std::string stageFile;
+  bool watch = false;
+  cli.add_option("--stage", stageFile, "Play this stage file (for people who make stages)")->check(CLI::ExistingFile);
+  cli.add_flag("--watch", watch, "With --stage: rebuild the stage whenever its file changes")->needs("--stage");
   CLI11_PARSE(cli, argc, argv);
   velto::content::VisualExtras::Current().offscreenOnSoftware = richLooks;
   std::string unknownExtra;
@@ -100,6 +109,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   velto::content::VisualExtras::Current() = *extras;
+  velto::PlaySession session(recordPath, replayPath);
+  if (!session.Prepare(config)) return 1;
 
   try {
     velto::Application app(config);
@@ -109,9 +120,11 @@ int main(int argc, char** argv) {
     }
     velto::log::Info("Velto starting; data in " + config.dataDir);
     if (level > 0) StoreStartLevel(level);
+    session.Begin(app);
     velto::SetUpGameScene(app);
     if (!renderScale.empty()) ApplyRenderScale(app, renderScale);
-    return app.Run();
+    if (!stageFile.empty()) app.scene().CreateObject("Stage Watcher").AddComponent<velto::StageWatcher>()->Serve(stageFile, watch);
+    return session.End(app.Run());
   } catch (const velto::DataDirInUse& e) {
     velto::log::Error(e.what());
     return 1;
