@@ -6,6 +6,7 @@
 #include "gameplay/MergeBall.h"
 #include "gameplay/PlayerMovement.h"
 #include "platform/Application.h"
+#include "services/AudioManager.h"
 #include "services/SuffixFormat.h"
 #include "ui/UIManager.h"
 
@@ -21,7 +22,9 @@ void PlayLoop::Start() {
 
 TimedRoutine PlayLoop::Boot() {
   loading_ = true;
+  co_await AudioManager::Instance()->Preload();
   co_await GameManager::Instance()->Preload();
+  AudioManager::Instance()->PlayBGM(BGM::WATER, true);
   loading_ = false;
   ready_ = true;
 }
@@ -53,18 +56,25 @@ void PlayLoop::StartRunOnPress() {
   if (!Application::Current().input().pointerPressed()) return;
   gm->IsGameplay = true;
   gm->LevelController->UnfreezeBall();
+  AudioManager::Instance()->PlayBGM(true);
 }
 
 TimedRoutine PlayLoop::NextStage(bool won) {
   loading_ = true;
-  auto* gm = GameManager::Instance();
+  Ref<GameManager> gm = GameManager::Instance();
   result_ = ResultLine(won);
+  auto* audio = AudioManager::Instance();
+  audio->PlayBGM(BGM::WATER, false);
+  audio->PlayBGM(false);
+  audio->PlaySFX(won ? SFX::WIN : SFX::LOSE);
   co_await WaitForSecondsRealtime{kResultSeconds};
+  if (!gm) co_return;  // the game is shutting down
   gm->SetMoney(gm->Money() + gm->TempMoney);
   gm->TempMoney = 0;
   if (won) gm->AddLatestLevel();
   result_.clear();
   co_await gm->LoadLevel(false);
+  audio->PlayBGM(BGM::WATER, true);
   loading_ = false;
 }
 

@@ -25,6 +25,10 @@ PreLoader::ParentHandle PreLoader::HandleOf(Transform* parent) {
   return Ref<GameObject>(&parent->gameObject());
 }
 
+Transform* PreLoader::Under(const ParentHandle& parent) {
+  return parent && *parent ? &(*parent)->transform() : nullptr;
+}
+
 TimedRoutine PreLoader::LoadInstance(std::string path, Action act, ParentHandle parent, int active) {
   TemplatePtr tpl;
   co_await LoadTemplate(path, tpl);
@@ -33,8 +37,7 @@ TimedRoutine PreLoader::LoadInstance(std::string path, Action act, ParentHandle 
     if (act) act(nullptr);
     co_return;
   }
-  Transform* under = parent ? &(*parent)->transform() : nullptr;
-  GameObject* instance = tpl ? &Scene::Current()->Instantiate(*tpl, under) : nullptr;
+  GameObject* instance = tpl ? &Scene::Current()->Instantiate(*tpl, Under(parent)) : nullptr;
   if (!instance) {
     WarnMissing(path);
     if (act) act(nullptr);
@@ -62,6 +65,15 @@ TimedRoutine PreLoader::LoadRaw(std::string path, RawAction act) {
   co_await LoadTemplate(path, tpl);
   if (!tpl) WarnMissing(path);
   if (act) act(tpl);
+}
+
+TimedRoutine PreLoader::LoadAudio(std::string path, AudioAction act) {
+  auto request = Application::Current().assets().LoadClipAsync(path);
+  while (!request->isDone()) co_await WaitForPhysicsStep{};
+  AudioClipPtr clip = request->clip;
+  co_await WaitForPhysicsStep{};
+  if (!clip) WarnMissing(path);
+  if (act) act(std::move(clip));
 }
 
 }  // namespace velto

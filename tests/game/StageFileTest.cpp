@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "content/StageTheme.h"
+#include "platform/AssetDirectory.h"
 #include "services/Autopilot.h"
 #include "support/StageFixture.h"
 
@@ -200,7 +201,7 @@ class StageFallback : public StageFiles {
  protected:
   StageFallback() {
     for (const char* file : {"stage1.json", "bonus1.json"})
-      std::filesystem::copy_file(std::string(VELTO_ASSET_DIR) + "/stages/" + file, dir_ + "/stages/" + file);
+      std::filesystem::copy_file(AssetDirectoryBesideExecutable() + "/stages/" + file, dir_ + "/stages/" + file);
   }
 
   bool HasChest() { return !Tagged<Collider>("Chest").empty(); }
