@@ -624,9 +624,7 @@ void GLRenderer::DrawOverlay() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
-  if (!Application::Exists()) return;
-  ui_->BindTextures(*textProgram_, atlasTexture_);
-  ui_->Draw(Application::Current().ui(), *textProgram_, view_, stats_);
+  DrawUI();
 }
 
 void GLRenderer::DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest) {
@@ -634,6 +632,13 @@ void GLRenderer::DrawTextRange(std::size_t first, std::size_t count, const Mat4&
   textProgram_->Set("uMatrix", matrix);
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
   ++stats_.drawCalls;
+}
+
+// The UI of every canvas, over everything else, at the view's own pixels.
+void GLRenderer::DrawUI() {
+  if (!Application::Exists()) return;
+  ui_->BindTextures(*textProgram_, atlasTexture_);
+  ui_->Draw(Application::Current().ui(), *textProgram_, view_, stats_);
 }
 
 // Frames go to the window, so a screenshot draws the frame once more offscreen.
