@@ -211,6 +211,7 @@ class GLRenderer final : public Renderer {
   void DrawWorldText(const Mat4& viewProj);
   void DrawOverlay();
   void DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest);
+  void DrawUI();
 
   Window& window_;
   ViewRect view_{0, 0, 0, 0};
