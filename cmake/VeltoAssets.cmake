@@ -46,9 +46,23 @@ foreach(clip IN LISTS VELTO_SOUND_CLIPS)
   list(APPEND velto_sound_files ${output})
 endforeach()
 
+# The display face has no Chinese letters; the few the game's labels use come from a
+# subset of WenQuanYi Micro Hei, cut at build time so the package stays small.
+find_program(VELTO_PYFTSUBSET pyftsubset REQUIRED)
+set(VELTO_FALLBACK_FACE /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+set(velto_fallback_font ${VELTO_BUILD_ASSET_DIR}/fonts/Fallback.ttf)
+add_custom_command(OUTPUT ${velto_fallback_font}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELTO_BUILD_ASSET_DIR}/fonts
+  COMMAND ${VELTO_PYFTSUBSET} ${VELTO_FALLBACK_FACE} --font-number=0
+          --text-file=${CMAKE_SOURCE_DIR}/assets/fonts/Fallback.txt --output-file=${velto_fallback_font}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/Fallback.txt ${VELTO_BUILD_ASSET_DIR}/fonts/Fallback.txt
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/fonts/Fallback.txt
+  COMMENT "Cutting the fallback font to the game's Chinese letters"
+  VERBATIM)
+
 add_custom_target(velto_data ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/stages ${VELTO_BUILD_ASSET_DIR}/stages
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/config ${VELTO_BUILD_ASSET_DIR}/config
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/velto-assets.txt ${VELTO_BUILD_ASSET_DIR}/velto-assets.txt
-  DEPENDS ${velto_sound_files}
+  DEPENDS ${velto_sound_files} ${velto_fallback_font}
   COMMENT "Game data into ${VELTO_BUILD_ASSET_DIR}")

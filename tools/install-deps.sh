@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-comfortaa fonts-dejavu-core librsvg2-bin appstream desktop-file-utils
   fonts-material-design-icons-iconfont python3 python3-matplotlib
+  fonttools fonts-wqy-microhei
 )
 
 missing=()

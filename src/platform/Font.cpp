@@ -189,7 +189,12 @@ char32_t NextCodepoint(const std::string& s, std::size_t& i) {
 // ---- the atlas ---------------------------------------------------------------------------
 
 const FontAtlas& FontAtlas::Shared() {
-  static const FontAtlas atlas(DefaultFontFiles());
+  static const FontAtlas atlas = [] {
+    FontAtlas built(DefaultFontFiles());
+    const auto fonts = std::filesystem::path(AssetDirectory()) / "fonts";
+    built.AddFallback((fonts / "Fallback.ttf").string(), (fonts / "Fallback.txt").string());
+    return built;
+  }();
   return atlas;
 }
 
@@ -233,12 +238,41 @@ bool FontAtlas::LoadFont(const std::vector<std::string>& fontFiles) {
   return false;
 }
 
+float FontAtlas::LineScale(const stbtt_fontinfo& font) const {
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+  return static_cast<float>(kLinePixels) / static_cast<float>(ascent - descent + gap);
+}
+
+void FontAtlas::AddFallback(const std::string& fontFile, const std::string& charactersFile) {
+  std::error_code ec;
+  if (!hasFont_ || !std::filesystem::is_regular_file(fontFile, ec)) return;
+  const auto ttf = ReadFile(fontFile);
+  const auto listed = ReadFile(charactersFile);
+  stbtt_fontinfo font;
+  if (!HasTableDirectory(ttf) || !stbtt_InitFont(&font, ttf.data(), 0)) {
+    log::Warning("Fallback font " + fontFile + " could not be read; characters beyond ASCII show as '?'");
+    return;
+  }
+  const std::string characters(listed.begin(), listed.end());
+  const float scale = LineScale(font);
+  for (std::size_t i = 0; i < characters.size();) {
+    const char32_t c = NextCodepoint(characters, i);
+    if (c <= kLastChar || fallbackGlyphs_.count(c)) continue;
+    if (stbtt_FindGlyphIndex(&font, static_cast<int>(c)) == 0) {
+      log::Warning("Fallback font " + fontFile + " lacks a listed character; it shows as '?'");
+      continue;
+    }
+    fallbackGlyphs_.emplace(c, BakeGlyph(font, c, scale));
+  }
+}
+
 void FontAtlas::BakeGlyphs(const std::vector<unsigned char>& ttf) {
   stbtt_fontinfo font;
   stbtt_InitFont(&font, ttf.data(), 0);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
-  const float scale = static_cast<float>(kLinePixels) / static_cast<float>(ascent - descent + gap);
+  const float scale = LineScale(font);
   const float toLines = 1.0f / kLinePixels;
   ascent_ = ascent * scale * toLines;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -302,6 +336,8 @@ Glyph FontAtlas::Place(int width, int height, const std::vector<std::uint8_t>& r
 
 const Glyph* FontAtlas::Find(char32_t codepoint) const {
   if (!hasFont_) return nullptr;
+  if (codepoint > kLastChar)
+    if (const auto found = fallbackGlyphs_.find(codepoint); found != fallbackGlyphs_.end()) return &found->second;
   if (codepoint < kFirstChar || codepoint > kLastChar) codepoint = '?';
   return &glyphs_[codepoint - kFirstChar];
 }

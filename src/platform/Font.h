@@ -10,6 +10,7 @@
 // heights. Without a font one warning is logged and letters are skipped; sprites still draw.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -41,6 +42,10 @@ class FontAtlas {
   static std::vector<std::string> DefaultFontFiles();
   // An atlas of the first readable font among these files (none: sprites only).
   explicit FontAtlas(const std::vector<std::string>& fontFiles);
+  // Characters beyond ASCII come from a fallback face: every character listed in the
+  // text file beside it (UTF-8) is baked from it at the display face's line height.
+  // The game ships a small subset face, fonts/Fallback.ttf with fonts/Fallback.txt.
+  void AddFallback(const std::string& fontFile, const std::string& charactersFile);
 
   bool hasFont() const { return hasFont_; }
   const std::string& fontPath() const { return fontPath_; }
@@ -61,6 +66,7 @@ class FontAtlas {
   bool LoadFont(const std::vector<std::string>& fontFiles);
   void BakeGlyphs(const std::vector<unsigned char>& ttf);
   Glyph BakeGlyph(const stbtt_fontinfo& font, char32_t c, float scale);
+  float LineScale(const stbtt_fontinfo& font) const;
   void BakeDisc();
   Glyph Place(int width, int height, const std::vector<std::uint8_t>& rgba);
 
@@ -68,6 +74,7 @@ class FontAtlas {
   int penX_ = 0, penY_ = 0, rowHeight_ = 0;  // shelf packer
   std::vector<Glyph> glyphs_;                // ASCII 32..126
   std::vector<float> kerning_;               // 95 x 95
+  std::unordered_map<char32_t, Glyph> fallbackGlyphs_;
   Glyph disc_;
   bool hasFont_ = false;
   std::string fontPath_;

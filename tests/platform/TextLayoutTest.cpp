@@ -41,6 +41,23 @@ TEST(TextLayout, TheFontIsFound) {
   EXPECT_LT(Atlas().capHeight(), Atlas().ascent());
 }
 
+// The level caption and the daily reward texts are Chinese; the display face has none of
+// those letters, so the shipped fallback face must supply them, and only what it lists.
+TEST(TextLayout, ChineseLabelsComeFromTheFallbackFace) {
+  const Glyph* unknown = Atlas().Find(U'?');
+  for (char32_t c : std::u32string(U"关卡获取奖励下次")) {
+    const Glyph* glyph = Atlas().Find(c);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_NE(glyph, unknown) << "U+" << std::hex << static_cast<unsigned>(c) << " fell back to '?'";
+    EXPECT_GT(glyph->advance, 0.3f);
+  }
+  EXPECT_EQ(Atlas().Find(U'猫'), unknown) << "a letter the game never shows is not baked";
+
+  FontAtlas withoutFallback(FontAtlas::DefaultFontFiles());
+  withoutFallback.AddFallback("/nonexistent/Fallback.ttf", "/nonexistent/Fallback.txt");
+  EXPECT_EQ(withoutFallback.Find(U'关'), withoutFallback.Find(U'?'));
+}
+
 TEST(TextLayout, UnreadableFontsAreSkippedAndWithoutAnyOnlySpritesDraw) {
   const auto garbage = std::filesystem::path(test::TestDataDir("fonts")) / "Broken.ttf";
   // A TrueType signature, then a table count the file is far too short for.
@@ -96,7 +113,7 @@ TEST(TextLayout, SuperscriptIsSmallerAndRaised) {
 
 TEST(TextLayout, UnknownCharactersShowAsQuestionMarks) {
   const LaidGlyph question = Layout("?").glyphs[0];
-  for (const char* text : {"\xC3\xA9", "\xE5\x85\xB3", "\xFF"}) {  // é, a CJK letter, a broken byte
+  for (const char* text : {"\xC3\xA9", "\xE7\x8C\xAB", "\xFF"}) {  // é, a CJK letter the game never shows, a broken byte
     const TextLayout t = Layout(text);
     ASSERT_EQ(t.glyphs.size(), 1u) << text;
     EXPECT_EQ(t.glyphs[0].quad.uvMin, question.quad.uvMin) << text;
