@@ -19,17 +19,20 @@
 
 namespace velto {
 
-class Component;
+namespace ui {
+class Label;
 class RectTransform;
-class UILabel;
+}  // namespace ui
+
+class Component;
 
 class CoinFly {
  public:
   static constexpr int kCoinCount = 6;
 
-  std::vector<Ref<RectTransform>> getCoin;  // exactly six, inactive at rest
+  std::vector<Ref<ui::RectTransform>> getCoin;  // exactly six, inactive at rest
   Ref<GameObject> coinObj;                  // where the coins fly to
-  Ref<UILabel> balance;                     // counted up at each arrival
+  Ref<ui::Label> balance;                     // counted up at each arrival
   int temp = 0;                             // added to the shown balance per arrival
   int tempTotalCoin = 0;                    // the balance after the payout
   std::function<void()> onLastArrival;

@@ -10,18 +10,21 @@
 
 namespace velto {
 
+namespace ui {
 class Button;
-class UILabel;
+class Label;
+}  // namespace ui
+
 
 class UILose final : public Component {
  public:
   static constexpr int kConsolationCoins = 50;
   static constexpr float kLeaveDelay = 1.0f;
 
-  Ref<UILabel> reward;
-  Ref<UILabel> playerCoin;
-  Ref<Button> cont;
-  Ref<Button> retry;
+  Ref<ui::Label> reward;
+  Ref<ui::Label> playerCoin;
+  Ref<ui::Button> cont;
+  Ref<ui::Button> retry;
   CoinFly coinFly;  // temp, tempTotalCoin, getCoin, coinObj
 
   void Start() override;

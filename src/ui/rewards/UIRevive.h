@@ -12,18 +12,21 @@
 
 namespace velto {
 
+namespace ui {
 class Button;
 class Image;
-class UILabel;
+class Label;
+}  // namespace ui
+
 
 class UIRevive final : public Component {
  public:
   static constexpr int kCountdownSeconds = 3;
 
-  Ref<Image> fill;
-  Ref<UILabel> countdown;
-  Ref<Button> revive;
-  Ref<Button> cont;
+  Ref<ui::Image> fill;
+  Ref<ui::Label> countdown;
+  Ref<ui::Button> revive;
+  Ref<ui::Button> cont;
   int countdownTime = kCountdownSeconds;
   RoutineHandle CountdownText;
   AdsNotReadyNotice notice;  // adsNotReady, checkConnection and the CheckConnection handle

@@ -21,8 +21,11 @@
 
 namespace velto {
 
+namespace ui {
 class Button;
-class UILabel;
+class Label;
+}  // namespace ui
+
 
 class UIWin final : public Component {
  public:
@@ -31,12 +34,12 @@ class UIWin final : public Component {
   static constexpr float kNeedleSwing = 90.0f;     // degrees each side of upright
   static constexpr float kNeedleHalfPeriod = 1.0f;  // seconds from one end to the other
 
-  Ref<UILabel> reward;
-  Ref<UILabel> playerCoin;
-  Ref<UILabel> level;
-  Ref<UILabel> rewardText;
-  Ref<Button> watchAds;
-  Ref<Button> cont;
+  Ref<ui::Label> reward;
+  Ref<ui::Label> playerCoin;
+  Ref<ui::Label> level;
+  Ref<ui::Label> rewardText;
+  Ref<ui::Button> watchAds;
+  Ref<ui::Button> cont;
   Ref<Transform> needle;
   Ref<GameObject> bonus;
   Ref<GameObject> levelBanner;
