@@ -9,6 +9,7 @@
 #include "core/UserData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "services/OutsideServices.h"
 
 namespace {
 
@@ -42,6 +43,13 @@ int main(int argc, char** argv) {
   cli.add_option("--seconds", config.maxSeconds, "Stop after this many seconds");
   cli.add_option("--screenshot", config.screenshotPath, "Write a PNG of the last frame on exit");
   cli.add_option("--level", level, "Set the stored level before the game boots")->check(CLI::Range(1, 100000));
+  velto::ServiceFlags services;
+  services.watchNetwork = true;
+  cli.add_option("--ads-fill", services.adsFill, "Chance that a rewarded video loads (0 never, 1 always)")
+      ->check(CLI::Range(0.0, 1.0));
+  cli.add_option("--ads-delay", services.adsDelay, "Seconds a rewarded video takes to load")
+      ->check(CLI::Range(0.0, 3600.0));
+  cli.add_flag("--offline", services.offline, "Act as if the device had no network");
   CLI11_PARSE(cli, argc, argv);
 
   try {
@@ -53,6 +61,7 @@ int main(int argc, char** argv) {
     velto::log::Info("Velto starting; data in " + config.dataDir);
     if (level > 0) StoreStartLevel(level);
     velto::SetUpGameScene(app);
+    velto::OutsideServices::ApplyFlags(app, services);
     return app.Run();
   } catch (const std::exception& e) {
     velto::log::Error(std::string("Velto stopped: ") + e.what());
