@@ -7,6 +7,7 @@
 #include "content/LetterMaterials.h"
 #include "content/StageData.h"
 #include "content/StageLoader.h"
+#include "content/screens/ScreenTemplates.h"
 #include "services/Const.h"
 
 namespace velto::content {
@@ -46,6 +47,7 @@ void RegisterContent(AssetStore& assets) {
   assets.RegisterProvider(Const::STAGE_PATH, [cache](const std::string& rest) { return cache->Get(StageKind::Normal, rest); });
   assets.RegisterProvider(Const::BONUS_PATH, [cache](const std::string& rest) { return cache->Get(StageKind::Bonus, rest); });
   RegisterEffects(assets);
+  RegisterScreens(assets);
 }
 
 }  // namespace velto::content

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "support/Autopilot.h"
+#include "services/Autopilot.h"
 #include "support/GameFixture.h"
 
 namespace velto {
@@ -33,13 +33,13 @@ class StageScreenshots : public test::GameTest {
     const double end = app().time().realtimeSinceStartup() + seconds;
     while (app().time().realtimeSinceStartup() < end) {
       if (done()) return true;
-      pilot.Steer(app());
+      pilot.Update();
       app().Frame();
     }
     return done();
   }
 
-  test::Autopilot pilot;
+  Autopilot pilot{app()};
 };
 
 TEST_F(StageScreenshots, StartMergesAndFinish) {
@@ -53,7 +53,7 @@ TEST_F(StageScreenshots, StartMergesAndFinish) {
   Shot("run-after-merges.png");
 
   ASSERT_TRUE(PlayUntil([&] { return player().isFinish; }, 90.0)) << "the ball never reached the finish";
-  pilot.Release(app());
+  pilot.Release();
   app().RunSeconds(0.9);
   Shot("finish-holes.png");
 }

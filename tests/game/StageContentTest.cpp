@@ -24,7 +24,7 @@
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "services/Const.h"
-#include "support/Autopilot.h"
+#include "services/Autopilot.h"
 #include "support/GameFixture.h"
 
 namespace velto {
@@ -334,15 +334,12 @@ TEST_F(StageContentTest, TheBonusBallCoastsIntoTheChest) {
 
 // --- the stage files played through --------------------------------------------------
 
-// Plays with the test pilot until the run ends (or the chest opens); true if it was won.
-bool PlayThrough(Application& app, PlayerMovement& player, const std::function<bool()>& won) {
-  test::Autopilot pilot;
+// Plays with the autopilot until the run ends (or the chest opens); true if it was won.
+bool PlayThrough(Application& app, const std::function<bool()>& won) {
+  Autopilot pilot(app);
   app.RunUntil([&] {
     if (won() || !GameManager::Instance()->IsGameplay) return true;
-    if (player.isFinish)
-      pilot.Release(app);
-    else
-      pilot.Steer(app);
+    pilot.Update();
     return false;
   }, 90.0);
   return won();
@@ -353,7 +350,7 @@ class PlayedStage : public StageContentTest, public ::testing::WithParamInterfac
 TEST_P(PlayedStage, IsWonWithManyMerges) {
   Load(GetParam());
   StartRun();
-  ASSERT_TRUE(PlayThrough(app(), player(), [&] { return player().isRotating; }))
+  ASSERT_TRUE(PlayThrough(app(), [&] { return player().isRotating; }))
       << "lost: " << player().failReason << " at z " << ballPosition().z;
   EXPECT_GE(player().mergeBall->currText, 6) << "most letters of the stage could not be reached";
 }
@@ -365,7 +362,7 @@ TEST_F(StageContentTest, TheBonusStageIsWonAtTheChestWithCoins) {
   StartRun();
   GameObject* chest = scene().FindObject("Chest");
   ASSERT_NE(chest, nullptr);
-  EXPECT_TRUE(PlayThrough(app(), player(), [&] { return chest->GetComponent<Animator>()->enabled(); }));
+  EXPECT_TRUE(PlayThrough(app(), [&] { return chest->GetComponent<Animator>()->enabled(); }));
   EXPECT_GE(gm->TempMoney, 500) << "few coins are in reach";
 }
 
