@@ -92,6 +92,10 @@ void PlayLoop::RefreshHud() {
   std::string coins = "<sprite=19> " + SuffixFormat::FormatWithSuffix(gm->Money());
   if (gm->TempMoney > 0) coins += " <color=#FFE066>+" + SuffixFormat::FormatWithSuffix(gm->TempMoney) + "</color>";
   std::string hint = ready() && !gm->IsGameplay && !gm->IsFinishing() ? "   Tap to roll" : "";
+  if (!gm->StageProblem().empty()) {
+    hud_->text = gm->StageProblem();
+    return;
+  }
   hud_->text = result_.empty() ? stage + "   " + coins + "   Letter " + letter + hint : result_;
 }
 
