@@ -49,6 +49,7 @@ bool PlayerMovement::FinishStep() {
 
 void PlayerMovement::ReadPointer() {
   const Input& input = Application::Current().input();
+  if (input.pointerConsumed()) return;  // a press the UI took never steers the ball
   if (input.pointerPressed()) {
     startPos = input.pointerX();
     isDrag = true;

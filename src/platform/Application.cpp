@@ -69,6 +69,7 @@ void Application::PumpInput() {
 void Application::Frame() {
   const auto frameStart = std::chrono::steady_clock::now();
   PumpInput();
+  ui_.ProcessInput(input_);
   time_.BeginFrame(clock_->NextFrameDelta());
   Scene& s = *scene_;
   while (time_.ConsumeFixedStep()) {
@@ -85,6 +86,9 @@ void Application::Frame() {
   s.routines().ResumeAfterUpdate();
   s.tweens().Update();
   s.RunLateUpdate();
+  const ViewRect view = renderer_->view();
+  if (view.width > 0 && view.height > 0)
+    ui_.Layout(Vec2(static_cast<float>(view.width), static_cast<float>(view.height)));
   renderer_->Render(s);
   if (window_) window_->Present();
   s.FlushDestroyed();

@@ -15,6 +15,7 @@
 #include "platform/Time.h"
 #include "platform/Window.h"
 #include "platform/services/EventLog.h"
+#include "platform/ui/UISystem.h"
 
 namespace velto {
 
@@ -50,9 +51,11 @@ class Application {
   AssetStore& assets() { return assets_; }
   Renderer& renderer() { return *renderer_; }
   LocalEventLog& events() { return *events_; }
+  ui::UISystem& ui() { return ui_; }
   bool hasWindow() const { return window_ != nullptr; }
 
-  // One frame: input, fixed steps, update, routines, tweens, late update, render, destroys.
+  // One frame: input (the UI takes its presses first), fixed steps, update, routines,
+  // tweens, late update, UI layout, render, destroys.
   void Frame();
   // Frames until quit or a configured limit; writes the screenshot if asked. Exit code.
   int Run();
@@ -75,6 +78,7 @@ class Application {
   std::unique_ptr<LocalEventLog> events_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
+  ui::UISystem ui_;  // outlives the scene, whose canvases it lists
   std::unique_ptr<Scene> scene_;
   bool quit_ = false;
 };

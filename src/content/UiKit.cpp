@@ -1,0 +1,234 @@
+#include "content/UiKit.h"
+
+namespace velto::uikit {
+
+namespace {
+
+const Color kInk = Color::FromHex(0x27304F);      // outlines and dark text
+const Color kWhite = Color::FromHex(0xFFFFFF);
+constexpr float kButtonOutline = 0.09f;           // button text outline, in line heights
+
+// The flat colour of a tone, for round buttons tinted from white art.
+Color ToneColor(Tone tone) {
+  switch (tone) {
+    case Tone::Green:
+      return Color::FromHex(0x3CC25A);
+    case Tone::Orange:
+      return Color::FromHex(0xFF9A1F);
+    case Tone::Red:
+      return Color::FromHex(0xF04B4B);
+    case Tone::Grey:
+      return Color::FromHex(0x9AA3B5);
+    case Tone::Blue:
+      break;
+  }
+  return Color::FromHex(0x3D8BFF);
+}
+
+}  // namespace
+
+int ButtonSprite(Tone tone) {
+  switch (tone) {
+    case Tone::Blue:
+      return sprites::kButtonBlue;
+    case Tone::Orange:
+      return sprites::kButtonOrange;
+    case Tone::Red:
+      return sprites::kButtonRed;
+    case Tone::Grey:
+      return sprites::kButtonGrey;
+    case Tone::Green:
+      break;
+  }
+  return sprites::kButtonGreen;
+}
+
+ui::Button& AddPrimaryButton(GameObject& parent, const PrimaryButtonDef& def) {
+  return ui::AddButton(parent, {.anchors = def.anchors,
+                               .pivot = def.pivot,
+                               .position = def.position,
+                               .size = glm::max(def.size, Vec2(kMinTouch)),
+                               .sprite = ButtonSprite(def.tone),
+                               .text = def.text,
+                               .fontSize = 0.42f * def.size.y,
+                               .textColor = kWhite,
+                               .outlineColor = kInk,
+                               .outlineWidth = kButtonOutline,
+                               .icon = def.icon,
+                               .onClick = def.onClick,
+                               .name = def.name});
+}
+
+ui::Button& AddSecondaryButton(GameObject& parent, const SecondaryButtonDef& def) {
+  return ui::AddButton(parent, {.anchors = def.anchors,
+                               .pivot = def.pivot,
+                               .position = def.position,
+                               .size = glm::max(def.size, Vec2(kMinTouch)),
+                               .sprite = ButtonSprite(def.tone),
+                               .text = def.text,
+                               .fontSize = 0.38f * def.size.y,
+                               .textColor = kWhite,
+                               .outlineColor = kInk,
+                               .outlineWidth = kButtonOutline,
+                               .icon = def.icon,
+                               .onClick = def.onClick,
+                               .name = def.name});
+}
+
+ui::Button& AddIconButton(GameObject& parent, const IconButtonDef& def) {
+  const Vec2 size = glm::max(def.size, Vec2(kMinTouch));
+  return ui::AddButton(parent, {.anchors = def.anchors,
+                               .pivot = def.pivot,
+                               .position = def.position,
+                               .size = size,
+                               .sprite = sprites::kButtonRound,
+                               .color = ToneColor(def.tone),
+                               .type = ui::ImageType::Simple,
+                               .icon = def.icon,
+                               .iconSize = 0.58f * size,
+                               .onClick = def.onClick,
+                               .name = def.name});
+}
+
+ui::Image& AddPanel(GameObject& parent, const PanelDef& def) {
+  const bool dark = def.style == PanelStyle::Dark;
+  return ui::AddPanel(parent, {.anchors = def.anchors,
+                               .pivot = def.pivot,
+                               .position = def.position,
+                               .size = def.size,
+                               .sprite = def.style == PanelStyle::Popup ? sprites::kPanelPopup : sprites::kPanel,
+                               .color = dark ? Color::FromHex(0x1B2238, 0.82f) : kWhite,
+                               .name = def.name});
+}
+
+ui::Image& AddDimmer(GameObject& parent, const DimmerDef& def) {
+  return ui::AddPanel(parent, {.anchors = ui::anchor::kStretch,
+                               .size = Vec2(0.0f),
+                               .sprite = sprites::kWhite,
+                               .color = Color::FromHex(0x0B1020, def.alpha),
+                               .name = def.name});
+}
+
+ui::Label& AddTitle(GameObject& parent, const TitleDef& def) {
+  GameObject* holder = &parent;
+  if (def.ribbon) {
+    ui::Image& ribbon = ui::AddImage(parent, {.anchors = def.anchors,
+                                              .pivot = def.pivot,
+                                              .position = def.position,
+                                              .size = def.size + Vec2(160.0f, 40.0f),
+                                              .sprite = sprites::kRibbon,
+                                              .type = ui::ImageType::Sliced,
+                                              .name = def.name + " Ribbon"});
+    holder = &ribbon.gameObject();
+  }
+  return ui::AddLabel(*holder, {.anchors = def.ribbon ? ui::anchor::kCenter : def.anchors,
+                                .pivot = def.ribbon ? Vec2(0.5f) : def.pivot,
+                                .position = def.ribbon ? Vec2(0.0f, 12.0f) : def.position,
+                                .size = def.size,
+                                .text = def.text,
+                                .fontSize = def.fontSize,
+                                .color = kWhite,
+                                .outlineColor = kInk,
+                                .outlineWidth = 0.11f,
+                                .name = def.name});
+}
+
+ui::Label& AddText(GameObject& parent, const TextDef& def) {
+  return ui::AddLabel(parent, {.anchors = def.anchors,
+                               .pivot = def.pivot,
+                               .position = def.position,
+                               .size = def.size,
+                               .text = def.text,
+                               .fontSize = def.fontSize,
+                               .color = def.color,
+                               .align = def.align,
+                               .outlineColor = kInk,
+                               .outlineWidth = def.outlined ? 0.08f : 0.0f,
+                               .name = def.name});
+}
+
+std::string CoinText(const std::string& amount) { return "<sprite=19> " + amount; }
+
+ui::Label& AddCoinBalance(GameObject& parent, const CoinBalanceDef& def) {
+  ui::Image& pill = ui::AddImage(parent, {.anchors = def.anchors,
+                                          .pivot = def.pivot,
+                                          .position = def.position,
+                                          .size = def.size,
+                                          .sprite = sprites::kPanel,
+                                          .color = Color::FromHex(0x1B2238, 0.72f),
+                                          .type = ui::ImageType::Sliced,
+                                          .name = def.name});
+  return ui::AddLabel(pill.gameObject(), {.anchors = ui::anchor::kStretch,
+                                          .position = {6.0f, 0.0f},
+                                          .size = {-56.0f, -24.0f},
+                                          .text = CoinText(def.amount),
+                                          .fontSize = 0.55f * def.size.y,
+                                          .color = kWhite,
+                                          .outlineColor = kInk,
+                                          .outlineWidth = 0.06f,
+                                          .name = "Amount"});
+}
+
+ui::Image& AddProgressBar(GameObject& parent, const ProgressBarDef& def) {
+  ui::Image& track = ui::AddImage(parent, {.anchors = def.anchors,
+                                           .pivot = def.pivot,
+                                           .position = def.position,
+                                           .size = def.size,
+                                           .sprite = sprites::kBarTrack,
+                                           .type = ui::ImageType::Sliced,
+                                           .name = def.name});
+  const float inset = 0.14f * def.size.y;
+  return ui::AddImage(track.gameObject(), {.anchors = ui::anchor::kStretch,
+                                           .size = Vec2(-2.0f * inset),
+                                           .sprite = sprites::kBarFill,
+                                           .color = def.fillColor,
+                                           .type = ui::ImageType::Filled,
+                                           .fillMethod = ui::FillMethod::Horizontal,
+                                           .fillAmount = def.fill,
+                                           .name = "Fill"});
+}
+
+ui::Slider& AddSlider(GameObject& parent, const SliderDef& def) {
+  return ui::AddSlider(parent, {.anchors = def.anchors,
+                                .pivot = def.pivot,
+                                .position = def.position,
+                                .size = def.size,
+                                .track = sprites::kBarTrack,
+                                .fill = sprites::kBarFill,
+                                .fillColor = def.fillColor,
+                                .handle = def.interactable ? sprites::kSliderKnob : -1,
+                                .handleSize = def.interactable ? Vec2(std::max(kMinTouch, 2.0f * def.size.y)) : Vec2(0.0f),
+                                .value = def.value,
+                                .interactable = def.interactable,
+                                .onValueChanged = def.onValueChanged,
+                                .name = def.name});
+}
+
+ui::Toggle& AddSwitch(GameObject& parent, const SwitchDef& def) {
+  const Vec2 size = glm::max(def.size, Vec2(kMinTouch));
+  ui::Toggle& toggle = ui::AddToggle(parent, {.anchors = def.anchors,
+                                              .pivot = def.pivot,
+                                              .position = def.position,
+                                              .size = size,
+                                              .background = sprites::kSwitchTrack,
+                                              .backgroundColor = Color::FromHex(0xB8C0D0),
+                                              .checkmark = sprites::kSwitchTrack,
+                                              .checkmarkColor = Color::FromHex(0x3CC25A),
+                                              .isOn = def.isOn,
+                                              .onValueChanged = def.onValueChanged,
+                                              .name = def.name});
+  toggle.graphic->gameObject().name = "On";
+  const float knob = size.y * 0.84f;
+  ui::Image& knobImage = ui::AddImage(toggle.gameObject(), {.position = {(def.isOn ? 0.5f : -0.5f) * (size.x - size.y), 0.0f},
+                                                            .size = Vec2(knob),
+                                                            .sprite = sprites::kSwitchKnob,
+                                                            .name = "Knob"});
+  ui::RectTransform* knobRect = knobImage.rectTransform();
+  const float travel = 0.5f * (size.x - size.y);
+  toggle.onValueChanged.AddListener([knob = Ref<ui::RectTransform>(knobRect), travel](bool on) {
+    if (knob) knob->SetAnchoredPosition({on ? travel : -travel, 0.0f});
+  });
+  return toggle;
+}
+
+}  // namespace velto::uikit

@@ -1,0 +1,163 @@
+#pragma once
+// UiKit: the game's styled UI pieces. Every screen is built from these, so all of them
+// share one look: bright rounded buttons with a darker rim, cream popups, outlined white
+// titles, coin amounts with the coin sprite. Sizes are reference pixels (1080 x 1920);
+// every touch target is at least kMinTouch on its short side.
+// Rules: fields keep the order of the struct (placement first, name last); each builder
+// returns the piece's main component, its parts are children with the names given below.
+#include <functional>
+#include <string>
+
+#include "content/Sprites.h"
+#include "platform/ui/UIBuilders.h"
+
+namespace velto::uikit {
+
+inline constexpr float kMinTouch = 120.0f;
+
+enum class Tone { Green, Blue, Orange, Red, Grey };
+
+// The sprite of a button of this tone.
+int ButtonSprite(Tone tone);
+
+struct PrimaryButtonDef {
+  ui::Anchors anchors = ui::anchor::kBottom;
+  Vec2 pivot{0.5f};
+  Vec2 position{0.0f, 300.0f};
+  Vec2 size{640.0f, 200.0f};
+  std::string text;
+  Tone tone = Tone::Green;
+  int icon = -1;  // drawn left of the text
+  std::function<void()> onClick;
+  std::string name = "Button";
+};
+// The big action of a screen ("Play", "Continue"): a "Text" child, an "Icon" child if asked.
+ui::Button& AddPrimaryButton(GameObject& parent, const PrimaryButtonDef& def);
+
+struct SecondaryButtonDef {
+  ui::Anchors anchors = ui::anchor::kBottom;
+  Vec2 pivot{0.5f};
+  Vec2 position{0.0f, 120.0f};
+  Vec2 size{440.0f, 150.0f};
+  std::string text;
+  Tone tone = Tone::Blue;
+  int icon = -1;
+  std::function<void()> onClick;
+  std::string name = "Button";
+};
+// A smaller labelled button ("No thanks", "Claim").
+ui::Button& AddSecondaryButton(GameObject& parent, const SecondaryButtonDef& def);
+
+struct IconButtonDef {
+  ui::Anchors anchors = ui::anchor::kTopRight;
+  Vec2 pivot{0.5f};
+  Vec2 position{-110.0f, -110.0f};
+  Vec2 size{150.0f, 150.0f};
+  int icon = sprites::kIconSettings;
+  Tone tone = Tone::Blue;
+  std::function<void()> onClick;
+  std::string name = "Button";
+};
+// A round button with an "Icon" child (settings, close, shop).
+ui::Button& AddIconButton(GameObject& parent, const IconButtonDef& def);
+
+enum class PanelStyle { Popup, Card, Dark };
+
+struct PanelDef {
+  ui::Anchors anchors = ui::anchor::kCenter;
+  Vec2 pivot{0.5f};
+  Vec2 position{0.0f};
+  Vec2 size{900.0f, 1000.0f};
+  PanelStyle style = PanelStyle::Popup;
+  std::string name = "Panel";
+};
+// A rounded panel that takes the presses on it.
+ui::Image& AddPanel(GameObject& parent, const PanelDef& def);
+
+struct DimmerDef {
+  float alpha = 0.6f;
+  std::string name = "Dimmer";
+};
+// A full-screen dark veil behind a popup; it takes every press.
+ui::Image& AddDimmer(GameObject& parent, const DimmerDef& def = {});
+
+struct TitleDef {
+  ui::Anchors anchors = ui::anchor::kTop;
+  Vec2 pivot{0.5f};
+  Vec2 position{0.0f, -260.0f};
+  Vec2 size{900.0f, 150.0f};
+  std::string text;
+  float fontSize = 110.0f;
+  bool ribbon = false;  // on a banner
+  std::string name = "Title";
+};
+// A big outlined title; with ribbon, on a banner.
+ui::Label& AddTitle(GameObject& parent, const TitleDef& def);
+
+struct TextDef {
+  ui::Anchors anchors = ui::anchor::kCenter;
+  Vec2 pivot{0.5f};
+  Vec2 position{0.0f};
+  Vec2 size{800.0f, 90.0f};
+  std::string text;
+  float fontSize = 64.0f;
+  Color color = Color::FromHex(0xFFFFFF);
+  bool outlined = true;
+  ui::TextAlign align = ui::TextAlign::Center;
+  std::string name = "Text";
+};
+// Body text: white with a dark outline (readable over the stage), or dark on a panel.
+ui::Label& AddText(GameObject& parent, const TextDef& def);
+
+struct CoinBalanceDef {
+  ui::Anchors anchors = ui::anchor::kTopLeft;
+  Vec2 pivot{0.0f, 0.5f};
+  Vec2 position{40.0f, -110.0f};
+  Vec2 size{380.0f, 120.0f};
+  std::string amount = "0";  // the label reads "<sprite=19> " and this
+  std::string name = "Coins";
+};
+// A dark pill with the coin sprite and the amount; the label child is "Amount".
+ui::Label& AddCoinBalance(GameObject& parent, const CoinBalanceDef& def);
+// The text a coin label shows for an amount that is already formatted.
+std::string CoinText(const std::string& amount);
+
+struct ProgressBarDef {
+  ui::Anchors anchors = ui::anchor::kTop;
+  Vec2 pivot{0.5f};
+  Vec2 position{0.0f, -200.0f};
+  Vec2 size{760.0f, 64.0f};
+  float fill = 0.0f;
+  Color fillColor = Color::FromHex(0x46D160);
+  std::string name = "ProgressBar";
+};
+// A rounded bar; returns the "Fill" image (fill amount 0..1, horizontal).
+ui::Image& AddProgressBar(GameObject& parent, const ProgressBarDef& def);
+
+struct SliderDef {
+  ui::Anchors anchors = ui::anchor::kCenter;
+  Vec2 pivot{0.5f};
+  Vec2 position{0.0f};
+  Vec2 size{700.0f, 64.0f};
+  float value = 0.0f;
+  bool interactable = true;
+  Color fillColor = Color::FromHex(0x46D160);
+  std::function<void(float)> onValueChanged;
+  std::string name = "Slider";
+};
+// A rounded slider 0..1 with a knob when interactable (a loading bar when not).
+ui::Slider& AddSlider(GameObject& parent, const SliderDef& def);
+
+struct SwitchDef {
+  ui::Anchors anchors = ui::anchor::kCenter;
+  Vec2 pivot{0.5f};
+  Vec2 position{0.0f};
+  Vec2 size{220.0f, 120.0f};
+  bool isOn = true;
+  std::function<void(bool)> onValueChanged;
+  std::string name = "Switch";
+};
+// An on/off switch: grey track, a green "On" child shown while on, a "Knob" child.
+ui::Toggle& AddSwitch(GameObject& parent, const SwitchDef& def);
+
+}  // namespace velto::uikit

@@ -1,0 +1,17 @@
+#pragma once
+// CanvasGroup: one alpha and two switches for a whole subtree (a screen fading in).
+// Rules: alphas of nested groups multiply, and multiply every graphic's own alpha.
+// interactable false makes every selectable below it ignore the pointer (and show its
+// disabled tint); blocksRaycasts false lets presses through everything below it.
+#include "platform/Component.h"
+
+namespace velto::ui {
+
+class CanvasGroup final : public Component {
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+};
+
+}  // namespace velto::ui

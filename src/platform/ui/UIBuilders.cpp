@@ -1,0 +1,180 @@
+#include "platform/ui/UIBuilders.h"
+
+namespace velto::ui {
+
+namespace {
+
+// Every definition struct carries the same placement fields.
+template <typename Def>
+RectTransform& Place(GameObject& object, const Def& def) {
+  RectTransform* rect = object.GetComponent<RectTransform>();
+  if (!rect) rect = object.AddComponent<RectTransform>();
+  rect->SetAnchors(def.anchors);
+  rect->SetPivot(def.pivot);
+  rect->SetAnchoredPosition(def.position);
+  rect->SetSizeDelta(def.size);
+  return *rect;
+}
+
+template <typename Def>
+GameObject& NewChild(GameObject& parent, const Def& def) {
+  GameObject& object = parent.scene().CreateObject(def.name, &parent.transform());
+  Place(object, def);
+  return object;
+}
+
+void Stretch(RectTransform& rect) {
+  rect.SetAnchors(anchor::kStretch);
+  rect.SetPivot(Vec2(0.5f));
+  rect.SetAnchoredPosition(Vec2(0.0f));
+  rect.SetSizeDelta(Vec2(0.0f));
+}
+
+Image& ImageOn(GameObject& object, int sprite, Color color, ImageType type, bool raycastTarget) {
+  auto* image = object.AddComponent<Image>();
+  image->sprite = sprite;
+  image->color = color;
+  image->type = type;
+  image->raycastTarget = raycastTarget;
+  return *image;
+}
+
+}  // namespace
+
+RectTransform* RectOf(GameObject& object) { return object.GetComponent<RectTransform>(); }
+
+RectTransform& InitRect(GameObject& object, const RectDef& def) { return Place(object, def); }
+
+Canvas& InitCanvas(GameObject& object, const CanvasDef& def) {
+  RectTransform* rect = object.GetComponent<RectTransform>();
+  if (!rect) {
+    rect = object.AddComponent<RectTransform>();
+    Stretch(*rect);
+  }
+  auto* canvas = object.GetComponent<Canvas>();
+  if (!canvas) canvas = object.AddComponent<Canvas>();
+  canvas->sortingOrder = def.sortingOrder;
+  canvas->overrideSorting = def.overrideSorting;
+  canvas->matchWidthOrHeight = def.matchWidthOrHeight;
+  return *canvas;
+}
+
+Canvas& AddRootCanvas(Scene& scene, const CanvasDef& def) {
+  GameObject& object = scene.CreateObject(def.name);
+  return InitCanvas(object, def);
+}
+
+Canvas& AddCanvas(GameObject& parent, const CanvasDef& def) {
+  GameObject& object = parent.scene().CreateObject(def.name, &parent.transform());
+  return InitCanvas(object, def);
+}
+
+RectTransform& AddRect(GameObject& parent, const RectDef& def) {
+  return *NewChild(parent, def).GetComponent<RectTransform>();
+}
+
+Image& AddImage(GameObject& parent, const ImageDef& def) {
+  Image& image = ImageOn(NewChild(parent, def), def.sprite, def.color, def.type, def.raycastTarget);
+  image.fillMethod = def.fillMethod;
+  image.fillOrigin = def.fillOrigin;
+  image.SetFillAmount(def.fillAmount);
+  image.preserveAspect = def.preserveAspect;
+  return image;
+}
+
+Label& AddLabel(GameObject& parent, const LabelDef& def) {
+  auto* label = NewChild(parent, def).AddComponent<Label>();
+  label->text = def.text;
+  label->fontSize = def.fontSize;
+  label->color = def.color;
+  label->align = def.align;
+  label->verticalAlign = def.verticalAlign;
+  label->outlineColor = def.outlineColor;
+  label->outlineWidth = def.outlineWidth;
+  return *label;
+}
+
+Button& AddButton(GameObject& parent, const ButtonDef& def) {
+  GameObject& object = NewChild(parent, def);
+  Image& image = ImageOn(object, def.sprite, def.color, def.type, true);
+  auto* button = object.AddComponent<Button>();
+  button->targetGraphic = &image;
+  if (def.onClick) button->onClick.AddListener(def.onClick);
+  const float height = def.size.y;
+  float textLeft = 0.0f;
+  if (def.icon >= 0) {
+    const Vec2 iconSize = def.iconSize.x > 0.0f ? def.iconSize : Vec2(height * 0.62f);
+    // Alone the icon is centred; with text it leads on the left.
+    const Vec2 at = def.text.empty() ? Vec2(0.0f) : Vec2(-0.5f * def.size.x + 0.5f * height, 0.0f);
+    AddImage(object, {.position = at, .size = iconSize, .sprite = def.icon, .preserveAspect = true, .name = "Icon"});
+    if (!def.text.empty()) textLeft = 0.6f * height;
+  }
+  if (!def.text.empty()) {
+    Label& text = AddLabel(object, {.anchors = anchor::kStretch,
+                                    .position = {0.5f * textLeft, 0.0f},
+                                    .size = {-0.12f * height - textLeft, -0.12f * height},
+                                    .text = def.text,
+                                    .fontSize = def.fontSize,
+                                    .color = def.textColor,
+                                    .outlineColor = def.outlineColor,
+                                    .outlineWidth = def.outlineWidth,
+                                    .name = "Text"});
+    text.raycastTarget = false;
+  }
+  return *button;
+}
+
+Image& AddPanel(GameObject& parent, const PanelDef& def) {
+  return ImageOn(NewChild(parent, def), def.sprite, def.color, ImageType::Sliced, def.blocksInput);
+}
+
+Toggle& AddToggle(GameObject& parent, const ToggleDef& def) {
+  GameObject& object = NewChild(parent, def);
+  Image& background = ImageOn(object, def.background, def.backgroundColor, ImageType::Sliced, true);
+  auto* toggle = object.AddComponent<Toggle>();
+  toggle->targetGraphic = &background;
+  const Vec2 markSize = def.checkmarkSize.x > 0.0f ? def.checkmarkSize : def.size;
+  Image& mark = AddImage(object, {.size = markSize, .sprite = def.checkmark, .color = def.checkmarkColor,
+                                  .type = ImageType::Sliced, .name = "Checkmark"});
+  toggle->graphic = &mark;
+  toggle->SetIsOnWithoutNotify(def.isOn);
+  mark.SetEnabled(def.isOn);
+  if (def.group) toggle->SetGroup(def.group);
+  if (def.onValueChanged) toggle->onValueChanged.AddListener(def.onValueChanged);
+  return *toggle;
+}
+
+Slider& AddSlider(GameObject& parent, const SliderDef& def) {
+  GameObject& object = NewChild(parent, def);
+  Image& track = ImageOn(object, def.track, def.trackColor, ImageType::Sliced, def.interactable);
+  auto* slider = object.AddComponent<Slider>();
+  slider->targetGraphic = def.handle >= 0 ? nullptr : &track;
+  RectTransform& area = AddRect(object, {.anchors = anchor::kStretch, .size = Vec2(0.0f), .name = "Fill Area"});
+  Image& fill = AddImage(area.gameObject(), {.anchors = anchor::kStretch, .size = Vec2(0.0f), .sprite = def.fill,
+                                             .color = def.fillColor, .type = ImageType::Sliced, .name = "Fill"});
+  slider->fillRect = fill.rectTransform();
+  if (def.handle >= 0 || def.handleSize.x > 0.0f) {
+    const Vec2 handleSize = def.handleSize.x > 0.0f ? def.handleSize : Vec2(def.size.y * 1.6f);
+    Image& handle = AddImage(area.gameObject(), {.size = {handleSize.x, handleSize.y - def.size.y},
+                                                 .sprite = def.handle, .color = def.handleColor,
+                                                 .preserveAspect = true, .raycastTarget = def.interactable,
+                                                 .name = "Handle"});
+    slider->handleRect = handle.rectTransform();
+    slider->targetGraphic = &handle;
+  }
+  slider->wholeNumbers = def.wholeNumbers;
+  slider->SetRange(def.minValue, def.maxValue);
+  slider->SetValueWithoutNotify(def.value);
+  slider->SetInteractable(def.interactable);
+  if (def.onValueChanged) slider->onValueChanged.AddListener(def.onValueChanged);
+  return *slider;
+}
+
+CanvasGroup& AddCanvasGroup(GameObject& object, float alpha) {
+  auto* group = object.GetComponent<CanvasGroup>();
+  if (!group) group = object.AddComponent<CanvasGroup>();
+  group->alpha = alpha;
+  return *group;
+}
+
+}  // namespace velto::ui

@@ -1,0 +1,214 @@
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+
+namespace velto::ui {
+
+namespace {
+
+ClipRect Intersect(const ClipRect& a, const ClipRect& b) {
+  if (!a.enabled) return b;
+  if (!b.enabled) return a;
+  ClipRect c{true, glm::max(a.min, b.min), glm::max(glm::max(a.min, b.min), glm::min(a.max, b.max))};
+  return c;
+}
+
+// The bounding box of a rectangle on the view.
+ClipRect ViewBox(const RectTransform& rect, const Canvas& root) {
+  const Rect& r = rect.rect();
+  Vec2 low(1e30f), high(-1e30f);
+  for (const Vec2 corner : {r.min, Vec2(r.max.x, r.min.y), r.max, Vec2(r.min.x, r.max.y)}) {
+    const Vec2 p = root.CanvasToView(rect.LocalToCanvas(corner));
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  }
+  return {true, low, high};
+}
+
+// The handler that a press on this object goes to: nearest first, up the parents.
+Component* HandlerFor(GameObject& object) {
+  for (Transform* t = &object.transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (c->IsActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get())) return c.get();
+  return nullptr;
+}
+
+}  // namespace
+
+void UISystem::Register(Canvas& canvas) {
+  if (std::none_of(canvases_.begin(), canvases_.end(), [&](const Ref<Canvas>& c) { return c == &canvas; }))
+    canvases_.emplace_back(&canvas);
+}
+
+void UISystem::Unregister(Canvas& canvas) {
+  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c == &canvas; });
+  std::erase(drawOrder_, &canvas);
+}
+
+// ---- layout --------------------------------------------------------------------------------
+
+struct UISystem::Walk {
+  Canvas& root;
+  Canvas* owner;  // the canvas whose list this subtree draws into
+  const RectTransform* parent;
+  float alpha;
+  bool blocks;
+  ClipRect clip;
+};
+
+void UISystem::Layout(Vec2 viewSize) {
+  drawOrder_.clear();
+  targets_.clear();
+  lastLayoutCount_ = 0;
+  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+  std::vector<Canvas*> roots;
+  for (const Ref<Canvas>& c : canvases_)
+    if (c->IsActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c.Get());
+  for (Canvas* root : roots) LayoutCanvas(*root, viewSize);
+  std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (const Canvas* canvas : drawOrder_)
+    for (const Canvas::DrawEntry& e : canvas->entries_)
+      if (e.graphic->raycastTarget) targets_.push_back({e.graphic, &canvas->rootCanvas(), e.clip, e.blocks});
+}
+
+void UISystem::LayoutCanvas(Canvas& root, Vec2 viewSize) {
+  const Vec2 reference = glm::max(root.referenceResolution, Vec2(1.0f));
+  const float match = std::clamp(root.matchWidthOrHeight, 0.0f, 1.0f);
+  const Vec2 ratio = glm::max(viewSize, Vec2(1.0f)) / reference;
+  // A blend in log space, so matching half-way treats shrinking and growing alike.
+  root.scaleFactor_ = std::exp2(glm::mix(std::log2(ratio.x), std::log2(ratio.y), match));
+  root.viewSize_ = viewSize;
+  const Vec2 half = 0.5f * viewSize / root.scaleFactor_;
+  canvasRect_ = {-half, half};
+  Visit(root.gameObject(), {root, &root, nullptr, 1.0f, true, {}});
+}
+
+void UISystem::Visit(GameObject& object, Walk walk) {
+  if (!object.activeSelf()) return;
+  RectTransform* rect = object.GetComponent<RectTransform>();
+  if (rect && rect->Layout(walk.parent, canvasRect_, false)) ++lastLayoutCount_;
+  if (auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
+    if (canvas == &walk.root || canvas->overrideSorting) {
+      walk.owner = canvas;
+      canvas->entries_.clear();
+      drawOrder_.push_back(canvas);
+    }
+  }
+  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->IsActiveAndEnabled()) {
+    walk.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    walk.blocks = walk.blocks && group->blocksRaycasts;
+  }
+  if (rect) {
+    if (auto* mask = object.GetComponent<RectMask>(); mask && mask->IsActiveAndEnabled())
+      walk.clip = Intersect(walk.clip, ViewBox(*rect, walk.root));
+    for (const auto& c : object.components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled())
+        walk.owner->entries_.push_back({g, walk.alpha, walk.clip, walk.blocks});
+    walk.parent = rect;
+  }
+  Transform& t = object.transform();
+  for (int i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i).gameObject(), walk);
+}
+
+void UISystem::BuildDrawLists() {
+  for (Canvas* canvas : drawOrder_) {
+    DrawList& list = canvas->drawList_;
+    list.Clear();
+    const Canvas& root = canvas->rootCanvas();
+    for (const Canvas::DrawEntry& e : canvas->entries_) {
+      const RectTransform* rect = e.graphic->rectTransform();
+      if (!rect) continue;
+      list.PushClip(e.clip);
+      e.graphic->Fill(list, DrawContext{*rect, root, e.alpha});
+      list.PopClip();
+    }
+  }
+}
+
+// ---- pointer -------------------------------------------------------------------------------
+
+Graphic* UISystem::Raycast(Vec2 viewPoint) const {
+  for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+    if (!it->blocks || !it->graphic || !it->root) continue;
+    if (it->clip.enabled && (viewPoint.x < it->clip.min.x || viewPoint.x > it->clip.max.x ||
+                             viewPoint.y < it->clip.min.y || viewPoint.y > it->clip.max.y))
+      continue;
+    const RectTransform* rect = it->graphic->rectTransform();
+    if (rect && it->graphic->HitsLocal(rect->CanvasToLocal(it->root->ViewToCanvas(viewPoint)))) return it->graphic.Get();
+  }
+  return nullptr;
+}
+
+Vec2 UISystem::ViewCenterOf(const RectTransform& rect) const {
+  const Transform* t = &rect.transform();
+  for (; t; t = t->parent())
+    if (const auto* canvas = t->gameObject().GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
+      return canvas->CanvasToView(rect.CanvasCenter());
+  return rect.CanvasCenter();
+}
+
+PointerHandler* UISystem::capturedHandler() const {
+  return captured_ && captured_->IsActiveAndEnabled() ? capturedHandler_ : nullptr;
+}
+
+PointerEvent UISystem::EventAt(Vec2 viewPoint) const {
+  PointerEvent e;
+  e.viewPosition = viewPoint;
+  if (pressedRoot_) {
+    e.canvasPosition = pressedRoot_->ViewToCanvas(viewPoint);
+    e.canvasDelta = e.canvasPosition - pressedRoot_->ViewToCanvas(lastPointer_);
+  }
+  return e;
+}
+
+void UISystem::ProcessInput(Input& input) {
+  const Vec2 pointer(input.pointerX(), input.pointerY());
+  if (input.pointerPressed()) Press(input, pointer);
+  if (input.pointerHeld() && pointer != lastPointer_)
+    if (PointerHandler* handler = capturedHandler()) handler->OnDrag(EventAt(pointer));
+  if (input.pointerReleased()) Release(pointer);
+  lastPointer_ = pointer;
+}
+
+void UISystem::Press(Input& input, Vec2 pointer) {
+  captured_ = nullptr;
+  capturedHandler_ = nullptr;
+  pressedGraphic_ = nullptr;
+  pressedRoot_ = nullptr;
+  Graphic* hit = Raycast(pointer);
+  if (!hit) return;
+  input.ConsumePointer();
+  pressedGraphic_ = hit;
+  for (const Target& t : targets_)
+    if (t.graphic == hit) pressedRoot_ = t.root.Get();
+  lastPointer_ = pointer;
+  Component* handler = HandlerFor(hit->gameObject());
+  if (!handler) return;
+  captured_ = handler;
+  capturedHandler_ = dynamic_cast<PointerHandler*>(handler);
+  capturedHandler_->OnPointerDown(EventAt(pointer));
+}
+
+void UISystem::Release(Vec2 pointer) {
+  PointerHandler* handler = capturedHandler();
+  if (handler) {
+    const PointerEvent e = EventAt(pointer);
+    handler->OnPointerUp(e);
+    Graphic* over = Raycast(pointer);
+    // A click needs the release over the same handler and that handler still there.
+    if (over && captured_ && HandlerFor(over->gameObject()) == captured_.Get()) handler->OnPointerClick(e);
+  }
+  captured_ = nullptr;
+  capturedHandler_ = nullptr;
+  pressedGraphic_ = nullptr;
+}
+
+}  // namespace velto::ui

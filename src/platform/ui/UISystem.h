@@ -1,0 +1,76 @@
+#pragma once
+// UISystem: the per-application UI pass: pointer routing, layout, draw lists.
+// Rules:
+//  - ProcessInput runs right after the input pump. A press goes to the topmost raycast
+//    target under the pointer (reverse draw order across all canvases; a CanvasGroup with
+//    blocksRaycasts false and anything outside a RectMask let it through); when one is hit
+//    the press is marked consumed on the Input until its release, so gameplay never sees it.
+//    Handlers get their events as PointerHandler.h says.
+//  - Layout runs once a frame between LateUpdate and render, on every active canvas, for
+//    the rectangles that changed (RectTransform.h), and lists the graphics of each canvas
+//    in draw order. Headless runs lay out and hit-test just the same.
+//  - BuildDrawLists fills each drawn canvas's list; only a renderer that draws calls it.
+//  - Canvases register themselves while enabled; the system never owns them.
+#include <vector>
+
+#include "platform/GameObject.h"
+
+#include "platform/Input.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/RectTransform.h"
+
+namespace velto::ui {
+
+class Canvas;
+class Graphic;
+
+class UISystem {
+ public:
+  void Register(Canvas& canvas);
+  void Unregister(Canvas& canvas);
+
+  void ProcessInput(Input& input);
+  void Layout(Vec2 viewSize);
+  void BuildDrawLists();
+
+  // The canvases that draw a list of their own, in draw order (after the last layout).
+  const std::vector<Canvas*>& drawOrder() const { return drawOrder_; }
+  // The topmost raycast target at a point of the view (pixels, y down), or null.
+  Graphic* Raycast(Vec2 viewPoint) const;
+  // The centre of a rectangle in view pixels (where a test or the autopilot taps it).
+  Vec2 ViewCenterOf(const RectTransform& rect) const;
+  // The handler that holds the pointer now, or null.
+  PointerHandler* capturedHandler() const;
+  // How many rectangles the last layout recomputed (for tests and benchmarks).
+  int lastLayoutCount() const { return lastLayoutCount_; }
+
+ private:
+  struct Walk;
+  struct Target {
+    Ref<Graphic> graphic;     // empty once destroyed (between a layout and the next input)
+    Ref<const Canvas> root;  // maps the view to the graphic's canvas space
+    ClipRect clip;       // the graphic is hit only inside
+    bool blocks;         // false under a canvas group that lets presses through
+  };
+  void LayoutCanvas(Canvas& root, Vec2 viewSize);
+  void Visit(GameObject& object, Walk walk);
+  void Press(Input& input, Vec2 pointer);
+  void Release(Vec2 pointer);
+  PointerEvent EventAt(Vec2 viewPoint) const;
+
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<Canvas*> drawOrder_;
+  std::vector<Target> targets_;  // draw order; hit-tested from the back
+  Rect canvasRect_{};            // of the root canvas being laid out
+  Ref<Component> captured_;
+  PointerHandler* capturedHandler_ = nullptr;
+  Ref<Graphic> pressedGraphic_;
+  Ref<const Canvas> pressedRoot_;
+  Vec2 lastPointer_{0.0f};
+  int lastLayoutCount_ = 0;
+};
+
+}  // namespace velto::ui
