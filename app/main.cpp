@@ -9,6 +9,7 @@
 #include "core/UserData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "services/GamePilot.h"
 
 namespace {
 
@@ -24,6 +25,18 @@ void StoreStartLevel(int level) {
   profile.level = level;
   profile.bonusLevel = false;
   profile.Save();
+}
+
+// Plays through the screens until the pilot has its runs, printing one line per run.
+int RunPilot(velto::Application& app, const velto::GamePilot::Options& options) {
+  velto::GamePilot pilot(app, options);
+  pilot.onRun = [](const velto::GamePilot::Run& run) { std::cout << velto::GamePilot::Describe(run) << std::endl; };
+  while (app.running() && !pilot.finished()) {
+    pilot.Update();
+    app.Frame();
+  }
+  const std::string& shot = app.config().screenshotPath;
+  return !shot.empty() && !app.renderer().SaveScreenshot(shot) ? 1 : 0;
 }
 
 }  // namespace
@@ -42,6 +55,14 @@ int main(int argc, char** argv) {
   cli.add_option("--seconds", config.maxSeconds, "Stop after this many seconds");
   cli.add_option("--screenshot", config.screenshotPath, "Write a PNG of the last frame on exit");
   cli.add_option("--level", level, "Set the stored level before the game boots")->check(CLI::Range(1, 100000));
+  bool autopilot = false;
+  velto::GamePilot::Options pilot;
+  cli.add_flag("--autopilot", autopilot, "Play by itself through the screens, tapping the buttons");
+  cli.add_option("--levels", pilot.levels, "With --autopilot: quit after this many finished runs")
+      ->needs("--autopilot")
+      ->check(CLI::PositiveNumber);
+  cli.add_flag("--take-rewards", pilot.takeRewards, "With --autopilot: take the rewarded-video offers")
+      ->needs("--autopilot");
   CLI11_PARSE(cli, argc, argv);
 
   try {
@@ -53,7 +74,7 @@ int main(int argc, char** argv) {
     velto::log::Info("Velto starting; data in " + config.dataDir);
     if (level > 0) StoreStartLevel(level);
     velto::SetUpGameScene(app);
-    return app.Run();
+    return autopilot ? RunPilot(app, pilot) : app.Run();
   } catch (const std::exception& e) {
     velto::log::Error(std::string("Velto stopped: ") + e.what());
     return 1;

@@ -4,10 +4,10 @@
 
 #include "core/GameManager.h"
 #include "core/GameSetup.h"
-#include "core/PlayLoop.h"
 #include "gameplay/LevelController.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "ui/UIManager.h"
 
 namespace velto::bench {
 
@@ -20,10 +20,7 @@ inline AppConfig HeadlessConfig() {
 inline void BootGame(Application& app) {
   log::SetConsole(false);
   SetUpGameScene(app);
-  if (!app.RunUntil([&] {
-        auto* loop = app.scene().FindFirst<PlayLoop>();
-        return loop && loop->ready();
-      }, 30.0))
+  if (!app.RunUntil([] { return UIManager::Instance()->booted(); }, 30.0))
     throw std::runtime_error("the game did not boot");
 }
 

@@ -6,10 +6,10 @@
 
 #include "content/Content.h"
 #include "core/GameManager.h"
-#include "core/PlayLoop.h"
 #include "gameplay/CameraMovement.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/ui/UIBuilders.h"
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
 #include "services/FirebaseInit.h"
@@ -64,14 +64,13 @@ void SetUpGameScene(Application& app) {
   gm->cam = &camera;
   gm->objectParent = &stages;
   gm->ballMaterials = content::LetterMaterials();
-  managers.AddComponent<UIManager>();
+  auto* ui = managers.AddComponent<UIManager>();
+  ui->canvas = &ui::AddRootCanvas(scene).gameObject();
   managers.AddComponent<AudioManager>();
   managers.AddComponent<ParticleManager>();
   auto* ads = managers.AddComponent<AdsManager>();
   ads->firebaseInit = scene.CreateObject("Remote Config").AddComponent<FirebaseInit>();
   LoadServiceConfig(content::AssetDir() + "/config/services.json");
-
-  scene.CreateObject("Play Loop").AddComponent<PlayLoop>();
 }
 
 }  // namespace velto
