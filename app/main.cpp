@@ -1,4 +1,5 @@
 // Velto: parse the flags, make the application, set up the game scene and run it.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -39,6 +40,24 @@ int RunPilot(velto::Application& app, const velto::GamePilot::Options& options) 
   return !shot.empty() && !app.renderer().SaveScreenshot(shot) ? 1 : 0;
 }
 
+// CLI11's ranges let NaN through (every comparison with it is false), so counts and
+// durations are checked here: a finite number above zero.
+template <typename Number>
+CLI::Validator AboveZero(const std::string& what, const std::string& unit) {
+  return CLI::Validator(
+      [what](std::string& text) -> std::string {
+        Number value{};
+        if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(static_cast<double>(value)) || value <= 0)
+          return "must be " + what + " above 0, not " + text;
+        return "";
+      },
+      unit + " > 0");
+}
+
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? std::string("must not be empty") : std::string(); },
+    "NOT EMPTY");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,12 +66,14 @@ int main(int argc, char** argv) {
   config.dataDir = DefaultDataDir();
   bool windowed = false;
   int level = 0;
-  cli.add_option("--data-dir", config.dataDir, "Folder for the profile, logs and events")->capture_default_str();
+  cli.add_option("--data-dir", config.dataDir, "Folder for the profile, logs and events")
+      ->capture_default_str()
+      ->check(kNotEmpty);
   cli.add_flag("--windowed", windowed, "Run in a window (the default)");
   cli.add_flag("--fullscreen", config.fullscreen, "Run full screen")->excludes("--windowed");
   cli.add_flag("--headless", config.headless, "No window: null renderer and simulated clock");
-  cli.add_option("--frames", config.maxFrames, "Stop after this many frames");
-  cli.add_option("--seconds", config.maxSeconds, "Stop after this many seconds");
+  cli.add_option("--frames", config.maxFrames, "Stop after this many frames")->check(AboveZero<long>("a whole number of frames", "FRAMES"));
+  cli.add_option("--seconds", config.maxSeconds, "Stop after this many seconds")->check(AboveZero<double>("a finite number of seconds", "SECONDS"));
   cli.add_option("--screenshot", config.screenshotPath, "Write a PNG of the last frame on exit");
   cli.add_option("--level", level, "Set the stored level before the game boots")->check(CLI::Range(1, 100000));
   bool autopilot = false;
@@ -75,6 +96,9 @@ int main(int argc, char** argv) {
     if (level > 0) StoreStartLevel(level);
     velto::SetUpGameScene(app);
     return autopilot ? RunPilot(app, pilot) : app.Run();
+  } catch (const velto::DataDirInUse& e) {
+    velto::log::Error(e.what());
+    return 1;
   } catch (const std::exception& e) {
     velto::log::Error(std::string("Velto stopped: ") + e.what());
     return 1;

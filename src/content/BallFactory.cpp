@@ -6,9 +6,9 @@
 #include "content/LetterMaterials.h"
 #include "content/SharedLooks.h"
 #include "gameplay/Alphabet.h"
-#include "gameplay/LevelController.h"
 #include "gameplay/MergeBall.h"
 #include "gameplay/PlayerMovement.h"
+#include "gameplay/PreventRotate.h"
 #include "platform/Animator.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
@@ -191,8 +191,11 @@ const std::vector<TemplatePtr>& SpawnSkinTemplates() {
   return templates;
 }
 
+// The letter sits on a holder at the ball's centre that its PreventRotate keeps upright,
+// so the letter stays above the ball while the ball itself rolls and spins.
 TextLabel& Label(GameObject& ball, int letter) {
-  GameObject& label = ball.scene().CreateObject("Label", &ball.transform());
+  GameObject& holder = ball.scene().CreateObject("Label", &ball.transform());
+  GameObject& label = ball.scene().CreateObject("Letter", &holder.transform());
   label.transform().SetLocalPosition(kLabelOffset);
   auto* text = label.AddComponent<TextLabel>();
   text->text = AlphabetName(letter);
@@ -201,7 +204,6 @@ TextLabel& Label(GameObject& ball, int letter) {
   text->outlineColor = Color::FromHex(0x1B1B2F);
   text->outlineWidth = 0.16f;
   text->faceCamera = true;
-  // Keeps the ball upright so its letter always faces the camera.
   label.AddComponent<PreventRotate>();
   return *text;
 }

@@ -2,7 +2,8 @@
 // BallFactory: the letter balls of the stages (the player's ball, the letter balls on
 // the track and the free ball a spike knocks off) with their nine skin looks.
 // Rules:
-//  - A ball's children are five skin slots, then "Label"; four more skins come as
+//  - A ball's children are five skin slots, then "Label" (an upright holder at the
+//    ball's centre with the letter "Letter" above the ball); four more skins come as
 //    templates (built inactive) that MergeBall instantiates and reorders at set-up.
 //    The orders below are chosen so that, after that reordering, slot k shows look k
 //    (look 8, the walking character, is the one the finish stops).

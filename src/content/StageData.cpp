@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,9 +25,26 @@ constexpr float kPadMaxX = kTrackHalfWidth - 1.5f;
 constexpr float kClearStart = 3.0f;
 constexpr float kMaxWaterLength = 40.0f;
 constexpr int kMaxCoinRow = 50;
+constexpr double kLargestNumber = 1e6;
 
 // Entry readers return an empty string when the entry is good, else why it is not.
 using Problem = std::string;
+
+template <typename... Checks>
+Problem First(const Checks&... checks) {
+  for (const Problem* p : {&checks...})
+    if (!p->empty()) return *p;
+  return {};
+}
+
+// Numbers are read as doubles and must fit a float: 1e400 or NaN never reach the stage.
+Problem Finite(const json& value, const char* key, float& out) {
+  if (!value.is_number()) return fmt::format("\"{}\" is not a number", key);
+  const double v = value.get<double>();
+  if (!std::isfinite(v) || std::abs(v) > kLargestNumber) return fmt::format("\"{}\" is out of range", key);
+  out = static_cast<float>(v);
+  return {};
+}
 
 Problem Number(const json& entry, const char* key, float& out, std::optional<float> fallback = std::nullopt) {
   const auto it = entry.find(key);
@@ -37,8 +55,14 @@ Problem Number(const json& entry, const char* key, float& out, std::optional<flo
     }
     return fmt::format("\"{}\" is missing", key);
   }
-  if (!it->is_number()) return fmt::format("\"{}\" is not a number", key);
-  out = it->get<float>();
+  return Finite(*it, key, out);
+}
+
+Problem Flag(const json& entry, const char* key, bool& out) {
+  const auto it = entry.find(key);
+  if (it == entry.end()) return {};
+  if (!it->is_boolean()) return fmt::format("\"{}\" is not true or false", key);
+  out = it->get<bool>();
   return {};
 }
 
@@ -49,8 +73,10 @@ Problem Within(float value, float lo, float hi, const char* what) {
 
 Problem Letter(const json& value, int& out) {
   if (value.is_number_integer()) {
-    out = value.get<int>();
-    return out >= 0 && out <= 25 ? Problem{} : fmt::format("letter {} is not 0..25", out);
+    const double v = value.get<double>();
+    if (v < 0 || v > 25) return fmt::format("letter {} is not 0..25", value.dump());
+    out = static_cast<int>(v);
+    return {};
   }
   if (value.is_string()) {
     const std::string s = value.get<std::string>();
@@ -69,16 +95,8 @@ Problem Span(const json& entry, const char* key, float& lo, float& hi) {
   if (it == entry.end()) return fmt::format("\"{}\" is missing", key);
   if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
     return fmt::format("\"{}\" must be [from, to]", key);
-  lo = (*it)[0].get<float>();
-  hi = (*it)[1].get<float>();
+  if (Problem p = First(Finite((*it)[0], key, lo), Finite((*it)[1], key, hi)); !p.empty()) return p;
   if (lo > hi) std::swap(lo, hi);
-  return {};
-}
-
-template <typename... Checks>
-Problem First(const Checks&... checks) {
-  for (const Problem* p : {&checks...})
-    if (!p->empty()) return *p;
   return {};
 }
 
@@ -87,7 +105,7 @@ Problem ReadBall(const json& e, float length, BallPlacement& ball) {
   const auto letter = e.find("letter");
   if (letter == e.end()) return "\"letter\" is missing";
   if (Problem p = Letter(*letter, ball.letter); !p.empty()) return p;
-  ball.floating = e.value("float", false);
+  if (Problem p = Flag(e, "float", ball.floating); !p.empty()) return p;
   return First(Within(ball.x, -kBallMaxX, kBallMaxX, "x"), Within(ball.z, kClearStart, length - 3.0f, "z"));
 }
 
@@ -128,7 +146,8 @@ Problem ReadCoins(const json& e, float length, std::vector<CoinPlacement>& coins
   if (const auto it = e.find("step"); it != e.end()) {
     if (!it->is_array() || it->size() != 3 || !std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number(); }))
       return "\"step\" must be [dx, dy, dz]";
-    for (int i = 0; i < 3; ++i) step[i] = (*it)[static_cast<std::size_t>(i)].get<float>();
+    for (std::size_t i = 0; i < 3; ++i)
+      if (Problem p = Finite((*it)[i], "step", step[i]); !p.empty()) return p;
   }
   if (Problem p = Within(count, 1, kMaxCoinRow, "count"); !p.empty()) return p;
   const int n = static_cast<int>(count);
@@ -148,15 +167,26 @@ Problem ReadPad(const json& e, float length, PadPlacement& pad) {
   return First(Within(pad.x, -kPadMaxX, kPadMaxX, "x"), Within(pad.z, kClearStart, length - 10.0f, "z"));
 }
 
+// "#RRGGBB" as 0xRRGGBB.
+Problem Colour(const json& value, unsigned& out) {
+  const std::string text = value.is_string() ? value.get<std::string>() : std::string();
+  if (text.size() != 7 || text[0] != '#' ||
+      text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+    return fmt::format("colour {} is not \"#RRGGBB\"", value.dump());
+  out = static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16));
+  return {};
+}
+
 class StageReader {
  public:
   StageReader(const json& doc, std::string source) : doc_(doc), source_(std::move(source)) {}
 
   void Warn(const std::string& what) const { log::Warning("Stage " + source_ + ": " + what); }
 
-  // Every good entry of one list; bad ones are named and skipped.
+  // Every good entry of one list, up to `cap` of them; bad ones are named and skipped.
+  // `read` returns why an entry is bad, or nothing and keeps it.
   template <typename Read>
-  void Entries(const char* key, const char* what, Read read) const {
+  void Entries(const char* key, const char* what, std::size_t cap, Read read) const {
     const auto it = doc_.find(key);
     if (it == doc_.end()) return;
     if (!it->is_array()) {
@@ -164,31 +194,65 @@ class StageReader {
       return;
     }
     for (std::size_t i = 0; i < it->size(); ++i) {
+      if (i == cap) {
+        Warn(fmt::format("{} {} and later skipped: a stage holds at most {}", what, i + 1, cap));
+        return;
+      }
       const json& entry = (*it)[i];
       const Problem p = entry.is_object() ? read(entry) : Problem("it is not an object");
       if (!p.empty()) Warn(fmt::format("{} {} skipped: {}", what, i + 1, p));
     }
   }
 
+  // An optional text member; anything but text is named and ignored.
+  std::string Text(const char* key) const {
+    const auto it = doc_.find(key);
+    if (it == doc_.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    Warn(fmt::format("\"{}\" is not text; ignored", key));
+    return {};
+  }
+
+  // Each colour of the theme that reads well replaces its default.
+  void Colors(StageColors& colors) const {
+    const auto it = doc_.find("theme");
+    if (it == doc_.end()) return;
+    if (!it->is_object()) {
+      Warn("\"theme\" is not an object; the default colours stay");
+      return;
+    }
+    const std::pair<const char*, unsigned*> single[] = {
+        {"sky", &colors.sky}, {"horizon", &colors.horizon}, {"water", &colors.water}};
+    for (const auto& [key, out] : single) ThemeColour(*it, key, out, 1);
+    ThemeColour(*it, "floor", colors.floor, 2);
+    ThemeColour(*it, "walls", colors.walls, 2);
+  }
+
  private:
+  // One colour, or a pair of them when `count` is 2; a bad one keeps the defaults.
+  void ThemeColour(const json& theme, const char* key, unsigned* out, std::size_t count) const {
+    const auto it = theme.find(key);
+    if (it == theme.end()) return;
+    unsigned read[2] = {out[0], count > 1 ? out[1] : 0u};
+    Problem p;
+    if (count == 1)
+      p = Colour(*it, read[0]);
+    else if (!it->is_array() || it->size() != count)
+      p = "must be a pair of colours";
+    else
+      p = First(Colour((*it)[0], read[0]), Colour((*it)[1], read[1]));
+    if (!p.empty()) {
+      Warn(fmt::format("theme \"{}\" ignored: {}", key, p));
+      return;
+    }
+    std::copy(read, read + count, out);
+  }
+
   const json& doc_;
   std::string source_;
 };
 
-}  // namespace
-
-std::optional<StageData> ParseStage(const std::string& text, StageKind kind, const std::string& source) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    log::Warning(fmt::format("Stage {} is not valid JSON and cannot be played: {}", source, e.what()));
-    return std::nullopt;
-  }
-  if (!doc.is_object()) {
-    log::Warning("Stage " + source + " must hold a JSON object; it cannot be played");
-    return std::nullopt;
-  }
+std::optional<StageData> ReadStage(const json& doc, StageKind kind, const std::string& source) {
   StageReader reader(doc, source);
   StageData data;
   data.kind = kind;
@@ -198,42 +262,67 @@ std::optional<StageData> ParseStage(const std::string& text, StageKind kind, con
     reader.Warn(lengthProblem + "; the stage cannot be played");
     return std::nullopt;
   }
-  data.name = doc.value("name", "");
+  data.name = reader.Text("name");
   if (const auto it = doc.find("player"); it != doc.end())
     if (Problem p = Letter(*it, data.playerLetter); !p.empty()) reader.Warn("player " + p + "; starting at A");
+  reader.Colors(data.colors);
 
   const float length = data.length;
-  reader.Entries("balls", "ball", [&](const json& e) {
-    BallPlacement b;
-    Problem p = ReadBall(e, length, b);
-    if (p.empty()) data.balls.push_back(b);
-    return p;
+  // Reads one kind of entry into its list.
+  auto into = [length](auto& list, auto readEntry) {
+    return [&list, readEntry, length](const json& e) {
+      typename std::decay_t<decltype(list)>::value_type item;
+      Problem p = readEntry(e, length, item);
+      if (p.empty()) list.push_back(item);
+      return p;
+    };
+  };
+  reader.Entries("balls", "ball", kMaxBalls, into(data.balls, ReadBall));
+  reader.Entries("spikes", "spike", kMaxSpikes, into(data.spikes, ReadSpike));
+  reader.Entries("water", "water", kMaxWater, into(data.water, ReadWater));
+  reader.Entries("pads", "pad", kMaxPads, into(data.pads, ReadPad));
+  reader.Entries("coins", "coin row", kMaxCoins, [&](const json& e) {
+    if (data.coins.size() >= kMaxCoins) return fmt::format("a stage holds at most {} coins", kMaxCoins);
+    return ReadCoins(e, length, data.coins);
   });
-  reader.Entries("spikes", "spike", [&](const json& e) {
-    SpikePlacement s;
-    Problem p = ReadSpike(e, length, s);
-    if (p.empty()) data.spikes.push_back(s);
-    return p;
-  });
-  reader.Entries("water", "water", [&](const json& e) {
-    WaterGap w;
-    Problem p = ReadWater(e, length, w);
-    if (p.empty()) data.water.push_back(w);
-    return p;
-  });
-  reader.Entries("coins", "coin row", [&](const json& e) { return ReadCoins(e, length, data.coins); });
-  reader.Entries("pads", "pad", [&](const json& e) {
-    PadPlacement pad;
-    Problem p = ReadPad(e, length, pad);
-    if (p.empty()) data.pads.push_back(pad);
-    return p;
-  });
+  if (data.coins.size() > kMaxCoins) {
+    reader.Warn(fmt::format("coins past the first {} skipped", kMaxCoins));
+    data.coins.resize(kMaxCoins);
+  }
   return data;
+}
+
+}  // namespace
+
+std::optional<StageData> ParseStage(const std::string& text, StageKind kind, const std::string& source) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::exception& e) {
+    log::Warning(fmt::format("Stage {} is not valid JSON and cannot be played: {}", source, e.what()));
+    return std::nullopt;
+  }
+  if (!doc.is_object()) {
+    log::Warning("Stage " + source + " must hold a JSON object; it cannot be played");
+    return std::nullopt;
+  }
+  try {
+    return ReadStage(doc, kind, source);
+  } catch (const std::exception& e) {
+    // The readers check every member; this only guards the promise that no file ends the game.
+    log::Warning(fmt::format("Stage {} cannot be played: {}", source, e.what()));
+    return std::nullopt;
+  }
 }
 
 std::optional<StageData> LoadStageFile(const std::string& path, StageKind kind) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (std::filesystem::file_size(path, error) > kMaxFileBytes) {
+    log::Warning(fmt::format("Stage {} is larger than {} bytes; it cannot be played", name, kMaxFileBytes));
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     log::Warning("Stage " + path + " exists but cannot be read");
@@ -241,7 +330,7 @@ std::optional<StageData> LoadStageFile(const std::string& path, StageKind kind) 
   }
   std::stringstream text;
   text << in.rdbuf();
-  return ParseStage(text.str(), kind, std::filesystem::path(path).filename().string());
+  return ParseStage(text.str(), kind, name);
 }
 
 }  // namespace velto::content

@@ -10,13 +10,21 @@
 //     "spikes": [{"x": 0, "z": 60, "width": 3}],     width default 2.5
 //     "water":  [{"x": [1, 5], "z": [80, 90]}],      a gap in the floor, water below
 //     "coins":  [{"x": 0, "z": 20, "y": 0, "count": 5, "step": [0, 0, 2.5]}],
-//     "pads":   [{"x": 0, "z": 50}]                  launch pads
-//   }
-// A letter is "A".."Z" or its index 0..25. Whether a file is a normal or a bonus stage
-// follows from its name, not from its contents.
-// Rules: unreadable JSON, a non-object or a missing or impossible length makes the file
-// unusable (a warning naming the file, no data); a bad entry is skipped with a warning
-// naming it, so a stage with one slip still plays. A missing file is not an error here.
+//     "pads":   [{"x": 0, "z": 50}],                 launch pads
+//     "theme":  {"sky": "#8FD3FF", "horizon": "#E8F6FF", "water": "#29B6F6",
+//                "floor": ["#F6F3FF", "#DCD4F7"], "walls": ["#FF7AA2", "#FFFFFF"]}
+//   }                                                theme optional, each colour too
+// A letter is "A".."Z" or its index 0..25; a colour is "#RRGGBB". Floor and wall tints
+// alternate by 20-unit segment. Whether a file is a normal or a bonus stage follows from
+// its name, not from its contents.
+// Rules: unreadable JSON, a non-object, a file over kMaxFileBytes or a missing or
+// impossible length makes the file unusable (a warning naming the file, no data). Any
+// other bad member or entry (wrong type, number out of range or not finite) is skipped
+// with a warning naming it, so a stage with one slip still plays; lists longer than
+// their cap keep the first entries. Nothing a file holds ends the game. A missing file is
+// not an error here.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +37,14 @@ inline constexpr float kMinLength = 40.0f;
 inline constexpr float kMaxLength = 1000.0f;
 // Water must leave a dry lane at least this wide beside it.
 inline constexpr float kMinLane = 2.0f;
+// What one stage may ask for: enough for the longest designed stage, small enough that
+// no file can stall the game or fill its memory.
+inline constexpr std::size_t kMaxBalls = 300;
+inline constexpr std::size_t kMaxSpikes = 300;
+inline constexpr std::size_t kMaxWater = 100;
+inline constexpr std::size_t kMaxCoins = 1000;  // after rows are spread out
+inline constexpr std::size_t kMaxPads = 60;
+inline constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
 enum class StageKind { Normal, Bonus };
 
@@ -52,6 +68,15 @@ struct PadPlacement {
   float x = 0, z = 0;
 };
 
+// The colours of a stage; the defaults are the look of a stage without a theme.
+struct StageColors {
+  unsigned sky = 0x8FD3FF;
+  unsigned horizon = 0xE8F6FF;
+  unsigned water = 0x29B6F6;
+  unsigned floor[2] = {0xF6F3FF, 0xDCD4F7};
+  unsigned walls[2] = {0xFF7AA2, 0xFFFFFF};
+};
+
 struct StageData {
   StageKind kind = StageKind::Normal;
   std::string name;
@@ -62,6 +87,7 @@ struct StageData {
   std::vector<WaterGap> water;
   std::vector<CoinPlacement> coins;  // coin rows already spread out
   std::vector<PadPlacement> pads;
+  StageColors colors;
 };
 
 // `source` names the data in warnings (usually the file name).

@@ -7,6 +7,7 @@
 #include "content/BallFactory.h"
 #include "content/LetterMaterials.h"
 #include "content/SharedLooks.h"
+#include "content/StageTheme.h"
 #include "gameplay/Alphabet.h"
 #include "gameplay/LevelController.h"
 #include "platform/Animator.h"
@@ -35,10 +36,8 @@ constexpr Vec3 kPadSize{3.0f, 1.6f, 2.5f};
 constexpr float kSpikeHeight = 0.15f;
 constexpr float kSpikeDepth = 0.5f;
 
-// Colours of the track.
-constexpr unsigned kFloorTints[2] = {0xF6F3FF, 0xDCD4F7};
+// Colours of the track that no theme changes.
 constexpr unsigned kFinishFloorTints[2] = {0xFFF6E5, 0xFFEBC7};
-constexpr unsigned kWallTints[2] = {0xFF7AA2, 0xFFFFFF};
 constexpr unsigned kCoverTint = 0xD9CFF2;
 constexpr unsigned kPitBottom = 0x3B3458;
 constexpr unsigned kSpikeBase = 0xE53950;
@@ -110,6 +109,7 @@ class StageBuilder {
       : root_(root), data_(data), scene_(root.scene()), level_(*root.AddComponent<LevelController>()) {}
 
   void Build() {
+    root_.AddComponent<StageTheme>()->colors = data_.colors;
     Floor();
     Walls();
     Hazards();
@@ -152,7 +152,7 @@ class StageBuilder {
     const float end = IsBonus(data_) ? TrackEnd(data_) : SliceStart(0);
     for (const FloorRect& r : FloorPieces(kTrackStart, end, gaps)) {
       const int segment = static_cast<int>(std::floor((r.z0 - kTrackStart) / kSegmentLength + kEpsilon));
-      FloorBox(floor, "Floor", r, 0.0f, kFloorTints[segment % 2]);
+      FloorBox(floor, "Floor", r, 0.0f, data_.colors.floor[segment % 2]);
     }
   }
 
@@ -188,12 +188,12 @@ class StageBuilder {
       const float z1 = std::min(z + kSegmentLength, end);
       for (float side : {-1.0f, 1.0f})
         Solid(walls, "Wall", {side * (kTrackHalfWidth + kWallThickness / 2), y, (z + z1) / 2},
-              {kWallThickness, height, z1 - z + kSeamOverlap}, ToonColor(kWallTints[segment % 2], 0.02f));
+              {kWallThickness, height, z1 - z + kSeamOverlap}, ToonColor(data_.colors.walls[segment % 2], 0.02f));
     }
     const float across = 2 * (kTrackHalfWidth + kWallThickness);
     Solid(walls, "Back Wall", {0.0f, y, kTrackStart - kWallThickness / 2}, {across, height, kWallThickness},
-          ToonColor(kWallTints[0], 0.02f));
-    Solid(walls, "End Wall", {0.0f, y + 1.0f, end + 0.5f}, {across, height + 2.0f, 1.0f}, ToonColor(kWallTints[0], 0.02f));
+          ToonColor(data_.colors.walls[0], 0.02f));
+    Solid(walls, "End Wall", {0.0f, y + 1.0f, end + 0.5f}, {across, height + 2.0f, 1.0f}, ToonColor(data_.colors.walls[0], 0.02f));
   }
 
   void Hazards() {
@@ -455,7 +455,8 @@ std::vector<FloorRect> FloorPieces(float zStart, float zEnd, const std::vector<F
     std::vector<std::pair<float, float>> covered;
     for (const FloorRect& o : openings)
       if (Overlaps(o.z0, o.z1, a, b)) covered.emplace_back(o.x0, o.x1);
-    for (const auto& [x0, x1] : FreeSpans(covered)) {
+    for (const auto& span : FreeSpans(covered)) {
+      const float x0 = span.first, x1 = span.second;  // named, since lambdas below capture them
       // A span the previous slice of this segment had too just grows.
       auto same = std::find_if(pieces.begin() + static_cast<std::ptrdiff_t>(segmentFirst), pieces.end(),
                                [&](const FloorRect& p) {

@@ -1,6 +1,9 @@
 #include "core/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/PrefsExt.h"
 #include "gameplay/Alphabet.h"
@@ -9,6 +12,7 @@
 #include "gameplay/MergeBall.h"
 #include "gameplay/PlayerMovement.h"
 #include "platform/Application.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
@@ -24,6 +28,12 @@ namespace velto {
 
 namespace {
 constexpr float kFinishWait = 3.5f;
+
+// Rewards are reckoned in 64 bits and the coins of a run stay inside the 32-bit balance,
+// so a huge stored prestige or tuning value cannot wrap a payout negative.
+int AddToBalance(int balance, std::int64_t amount) {
+  return static_cast<int>(std::clamp<std::int64_t>(balance + amount, 0, std::numeric_limits<int>::max()));
+}
 
 template <typename T>
 void SaveList(const std::vector<T>& list, const std::string& prefix) {
@@ -84,13 +94,15 @@ void GameManager::SaveDClaim() { SaveList(dQuestClaim, "SaveDClaimID"); }
 void GameManager::LoadDClaim() { LoadList(dQuestClaim, "SaveDClaimID"); }
 
 void GameManager::AddLatestLevel() {
+  // The counter stops at the largest level rather than wrapping to a negative one.
+  const int next = Level() == std::numeric_limits<int>::max() ? Level() : Level() + 1;
   if (BonusLevel()) {
     SetBonusLevel(false);
-    SetLevel(Level() + 1);
+    SetLevel(next);
   } else if (Level() >= 3 && (Level() - 3) % 5 == 0) {
     SetBonusLevel(true);
   } else {
-    SetLevel(Level() + 1);
+    SetLevel(next);
   }
 }
 
@@ -134,17 +146,49 @@ int GameManager::PickBonusNumber() {
   return k;
 }
 
+// A stage that is missing, or that would leave the run without an end, gives way to the
+// first stage of its kind; when that one fails too the game says so on screen.
 void GameManager::BuildStage(const std::string& path) {
-  auto& assets = Application::Current().assets();
-  TemplatePtr stage = assets.Load(path);
+  stageProblem_.clear();
+  const std::string fallback = std::string(BonusLevel() ? Const::BONUS_PATH : Const::STAGE_PATH) + "1";
+  if (TryBuildStage(path) || (path != fallback && TryBuildStage(fallback))) return;
+  stageProblem_ = "This stage could not be built. Please reinstall the game.";
+  log::Error("No playable stage for " + path + ": neither it nor " + fallback + " can be built");
+}
+
+bool GameManager::TryBuildStage(const std::string& path) {
+  TemplatePtr stage = Application::Current().assets().Load(path);
   if (!stage) {
-    // The loader's warning names the missing path; stage 1 keeps the game going.
     MDL::LogWarning("This Path: " + path + " may not be found, therefore return null");
-    stage = assets.Load(std::string(Const::STAGE_PATH) + "1");
+    return false;
   }
-  if (!stage) return;
   Transform* parent = objectParent ? &objectParent->transform() : nullptr;
-  environment = &scene().Instantiate(*stage, parent);
+  GameObject& built = scene().Instantiate(*stage, parent);
+  if (OffersFinish(built)) {
+    environment = &built;
+    return true;
+  }
+  MDL::LogWarning("Stage " + path + (BonusLevel() ? " has no chest" : " has no finish hole for every letter") +
+                  " and cannot end a run; it is not played");
+  built.SetActive(false);
+  scene().Destroy(built);
+  return false;
+}
+
+// A normal run ends in the hole of the ball's letter, which can be any letter by the
+// finish; a bonus run ends at the chest.
+bool GameManager::OffersFinish(GameObject& stage) const {
+  auto* level = stage.GetComponent<velto::LevelController>();
+  if (!level || !level->finish) return false;
+  auto tagged = [](GameObject& root, const char* tag) {
+    const auto colliders = root.GetComponentsInChildren<Collider>(true);
+    return std::any_of(colliders.begin(), colliders.end(), [&](Collider* c) { return c->gameObject().tag == tag; });
+  };
+  if (!tagged(stage, "Finish")) return false;
+  if (BonusLevel()) return tagged(stage, "Chest");
+  if (level->finishHoles.size() < static_cast<std::size_t>(velto::LevelController::kHoleCount)) return false;
+  return std::all_of(level->finishHoles.begin(), level->finishHoles.end(),
+                     [&](const Ref<Transform>& hole) { return hole && tagged(hole->gameObject(), "Hole"); });
 }
 
 TimedRoutine GameManager::LoadLevel(bool /*next*/) {
@@ -210,7 +254,7 @@ TimedRoutine GameManager::FinishRoutine(bool win, float delay) {
 TimedRoutine GameManager::FinishBonus(bool win) {
   co_await WaitForSeconds{kFinishWait};
   AudioManager::Instance()->PlayBGM(false);
-  if (win) TempMoney += Prestige() * 500;
+  if (win) TempMoney = AddToBalance(TempMoney, std::int64_t{Prestige()} * 500);
   if (!dQuestCompletion[1] && (dQuestID[1] == 0 || dQuestID[1] == 1)) ChallengeProgress(1, TempMoney);
   AdsManager::Instance()->SendFirebaseAnalytics(
       "level_end", EventParams{{"关卡", "b" + std::to_string(BonusLevelInt)}, {"skin_int", std::to_string(SkinUsed() + 1)}});
@@ -230,7 +274,10 @@ void GameManager::CountWinChallenges() {
 
 TimedRoutine GameManager::FinishWon() {
   const int hole = LevelController ? LevelController->finishID : 0;
-  TempMoney += (baseReward + rewardIncrement * hole) * (Prestige() + 1);
+  // Each factor fits 36 bits at most, so the product cannot overflow 64.
+  const std::int64_t perHole = std::clamp<std::int64_t>(std::int64_t{baseReward} + std::int64_t{rewardIncrement} * hole,
+                                                        std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  TempMoney = AddToBalance(TempMoney, perHole * (std::int64_t{Prestige()} + 1));
   CountWinChallenges();
   co_await WaitForSeconds{kFinishWait};
   AudioManager::Instance()->PlayBGM(false);

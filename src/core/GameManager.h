@@ -80,6 +80,8 @@ class GameManager final : public SceneSingleton<GameManager> {
   // Adds to a daily-challenge slot's progress and raises the done notice once.
   void ChallengeProgress(int slot, int amount);
   bool IsFinishing() const { return finishRoutine_.IsRunning(); }
+  // Why no stage could be built for this level, for the screen; empty when one was.
+  const std::string& StageProblem() const { return stageProblem_; }
 
   // Profile properties: each setter writes the whole profile (TutorialCount excepted).
   bool Sound() const { return userData.sound; }
@@ -148,8 +150,11 @@ class GameManager final : public SceneSingleton<GameManager> {
   int PickStageNumber() const;
   int PickBonusNumber();
   void BuildStage(const std::string& path);
+  bool TryBuildStage(const std::string& path);
+  bool OffersFinish(GameObject& stage) const;
 
   RoutineHandle finishRoutine_;
+  std::string stageProblem_;
 };
 
 }  // namespace velto

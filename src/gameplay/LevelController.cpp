@@ -74,7 +74,7 @@ Transform* LevelController::FinishHole(int id) {
   if (id < 0 || id >= static_cast<int>(finishHoles.size())) return nullptr;
   finishID = id;
   if (auto& cover = finishCover[static_cast<std::size_t>(id)]) cover->SetActive(false);
-  return finishHoles[static_cast<std::size_t>(id)];
+  return finishHoles[static_cast<std::size_t>(id)].Get();
 }
 
 Transform* LevelController::NearestRevivePoint() {
@@ -82,12 +82,13 @@ Transform* LevelController::NearestRevivePoint() {
   if (!ball) return nullptr;
   Transform* best = ball;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (Transform* point : revivePoint) {
+  for (const Ref<Transform>& point : revivePoint) {
+    if (!point) continue;
     const Vec3 d = point->position() - ball->position();
     const float distance = glm::dot(d, d);
     if (distance < bestDistance) {
       bestDistance = distance;
-      best = point;
+      best = point.Get();
     }
   }
   return best;
@@ -111,10 +112,6 @@ void CoinReward::Start() {
   const int amount = (gm.UpgradeLevel() - 1) / 26 * 10000 + 100 + hole * 50;
   if (coinReward) coinReward->text = CoinText(amount);
   gm.TempMoney += amount;
-}
-
-void PreventRotate::Update() {
-  if (Transform* parent = transform().parent()) parent->SetRotation(QuatIdentity());
 }
 
 void LoadMeshFilter::Start() {

@@ -19,9 +19,9 @@ class LevelController final : public Component {
   static constexpr int kHoleCount = 26;
 
   Ref<PlayerMovement> playerMove;
-  Transform* finish = nullptr;
-  std::vector<Transform*> finishHoles;
-  std::vector<Transform*> revivePoint;
+  Ref<Transform> finish;
+  std::vector<Ref<Transform>> finishHoles;
+  std::vector<Ref<Transform>> revivePoint;
   int finishID = 0;
   std::vector<Ref<GameObject>> finishCover;
   std::vector<Ref<MergeBall>> mergeBalls;
@@ -40,7 +40,7 @@ class LevelController final : public Component {
 // FinishLine: the letter and the coins of each finish hole, shown above it.
 class FinishLine final : public Component {
  public:
-  std::vector<Transform*> finish;
+  std::vector<Ref<Transform>> finish;
   std::vector<Ref<TextLabel>> reward;
   std::vector<Ref<TextLabel>> character;
 
@@ -52,12 +52,6 @@ class CoinReward final : public Component {
  public:
   Ref<TextLabel> coinReward;
   void Start() override;
-};
-
-// PreventRotate: keeps its parent upright in the world every frame.
-class PreventRotate final : public Component {
- public:
-  void Update() override;
 };
 
 // LoadMeshFilter: puts a mesh on the renderer of its object when it starts.

@@ -64,7 +64,9 @@ void MergeBall::SetUpSkins() {
   Transform& self = transform();
   for (std::size_t i = 0; i < spawnSkins.size() && kChildSkins + i < skins.size(); ++i)
     if (spawnSkins[i]) skins[kChildSkins + i] = &scene().Instantiate(*spawnSkins[i], &self);
-  if (text) text->transform().SetAsLastSibling();
+  // The child that carries the label (the label or its holder) goes after the skins.
+  for (Transform* t = text ? &text->transform() : nullptr; t && t != &self; t = t->parent())
+    if (t->parent() == &self) t->SetAsLastSibling();
   const std::pair<int, int> moves[] = {{8, 1}, {7, 2}, {1, 6}, {2, 7}, {6, 8}, {5, 5}};
   for (const auto& [slot, index] : moves)
     if (skins[slot]) skins[slot]->transform().SetSiblingIndex(index);

@@ -20,7 +20,7 @@ class PlayerMovement final : public Component {
   float speed = 5.0f;
   float startPos = 0.0f;
   float deltaPos = 0.0f;
-  Transform* finishLine = nullptr;
+  Ref<Transform> finishLine;
   bool isFinish = false;
   bool isRotating = false;
   bool isDrag = false;

@@ -25,7 +25,7 @@ Application& Application::Current() {
 
 bool Application::Exists() { return g_app != nullptr; }
 
-Application::Application(AppConfig config) : config_(std::move(config)) {
+Application::Application(AppConfig config) : config_(std::move(config)), dataDirLock_(config_.dataDir) {
   if (g_app) throw std::logic_error("Application: only one application may exist at a time");
   g_app = this;
   if (!config_.dataDir.empty()) log::OpenFile(InDataDir(config_, "logs/velto.log"));
@@ -59,6 +59,7 @@ Application::~Application() {
   scene_.reset();
   renderer_.reset();
   window_.reset();
+  if (!config_.dataDir.empty()) log::CloseFile();
   g_app = nullptr;
 }
 

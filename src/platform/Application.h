@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Assets.h"
+#include "platform/DataDirLock.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
@@ -34,6 +35,8 @@ struct AppConfig {
 
 class Application {
  public:
+  // Throws DataDirInUse when another running game holds the data folder; nothing in the
+  // folder has been touched then.
   explicit Application(AppConfig config);
   ~Application();
   Application(const Application&) = delete;
@@ -71,6 +74,8 @@ class Application {
   bool LimitReached() const;
 
   AppConfig config_;
+  // Taken before anything in the data folder is read or written.
+  DataDirLock dataDirLock_;
   Time time_;
   std::unique_ptr<Clock> clock_;
   Input input_;

@@ -1,7 +1,8 @@
 #pragma once
 // Device: application-level switches. Vibration is recorded (felt only on a phone, and
 // only while enabled); reachability is a setting that tests and tools can change.
-#include <vector>
+#include <cstddef>
+#include <deque>
 
 namespace velto {
 
@@ -9,6 +10,28 @@ enum class Reachability { NotReachable, ViaCarrierData, ViaLocalArea };
 
 class Device {
  public:
+  // How many vibrations there were and the last few of them (milliseconds), so that a
+  // long session does not grow the record without bound.
+  class VibrationRecord {
+   public:
+    static constexpr std::size_t kKept = 16;
+    void Add(int milliseconds) {
+      ++count_;
+      recent_.push_back(milliseconds);
+      if (recent_.size() > kKept) recent_.pop_front();
+    }
+    long count() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // The kept ones, oldest first; at most kKept.
+    const std::deque<int>& recent() const { return recent_; }
+    std::size_t size() const { return recent_.size(); }
+    int back() const { return recent_.back(); }
+
+   private:
+    long count_ = 0;
+    std::deque<int> recent_;
+  };
+
   int targetFrameRate = -1;
   bool screenNeverSleeps = false;
   bool multiTouchEnabled = true;
@@ -18,13 +41,13 @@ class Device {
 
   // Records the request; counts as felt only while enabled.
   void Vibrate(int milliseconds) {
-    requests.push_back(milliseconds);
-    if (vibrationEnabled) felt.push_back(milliseconds);
+    requests.Add(milliseconds);
+    if (vibrationEnabled) felt.Add(milliseconds);
   }
   void Quit() { quitRequested = true; }
 
-  std::vector<int> requests;
-  std::vector<int> felt;
+  VibrationRecord requests;
+  VibrationRecord felt;
   bool quitRequested = false;
 };
 

@@ -1,9 +1,10 @@
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -13,6 +14,7 @@ namespace {
 struct State {
   std::shared_ptr<spdlog::logger> logger;
   std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console;
+  std::shared_ptr<spdlog::sinks::sink> file;
   std::vector<Line> recent;
   State() {
     console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
@@ -44,17 +46,28 @@ void Info(const std::string& text) { Write(Level::Info, text); }
 void Warning(const std::string& text) { Write(Level::Warning, text); }
 void Error(const std::string& text) { Write(Level::Error, text); }
 
-bool OpenFile(const std::string& path) {
+bool OpenFile(const std::string& path, FileRotation rotation) {
+  CloseFile();
   try {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path);
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, rotation.maxBytes, rotation.keptFiles);
     sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
     S().logger->sinks().push_back(sink);
+    S().file = sink;
     return true;
   } catch (const std::exception& e) {
     Warning(std::string("Log file ") + path + " cannot be opened: " + e.what());
     return false;
   }
+}
+
+void CloseFile() {
+  auto& s = S();
+  if (!s.file) return;
+  s.file->flush();
+  auto& sinks = s.logger->sinks();
+  sinks.erase(std::remove(sinks.begin(), sinks.end(), s.file), sinks.end());
+  s.file.reset();
 }
 
 void SetConsole(bool enabled) { S().console->set_level(enabled ? spdlog::level::trace : spdlog::level::off); }

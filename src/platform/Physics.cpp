@@ -56,6 +56,12 @@ Vec3 FreeAngular(int flags) { return FreeAxes(flags, kFreezeRotationX); }
 // Bullet damps by (1 - d)^t; this d gives e^(-drag * t) for any drag >= 0.
 float BulletDamping(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
 
+// Unit shapes: a sphere of radius 1 and a box of size 1, scaled per collider.
+std::unique_ptr<btCollisionShape> MakeUnitShape(ColliderShape shape) {
+  if (shape == ColliderShape::Sphere) return std::make_unique<btSphereShape>(1.0f);
+  return std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+}
+
 Vec3 ColliderWorldCentre(const Collider& c) {
   const Transform& t = c.transform();
   return t.position() + t.rotation() * (c.center * t.lossyScale());
@@ -145,7 +151,7 @@ struct PhysicsWorld::Impl {
     r.rigidbody = FollowedRigidbody(c);
     r.kind = KindFor(r.rigidbody);
     r.trigger = c.isTrigger;
-    if (!r.shape) r.shape = c.MakeShape();
+    if (!r.shape) r.shape = MakeUnitShape(c.Shape());
     r.scaling = ToBt(c.ShapeScaling(c.transform().lossyScale()));
     r.shape->setLocalScaling(r.scaling);
     if (r.kind == PhysicsBodyRecord::Kind::Static)
@@ -464,16 +470,14 @@ void Collider::OnDisable() {
     scene().physics().Unregister(*this);
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::MakeShape() const { return std::make_unique<btSphereShape>(1.0f); }
+ColliderShape SphereCollider::Shape() const { return ColliderShape::Sphere; }
 
 Vec3 SphereCollider::ShapeScaling(const Vec3& lossyScale) const {
   const Vec3 s = glm::abs(lossyScale);
   return Vec3(radius * std::max({s.x, s.y, s.z}));
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() const {
-  return std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
-}
+ColliderShape BoxCollider::Shape() const { return ColliderShape::Box; }
 
 Vec3 BoxCollider::ShapeScaling(const Vec3& lossyScale) const { return size * glm::abs(lossyScale); }
 

@@ -26,8 +26,6 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
-class btCollisionShape;
-
 namespace velto {
 
 class Scene;
@@ -59,6 +57,9 @@ struct Collision {
   Vec3 normal{0.0f};                 // out of the other object, towards this one
 };
 
+// The unit shapes a collider can have; the world makes the backend's shape from it.
+enum class ColliderShape { Sphere, Box };
+
 struct PhysicMaterialSettings {
   float friction = 0.4f;
   float bounciness = 0.0f;
@@ -79,7 +80,7 @@ class Collider : public Component {
  protected:
   friend class PhysicsWorld;
   // A shape of unit size; the world scales it to the collider's size and transform.
-  virtual std::unique_ptr<btCollisionShape> MakeShape() const = 0;
+  virtual ColliderShape Shape() const = 0;
   virtual Vec3 ShapeScaling(const Vec3& lossyScale) const = 0;
 
  private:
@@ -91,7 +92,7 @@ class SphereCollider final : public Collider {
   float radius = 0.5f;
 
  protected:
-  std::unique_ptr<btCollisionShape> MakeShape() const override;
+  ColliderShape Shape() const override;
   Vec3 ShapeScaling(const Vec3& lossyScale) const override;
 };
 
@@ -100,7 +101,7 @@ class BoxCollider final : public Collider {
   Vec3 size{1.0f};
 
  protected:
-  std::unique_ptr<btCollisionShape> MakeShape() const override;
+  ColliderShape Shape() const override;
   Vec3 ShapeScaling(const Vec3& lossyScale) const override;
 };
 

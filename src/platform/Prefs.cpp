@@ -1,11 +1,14 @@
 #include "platform/Prefs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 #include <fcntl.h>
@@ -13,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonNumber.h"
 #include "platform/Log.h"
 
 namespace velto {
@@ -28,8 +32,71 @@ json FloatToJson(float value) {
   return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
 }
 
-float FloatFromJson(const json& value) {
-  return value.is_string() ? std::stof(value.get<std::string>()) : value.get<float>();
+std::optional<float> FloatFromJson(const json& value) {
+  if (value.is_string()) {
+    const std::string word = value.get<std::string>();
+    if (word == "nan") return std::numeric_limits<float>::quiet_NaN();
+    if (word == "inf") return std::numeric_limits<float>::infinity();
+    if (word == "-inf") return -std::numeric_limits<float>::infinity();
+    return std::nullopt;
+  }
+  if (!value.is_number()) return std::nullopt;
+  // Narrowing a finite double beyond the float range is undefined behaviour.
+  const double d = value.get<double>();
+  if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+std::optional<int> IntFromJson(const json& value) {
+  const auto whole = WholeNumber(value);
+  if (!whole || *whole < std::numeric_limits<int>::min() || *whole > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(*whole);
+}
+
+// One entry of the file, or the reason it breaks the form.
+std::optional<PreferenceStore::Value> ReadEntry(const json& entry, std::string& problem) {
+  if (!entry.is_object() || !entry.contains("t") || !entry.contains("v") || !entry["t"].is_string()) {
+    problem = "is not a typed value";
+    return std::nullopt;
+  }
+  const std::string type = entry["t"].get<std::string>();
+  const json& v = entry["v"];
+  if (type == "i") {
+    if (auto i = IntFromJson(v)) return *i;
+    problem = "holds " + v.dump() + ", not a whole number inside 32 bits";
+  } else if (type == "f") {
+    if (auto f = FloatFromJson(v)) return *f;
+    problem = "holds " + v.dump() + ", not a number inside the float range";
+  } else if (type == "s") {
+    if (v.is_string()) return v.get<std::string>();
+    problem = "holds " + v.dump() + ", not a text";
+  } else {
+    problem = "has the unknown type \"" + type + "\"";
+  }
+  return std::nullopt;
+}
+
+// "<file>.corrupt<N>" beside the file: the next free number, after removing copies
+// older than the last few.
+fs::path NextCorruptCopy(const fs::path& file) {
+  const std::string stem = file.filename().string() + ".corrupt";
+  std::vector<std::pair<long, fs::path>> copies;
+  std::error_code ec;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    const std::string digits = name.substr(std::min(name.size(), stem.size()));
+    if (!name.starts_with(stem) || digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    copies.emplace_back(std::stol(digits), entry.path());
+  }
+  std::sort(copies.begin(), copies.end());
+  const long next = copies.empty() ? 1 : copies.back().first + 1;
+  for (const auto& [n, old] : copies)
+    if (n <= next - PreferenceStore::kKeptCorruptCopies) fs::remove(old, ec);
+  return folder / (stem + std::to_string(next));
 }
 }  // namespace
 
@@ -37,27 +104,42 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
   if (!path_.empty()) LoadFromDisk();
 }
 
+PreferenceStore::Parsed PreferenceStore::Parse(const std::string& text) {
+  Parsed out;
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    out.readable = false;
+    return out;
+  }
+  for (const auto& [key, entry] : doc.items()) {
+    std::string problem;
+    if (auto value = ReadEntry(entry, problem)) out.values[key] = std::move(*value);
+    else out.warnings.push_back("\"" + key + "\" " + problem + "; it is skipped");
+  }
+  return out;
+}
+
 void PreferenceStore::LoadFromDisk() {
   std::ifstream in(path_, std::ios::binary);
   if (!in) return;  // first start: nothing stored yet
   std::stringstream buffer;
   buffer << in.rdbuf();
-  try {
-    const json doc = json::parse(buffer.str());
-    for (const auto& [key, entry] : doc.items()) {
-      const std::string type = entry.at("t").get<std::string>();
-      if (type == "i") values_[key] = entry.at("v").get<int>();
-      else if (type == "f") values_[key] = FloatFromJson(entry.at("v"));
-      else values_[key] = entry.at("v").get<std::string>();
-    }
-  } catch (const std::exception& e) {
-    values_.clear();
-    const std::string aside = path_ + ".corrupt";
-    std::error_code ec;
+  in.close();
+  Parsed parsed = Parse(buffer.str());
+  std::error_code ec;
+  if (!parsed.readable) {
+    const fs::path aside = NextCorruptCopy(path_);
     fs::rename(path_, aside, ec);
-    log::Warning("Preferences file " + path_ + " could not be read (" + e.what() + "); kept as " + aside +
+    log::Warning("Preferences file " + path_ + " is not a JSON object of values; kept as " + aside.string() +
                  " and starting with empty preferences");
+    return;
   }
+  values_ = std::move(parsed.values);
+  if (parsed.warnings.empty()) return;
+  const fs::path aside = NextCorruptCopy(path_);
+  fs::copy_file(path_, aside, ec);
+  for (const auto& warning : parsed.warnings) log::Warning("Preferences file " + path_ + ": " + warning);
+  log::Warning("The other preferences are kept; the file as it was is kept as " + aside.string());
 }
 
 int PreferenceStore::GetInt(const std::string& key, int fallback) const {
@@ -80,6 +162,12 @@ void PreferenceStore::SetInt(const std::string& key, int value) { values_[key] =
 void PreferenceStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
 void PreferenceStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+std::vector<std::string> PreferenceStore::Keys() const {
+  std::vector<std::string> keys;
+  for (const auto& entry : values_) keys.push_back(entry.first);
+  return keys;
+}
 void PreferenceStore::DeleteKey(const std::string& key) { values_.erase(key); }
 
 namespace {
@@ -105,23 +193,35 @@ bool PreferenceStore::Save() {
     else doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
   }
   // Bytes that are not UTF-8 are replaced rather than thrown on, so a save never aborts.
-  const std::string text = doc.dump(-1, ' ', false, json::error_handler_t::replace);
+  const std::string failure = WriteFile(doc.dump(-1, ' ', false, json::error_handler_t::replace));
+  if (failure.empty()) {
+    if (failedSaves_ > 0)
+      log::Info("Preferences saved to " + path_ + " again after " + std::to_string(failedSaves_) + " failed saves");
+    failedSaves_ = 0;
+    return true;
+  }
+  // One line per streak of failures: every later save would say the same.
+  if (failedSaves_++ == 0)
+    log::Error("Preferences could not be saved to " + path_ + ": " + failure +
+               "; progress is kept in memory and saved again at the next save");
+  return false;
+}
+
+std::string PreferenceStore::WriteFile(const std::string& text) {
   const fs::path target(path_);
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const std::string temp = path_ + ".tmp";
-
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    log::Error("Preferences could not be saved to " + temp + ": " + std::strerror(errno));
-    return false;
-  }
-  const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  // A name of its own, so a second writer can never truncate or publish this one's file.
+  std::string temp = path_ + ".tmp.XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return std::string("cannot create a temporary file (") + std::strerror(errno) + ")";
+  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+  const int writeError = errno;
   ::close(fd);
-  if (!ok || std::rename(temp.c_str(), path_.c_str()) != 0) {
-    log::Error("Preferences could not be saved to " + path_ + ": " + std::strerror(errno));
+  if (!written || std::rename(temp.c_str(), path_.c_str()) != 0) {
+    const std::string reason = std::strerror(written ? errno : writeError);
     ::unlink(temp.c_str());
-    return false;
+    return reason;
   }
   // Make the rename itself durable.
   if (target.has_parent_path()) {
@@ -131,7 +231,7 @@ bool PreferenceStore::Save() {
       ::close(dir);
     }
   }
-  return true;
+  return "";
 }
 
 }  // namespace velto

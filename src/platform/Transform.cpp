@@ -8,6 +8,8 @@
 
 namespace velto {
 
+const std::shared_ptr<bool>& Transform::Life() const { return owner_.Life(); }
+
 Mat4 Transform::LocalMatrix() const {
   Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
   m *= glm::mat4_cast(localRotation_);

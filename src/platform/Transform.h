@@ -21,6 +21,8 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(owner) {}
 
   GameObject& gameObject() const { return owner_; }
+  // A transform lives and dies with its object, so Ref<Transform> shares the object's flag.
+  const std::shared_ptr<bool>& Life() const;
   Transform* parent() const { return parent_; }
 
   Vec3 localPosition() const { return localPosition_; }

@@ -20,10 +20,21 @@ TimedRoutine PreLoader::LoadTemplate(std::string path, TemplatePtr& result) {
   co_await WaitForPhysicsStep{};
 }
 
-TimedRoutine PreLoader::LoadInstance(std::string path, Action act, Transform* parent, int active) {
+PreLoader::ParentHandle PreLoader::HandleOf(Transform* parent) {
+  if (!parent) return std::nullopt;
+  return Ref<GameObject>(&parent->gameObject());
+}
+
+TimedRoutine PreLoader::LoadInstance(std::string path, Action act, ParentHandle parent, int active) {
   TemplatePtr tpl;
   co_await LoadTemplate(path, tpl);
-  GameObject* instance = tpl ? &Scene::Current()->Instantiate(*tpl, parent) : nullptr;
+  if (tpl && parent && !*parent) {
+    MDL::LogWarning("The parent of " + path + " was destroyed while it loaded; no instance is made");
+    if (act) act(nullptr);
+    co_return;
+  }
+  Transform* under = parent ? &(*parent)->transform() : nullptr;
+  GameObject* instance = tpl ? &Scene::Current()->Instantiate(*tpl, under) : nullptr;
   if (!instance) {
     WarnMissing(path);
     if (act) act(nullptr);
@@ -34,16 +45,16 @@ TimedRoutine PreLoader::LoadInstance(std::string path, Action act, Transform* pa
 }
 
 TimedRoutine PreLoader::Load(std::string path, Action act) {
-  return LoadInstance(std::move(path), std::move(act), nullptr, kKeepActivation);
+  return LoadInstance(std::move(path), std::move(act), std::nullopt, kKeepActivation);
 }
 TimedRoutine PreLoader::Load(std::string path, Action act, Transform* parent) {
-  return LoadInstance(std::move(path), std::move(act), parent, kKeepActivation);
+  return LoadInstance(std::move(path), std::move(act), HandleOf(parent), kKeepActivation);
 }
 TimedRoutine PreLoader::Load(std::string path, Action act, bool active) {
-  return LoadInstance(std::move(path), std::move(act), nullptr, active ? 1 : 0);
+  return LoadInstance(std::move(path), std::move(act), std::nullopt, active ? 1 : 0);
 }
 TimedRoutine PreLoader::Load(std::string path, Action act, Transform* parent, bool active) {
-  return LoadInstance(std::move(path), std::move(act), parent, active ? 1 : 0);
+  return LoadInstance(std::move(path), std::move(act), HandleOf(parent), active ? 1 : 0);
 }
 
 TimedRoutine PreLoader::LoadRaw(std::string path, RawAction act) {

@@ -2,7 +2,10 @@
 // PreLoader: asynchronous loads of object templates by resource path. Each operation is
 // a routine the caller runs (usually by awaiting it); completion is polled once per
 // physics step. A path with no template logs the loader's warning and hands null on.
+// The parent is held as a handle taken at the call: a parent destroyed while the
+// template loads gets no instance (a warning, null handed on) instead of a dangling one.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -32,7 +35,10 @@ class PreLoader {
   static void WarnMissing(const std::string& path);
 
  private:
-  static TimedRoutine LoadInstance(std::string path, Action act, Transform* parent, int active);
+  // No parent handle: the instance goes to the scene root.
+  using ParentHandle = std::optional<Ref<GameObject>>;
+  static ParentHandle HandleOf(Transform* parent);
+  static TimedRoutine LoadInstance(std::string path, Action act, ParentHandle parent, int active);
 };
 
 }  // namespace velto

@@ -3,6 +3,8 @@
 // found in the scene or created on first use, and never handed out again once an
 // instance of the type has been destroyed (so shutdown code cannot revive a manager).
 // The statics belong to one application run: a new scene generation starts them afresh.
+// The per-type lock is re-entrant, so a manager that looks itself up while it is being
+// created (in its Awake) gets itself instead of deadlocking.
 #include <mutex>
 #include <string>
 
@@ -21,7 +23,7 @@ template <typename T>
 class SceneSingleton : public Component {
  public:
   static T* Instance() {
-    std::lock_guard<std::mutex> guard(Lock());
+    std::lock_guard<std::recursive_mutex> guard(Lock());
     Statics& s = Current();
     if (s.applicationIsQuitting) return nullptr;
     if (!s.instance) {
@@ -51,8 +53,8 @@ class SceneSingleton : public Component {
     bool applicationIsQuitting = false;
     bool surviveSceneChange = false;
   };
-  static std::mutex& Lock() {
-    static std::mutex lock;
+  static std::recursive_mutex& Lock() {
+    static std::recursive_mutex lock;
     return lock;
   }
   static Statics& Current() {

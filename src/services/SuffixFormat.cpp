@@ -6,14 +6,13 @@
 namespace velto {
 
 std::string SuffixFormat::FormatWithSuffix(int num) {
-  negative_ = num < 0;
   // Widen first: the magnitude of the smallest int does not fit in an int.
   const std::int64_t magnitude = std::llabs(static_cast<std::int64_t>(num));
-  return FormatNumberWithSuffix(std::to_string(magnitude));
+  return FormatNumberWithSuffix(std::to_string(magnitude), num < 0);
 }
 
-std::string SuffixFormat::FormatNumberWithSuffix(const std::string& num) {
-  const std::string sign = negative_ ? "-" : "";
+std::string SuffixFormat::FormatNumberWithSuffix(const std::string& num, bool negative) {
+  const std::string sign = negative ? "-" : "";
   const int length = static_cast<int>(num.size());
   if (length < 4) return sign + num;
   const int magnitude = (length - 1) / 3;

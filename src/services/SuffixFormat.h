@@ -11,8 +11,9 @@ class SuffixFormat {
  public:
   static std::string FormatWithSuffix(int num);
 
-  // Formats a text of decimal digits (any length); public for callers with big numbers.
-  static std::string FormatNumberWithSuffix(const std::string& num);
+  // Formats a text of decimal digits (any length); public for callers with big numbers,
+  // who pass the sign themselves so no call depends on the one before it.
+  static std::string FormatNumberWithSuffix(const std::string& num, bool negative);
   static std::string GetSuffixForNumber(int suffixID);
   static int generationCount() { return generationCount_; }
 
@@ -22,7 +23,6 @@ class SuffixFormat {
 
   static inline std::vector<std::string> suffixList_;
   static inline int generationCount_ = 0;
-  static inline bool negative_ = false;
 };
 
 }  // namespace velto

@@ -102,10 +102,11 @@ void UIManager::TakeScreenComponents() {
 }
 
 // A new player meets the first-run tutorial instead of the menu; the menu comes whenever
-// that tutorial is switched off or its screen could not be built.
+// that tutorial is switched off, its screen could not be built or there is no stage to play
+// (the menu then says why).
 void UIManager::ShowFirstScreen() {
   auto* gm = GameManager::Instance();
-  if (gm->FirstTutorial() && gm->tutorialStart && firstTutorial) {
+  if (gm->FirstTutorial() && gm->tutorialStart && firstTutorial && gm->StageProblem().empty()) {
     Show(loadingScreen, false);
     Show(firstTutorial, true);
   } else {

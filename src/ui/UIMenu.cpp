@@ -84,6 +84,7 @@ void UIMenu::EnableUI() {
   ShowUpgradeOffer();
   ShowProgressStrip();
   if (prestigeLvl) prestigeLvl->text = std::to_string(gm->Prestige() + 1);
+  ShowStageProblem();
   if (gm->UpgradeTutorial() && !gm->BonusLevel()) {
     if (gm->Money() < UpgradePrice() || gm->Level() < 3) return;
     ShowObject(tutorial, true);
@@ -92,6 +93,15 @@ void UIMenu::EnableUI() {
   }
   if (gm->CanPrestige()) ShowPrestigeButton(true);
   ShowDailyBadge();
+}
+
+void UIMenu::ShowStageProblem() {
+  const std::string& problem = GameManager::Instance()->StageProblem();
+  if (stageProblem) {
+    stageProblem->text = problem;
+    stageProblem->gameObject().SetActive(!problem.empty());
+  }
+  Shown(play, problem.empty());
 }
 
 void UIMenu::ShowUpgradeOffer() {
@@ -170,6 +180,7 @@ TimedRoutine UIMenu::UpgradeTutorial() {
 void UIMenu::Play() {
   auto* gm = GameManager::Instance();
   auto* ui = UIManager::Instance();
+  if (!gm->StageProblem().empty()) return;
   ButtonFeedback::Press(SFX::ACCEPT);
   if (gm->FirstTutorial() && ui->firstTutorial) {
     gameObject().SetActive(false);

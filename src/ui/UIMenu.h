@@ -7,6 +7,7 @@
 //    the menu shows, and every upgrade calls it again.
 //  - A button that leads to a screen shows only while that screen exists, so a screen that
 //    could not be built never becomes a dead end.
+//  - Without a stage to play the menu says why instead of offering Play.
 //  - The upgrade tutorial lifts the upgrade button above its overlay with a sub-canvas of
 //    its own; the first paid upgrade ends it for good.
 #include <array>
@@ -48,6 +49,7 @@ class UIMenu final : public Component {
   Ref<GameObject> checkConnection;  // its hint to check the connection
   RoutineHandle CheckConnection;    // the running notice
   Ref<ui::Canvas> upgradeCanvas;
+  Ref<ui::Label> stageProblem;  // why no stage could be built; Play waits while it shows
 
   void Start() override;
   void EnableUI();
@@ -67,6 +69,7 @@ class UIMenu final : public Component {
   TimedRoutine _CheckConnection();
 
  private:
+  void ShowStageProblem();
   void ShowUpgradeOffer();
   void ShowProgressStrip();
   void ShowDailyBadge();

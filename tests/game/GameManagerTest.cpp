@@ -11,7 +11,8 @@
 namespace velto {
 namespace {
 
-// Stages here are tiny: a controller, a finish line, a player ball with letter C.
+// Stages here are tiny: a controller, a finish line with a hole for every letter and a
+// chest (so either kind of run can end), a player ball with letter C.
 class GameManagerTest : public test::ManagersTest {
  protected:
   GameManagerTest() {
@@ -33,6 +34,20 @@ class GameManagerTest : public test::ManagersTest {
     GameObject& finish = s.CreateObject("Finish", &line.transform());
     finish.transform().SetLocalPosition({0, 0, 200});
     controller->finish = &finish.transform();
+    finish.tag = "Finish";
+    finish.AddComponent<BoxCollider>()->isTrigger = true;
+    for (int j = 0; j < LevelController::kHoleCount; ++j) {
+      GameObject& hole = s.CreateObject("Hole", &line.transform());
+      hole.transform().SetLocalPosition({0, -2, 210.0f + 5.0f * static_cast<float>(j)});
+      GameObject& bottom = s.CreateObject("Bottom", &hole.transform());
+      bottom.tag = "Hole";
+      bottom.AddComponent<BoxCollider>();
+      controller->finishHoles.push_back(&hole.transform());
+    }
+    GameObject& chest = s.CreateObject("Chest", &line.transform());
+    chest.tag = "Chest";
+    chest.transform().SetLocalPosition({0, 0, 400});
+    chest.AddComponent<BoxCollider>();
     GameObject& ball = s.CreateObject("Player", &root.transform());
     ball.transform().SetLocalPosition({0, 0.5f, 0});
     ball.AddComponent<Rigidbody>();
@@ -147,7 +162,8 @@ TEST_P(FinishReward, AWinPaysTheHoleTimesPrestige) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Holes, FinishReward,
-                         ::testing::Values(RewardCase{0, 0, 100}, RewardCase{25, 2, 4050}, RewardCase{10, 1, 1200}));
+                         ::testing::Values(RewardCase{0, 0, 100}, RewardCase{25, 2, 4050}, RewardCase{10, 1, 1200},
+                                           RewardCase{25, 2147483647, 2147483647}, RewardCase{0, 2147483646, 2147483647}));
 
 TEST_F(GameManagerTest, AWinLogsLevelEndThenShowsTheWinScreen) {
   Preload();
@@ -232,6 +248,11 @@ TEST_F(GameManagerTest, ABonusStageAlwaysEndsOnTheWinScreen) {
   gm->FinishGame(true, 0);
   app().RunSeconds(3.6);
   EXPECT_EQ(gm->TempMoney, 150 + 2 * 500);
+
+  gm->SetPrestige(2147483647);
+  gm->FinishGame(true, 0);
+  app().RunSeconds(3.6);
+  EXPECT_EQ(gm->TempMoney, 2147483647) << "the bonus stays inside the balance";
 }
 
 TEST_F(GameManagerTest, WinChallengesCountOncePerSlotRule) {

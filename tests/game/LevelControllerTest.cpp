@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gameplay/PreventRotate.h"
 #include "support/GameFixture.h"
 
 namespace velto {

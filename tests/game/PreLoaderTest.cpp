@@ -70,6 +70,26 @@ TEST_F(Loaders, AMissingPathWarnsAndHandsNull) {
   EXPECT_TRUE(log::Contains("This Path: Prefabs/UI/Nothing may not be found, therefore return null"));
 }
 
+TEST_F(Loaders, AParentDestroyedWhileLoadingGetsNoInstance) {
+  log::ClearRecent();
+  GameObject* canvas = &host.scene().CreateObject("Canvas");
+  bool called = false;
+  GameObject* loaded = runner;
+  RoutineHandle handle = runner->GetComponent<Probe>()->StartRoutine(PreLoader::Load(
+      "Prefabs/UI/Win",
+      [&](GameObject* go) {
+        called = true;
+        loaded = go;
+      },
+      &canvas->transform(), true));
+  host.scene().Destroy(*canvas);
+  ASSERT_TRUE(host.app.RunUntil([&] { return !handle.IsRunning(); }, 5.0));
+  EXPECT_TRUE(called);
+  EXPECT_EQ(loaded, nullptr);
+  EXPECT_EQ(Count("Win"), 0);
+  EXPECT_TRUE(log::Contains("The parent of Prefabs/UI/Win was destroyed while it loaded"));
+}
+
 TEST_F(Loaders, LoadRawHandsTheTemplateWithoutAnInstance) {
   TemplatePtr got;
   ASSERT_TRUE(Run(PreLoader::LoadRaw("Prefabs/UI/Win", [&](TemplatePtr t) { got = t; })));

@@ -1,9 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <ctime>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
 
 #include "core/PrefsExt.h"
+#include "platform/DataDirLock.h"
 #include "platform/Log.h"
+#include "support/CoreFixtures.h"
 #include "support/GameFixture.h"
 
 namespace velto {
@@ -40,11 +52,11 @@ TEST_F(Profile, FirstOpenIsLoggedOnceWithoutParameters) {
 TEST_F(Profile, TutorialCountReachesDiskOnlyWithAnotherSave) {
   Preload();
   gm->SetTutorialCount(2);
-  EXPECT_EQ(UserData::FromJson(Reread().GetString("_data"))->tutorialCount, 0);
+  EXPECT_EQ(UserData::Read(Reread().GetString("_data")).profile.tutorialCount, 0);
   gm->SetMoney(350);
-  const auto stored = UserData::FromJson(Reread().GetString("_data"));
-  EXPECT_EQ(stored->tutorialCount, 2);
-  EXPECT_EQ(stored->money, 350);
+  const auto stored = UserData::Read(Reread().GetString("_data")).profile;
+  EXPECT_EQ(stored.tutorialCount, 2);
+  EXPECT_EQ(stored.money, 350);
 }
 
 TEST_F(Profile, ListsUseOneKeyPerElement) {
@@ -101,7 +113,7 @@ TEST_F(Profile, DatesRoundTripAndEmptyMeansNoneOrYesterday) {
   ASSERT_TRUE(gm->LastClaimTime().has_value());
   EXPECT_EQ(*gm->LastClaimTime(), moment);
   gm->SetLastClaimTime(std::nullopt);
-  EXPECT_EQ(UserData::FromJson(Reread().GetString("_data"))->lastClaimTime, "");
+  EXPECT_EQ(UserData::Read(Reread().GetString("_data")).profile.lastClaimTime, "");
   EXPECT_FALSE(gm->LastClaimTime().has_value());
 
   gm->SetLastChallengeDate(moment);
@@ -124,9 +136,9 @@ TEST_P(LevelSchedule, AddLatestLevelFollowsTheBonusSchedule) {
   gm->AddLatestLevel();
   EXPECT_EQ(gm->Level(), GetParam().expectedLevel);
   EXPECT_EQ(gm->BonusLevel(), GetParam().expectedBonus);
-  const auto stored = UserData::FromJson(Reread().GetString("_data"));
-  EXPECT_EQ(stored->level, GetParam().expectedLevel);
-  EXPECT_EQ(stored->bonusLevel, GetParam().expectedBonus);
+  const auto stored = UserData::Read(Reread().GetString("_data")).profile;
+  EXPECT_EQ(stored.level, GetParam().expectedLevel);
+  EXPECT_EQ(stored.bonusLevel, GetParam().expectedBonus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, LevelSchedule,
@@ -136,22 +148,6 @@ INSTANTIATE_TEST_SUITE_P(Steps, LevelSchedule,
                                            LevelStep{13, false, 13, true}, LevelStep{13, true, 14, false},
                                            LevelStep{150, false, 151, false}, LevelStep{158, false, 158, true}));
 
-class CorruptProfile : public Profile, public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(CorruptProfile, IsKeptAsideAndANewProfileStarts) {
-  app().prefs().SetString("_data", GetParam());
-  log::ClearRecent();
-  Preload();
-  EXPECT_EQ(gm->Money(), 100);
-  EXPECT_EQ(gm->Level(), 1);
-  EXPECT_EQ(app().prefs().GetString("_data_corrupt"), GetParam());
-  EXPECT_TRUE(log::Contains("stored profile could not be read"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, CorruptProfile,
-                         ::testing::Values("not json at all", "[1,2,3]", R"({"money":5000})",
-                                           R"({"sound":true,"vibrate":"yes"})"));
-
 TEST_F(Profile, UnknownMembersAreIgnored) {
   UserData stored;
   stored.money = 777;
@@ -160,6 +156,340 @@ TEST_F(Profile, UnknownMembersAreIgnored) {
   app().prefs().SetString("_data", text);
   Preload();
   EXPECT_EQ(gm->Money(), 777);
+}
+
+// A stored profile as this build writes it, with one member's JSON replaced (or, with an
+// empty value, removed).
+std::string StoredWith(const std::string& member, const std::string& value) {
+  UserData u;
+  u.level = 42;
+  u.money = 98765;
+  u.prestige = 3;
+  u.firstOpen = false;
+  auto doc = nlohmann::ordered_json::parse(u.ToJson());
+  if (value.empty())
+    doc.erase(member);
+  else
+    doc[member] = nlohmann::ordered_json::parse(value);
+  return doc.dump();
+}
+
+struct MemberCase {
+  const char* name;
+  const char* member;
+  const char* value;  // JSON; empty removes the member
+  bool warns;
+};
+
+class DamagedMember : public Profile, public ::testing::WithParamInterface<MemberCase> {};
+
+TEST_P(DamagedMember, OnlyThatMemberFallsBackAndTheRestIsKept) {
+  app().prefs().SetString("_data", StoredWith(GetParam().member, GetParam().value));
+  log::ClearRecent();
+  Preload();
+  EXPECT_EQ(gm->Level(), 42);
+  EXPECT_EQ(gm->Money(), 98765);
+  EXPECT_EQ(gm->Prestige(), 3);
+  EXPECT_TRUE(events().Named("velto_first_open").empty()) << "a kept profile is not a first open";
+  const bool warned = std::any_of(log::Recent().begin(), log::Recent().end(), [](const log::Line& l) {
+    return l.level == log::Level::Warning && l.text.find(std::string("\"") + GetParam().member + "\"") != std::string::npos;
+  });
+  EXPECT_EQ(warned, GetParam().warns);
+  EXPECT_FALSE(log::Contains("could not be read"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, DamagedMember,
+    ::testing::Values(MemberCase{"MissingSound", "sound", "", false},
+                      MemberCase{"MissingDate", "lastChallengeDate", "", false},
+                      MemberCase{"TextForBool", "vibrate", R"("yes")", true},
+                      MemberCase{"FractionForInt", "totalSkin", "2.5", true},
+                      MemberCase{"ObjectForText", "lastClaimTime", R"({"at":1})", true},
+                      MemberCase{"NullForInt", "currentStreak", "null", true},
+                      MemberCase{"ArrayForBool", "BGM", "[true]", true}),
+    test::CaseName());
+
+TEST_F(Profile, ADamagedMemberKeepsItsDefault) {
+  app().prefs().SetString("_data", StoredWith("vibrate", R"("no")"));
+  Preload();
+  EXPECT_TRUE(gm->Vibrate());
+  EXPECT_EQ(gm->Level(), 42);
+}
+
+struct RangeCase {
+  const char* name;
+  const char* member;
+  const char* stored;
+  int expected;
+};
+
+class StoredRange : public Profile, public ::testing::WithParamInterface<RangeCase> {};
+
+// Reads the int member back through the game manager's property of that name.
+int ReadBack(GameManager& gm, const std::string& member) {
+  if (member == "upgradeLevel") return gm.UpgradeLevel();
+  if (member == "level") return gm.Level();
+  if (member == "usedSkin") return gm.SkinUsed();
+  if (member == "randomSkin") return gm.RandomSkin();
+  if (member == "totalSkin") return gm.TotalSkin();
+  if (member == "prestige") return gm.Prestige();
+  if (member == "money") return gm.Money();
+  if (member == "tutorialCount") return gm.TutorialCount();
+  return gm.CurrentStreak();
+}
+
+TEST_P(StoredRange, IsClampedWithAWarningNamingTheMember) {
+  app().prefs().SetString("_data", StoredWith(GetParam().member, GetParam().stored));
+  log::ClearRecent();
+  Preload();
+  EXPECT_EQ(ReadBack(*gm, GetParam().member), GetParam().expected);
+  EXPECT_TRUE(log::Contains(std::string("\"") + GetParam().member + "\""));
+  if (std::string(GetParam().member) != "level") EXPECT_EQ(gm->Level(), 42);
+  if (std::string(GetParam().member) != "money") EXPECT_EQ(gm->Money(), 98765);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, StoredRange,
+    ::testing::Values(RangeCase{"UpgradeZero", "upgradeLevel", "0", 1},
+                      RangeCase{"UpgradeNegative", "upgradeLevel", "-2147483648", 1},
+                      RangeCase{"UpgradePastZ", "upgradeLevel", "27", 26},
+                      RangeCase{"LevelLowest", "level", "-2147483648", 1},
+                      RangeCase{"LevelZero", "level", "0", 1},
+                      RangeCase{"SkinPastTheList", "usedSkin", "9", 8},
+                      RangeCase{"SkinNegative", "usedSkin", "-1", 0},
+                      RangeCase{"RandomSkinPastTheList", "randomSkin", "40", 8},
+                      RangeCase{"RandomSkinBelowNone", "randomSkin", "-7", -1},
+                      RangeCase{"BoughtMoreThanExist", "totalSkin", "12", 9},
+                      RangeCase{"PrestigeNegative", "prestige", "-1", 0},
+                      RangeCase{"MoneyNegative", "money", "-5", 0},
+                      RangeCase{"MoneyBeyond32Bits", "money", "10000000000", INT_MAX},
+                      RangeCase{"MoneyBeyond64Bits", "money", "18446744073709551615", INT_MAX},
+                      RangeCase{"StreakNegative", "currentStreak", "-3", 0},
+                      RangeCase{"TutorialNegative", "tutorialCount", "-1", 0}),
+    test::CaseName());
+
+TEST_F(Profile, ValuesInsideTheirRangesLoadWithoutWarnings) {
+  UserData u;
+  u.upgradeLevel = 26;
+  u.usedSkin = 8;
+  u.randomSkin = -1;
+  u.prestige = INT_MAX;
+  u.money = INT_MAX;
+  u.level = INT_MAX;
+  app().prefs().SetString("_data", u.ToJson());
+  log::ClearRecent();
+  Preload();
+  EXPECT_EQ(gm->UpgradeLevel(), 26);
+  EXPECT_EQ(gm->SkinUsed(), 8);
+  EXPECT_EQ(gm->Prestige(), INT_MAX);
+  EXPECT_EQ(gm->Money(), INT_MAX);
+  EXPECT_EQ(gm->Level(), INT_MAX);
+  EXPECT_FALSE(log::Contains("Stored profile"));
+}
+
+TEST_F(Profile, TheLevelCounterStopsAtTheLargestLevel) {
+  Preload();
+  gm->SetLevel(INT_MAX);
+  gm->AddLatestLevel();
+  EXPECT_EQ(gm->Level(), INT_MAX);
+}
+
+class NotAProfile : public Profile, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NotAProfile, IsKeptAsideWithAWarningAndANewProfileStarts) {
+  app().prefs().SetString("_data", GetParam());
+  log::ClearRecent();
+  Preload();
+  EXPECT_EQ(gm->Money(), 100);
+  EXPECT_EQ(gm->Level(), 1);
+  EXPECT_EQ(app().prefs().GetString("_data_corrupt1"), GetParam());
+  EXPECT_TRUE(log::Contains("_data_corrupt1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, NotAProfile,
+                         ::testing::Values("not json at all", "[1,2,3]", "null", "5", R"("a text")", "{\"level\":4",
+                                           "\xff\xfe"));
+
+TEST_F(Profile, EachSetAsideCopyKeepsItsOwnNumber) {
+  auto& prefs = app().prefs();
+  for (const char* damaged : {"first", "second", "third"}) {
+    prefs.SetString("_data", damaged);
+    ASSERT_TRUE(RunToEnd(gm->Preload()));
+  }
+  EXPECT_EQ(prefs.GetString("_data_corrupt1"), "first");
+  EXPECT_EQ(prefs.GetString("_data_corrupt2"), "second");
+  EXPECT_EQ(prefs.GetString("_data_corrupt3"), "third");
+  // The copies are on disk with the fresh profile, not only in memory.
+  EXPECT_EQ(Reread().GetString("_data_corrupt3"), "third");
+}
+
+TEST_F(Profile, OnlyTheLastFewCopiesAreKept) {
+  auto& prefs = app().prefs();
+  for (int i = 1; i <= 8; ++i) {
+    prefs.SetString("_data", "damaged " + std::to_string(i));
+    ASSERT_TRUE(RunToEnd(gm->Preload()));
+  }
+  EXPECT_FALSE(prefs.HasKey("_data_corrupt3"));
+  EXPECT_EQ(prefs.GetString("_data_corrupt4"), "damaged 4");
+  EXPECT_EQ(prefs.GetString("_data_corrupt8"), "damaged 8");
+}
+
+TEST_F(Profile, ProgressThatCannotBeSavedStaysAndIsSavedAtTheNextChance) {
+  Preload();
+  gm->SetLevel(7);
+  const std::string file = app().prefs().path();
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(std::filesystem::path(file) / "blocked");  // as a full disk refuses
+  log::ClearRecent();
+  gm->SetMoney(4321);
+  gm->SetLevel(8);
+  EXPECT_TRUE(app().prefs().lastSaveFailed());
+  EXPECT_TRUE(log::Contains("kept in memory"));
+  EXPECT_EQ(gm->Money(), 4321);
+
+  std::filesystem::remove_all(file);
+  gm->SetSound(false);
+  EXPECT_FALSE(app().prefs().lastSaveFailed());
+  const UserData stored = UserData::Read(Reread().GetString("_data")).profile;
+  EXPECT_EQ(stored.money, 4321);
+  EXPECT_EQ(stored.level, 8);
+  EXPECT_FALSE(stored.sound);
+}
+
+// ---------------------------------------------------------------- one game per folder
+
+// Runs a command and gives its exit status and everything it wrote.
+std::pair<int, std::string> RunCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return {-1, ""};
+  char chunk[512];
+  while (std::fgets(chunk, sizeof chunk, pipe)) output += chunk;
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST_F(Profile, ASecondGameOnTheFolderExitsWithAMessageAndTheFirstKeepsItsProfile) {
+  Preload();
+  gm->SetLevel(42);
+  gm->SetMoney(98765);
+  const auto [status, output] = RunCommand(std::string(VELTO_EXECUTABLE) + " --headless --frames 30 --level 3 --data-dir " +
+                                           app().config().dataDir);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(output.find("already running"), std::string::npos) << output;
+  const UserData stored = UserData::Read(Reread().GetString("_data")).profile;
+  EXPECT_EQ(stored.level, 42);
+  EXPECT_EQ(stored.money, 98765);
+  gm->SetMoney(5);
+  EXPECT_FALSE(app().prefs().lastSaveFailed());
+}
+
+// ---------------------------------------------------------------- date-times
+
+// Runs a block with the process in another time zone (POSIX rules, no zone files needed).
+class InTimeZone {
+ public:
+  explicit InTimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~InTimeZone() {
+    if (old_) setenv("TZ", old_->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+constexpr const char* kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+DateTime Utc(int year, int month, int day, int hour, int minute) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  return std::chrono::system_clock::from_time_t(timegm(&t));
+}
+
+TEST(StoredDateTime, IsWrittenInIsoFormWithTheUtcOffset) {
+  InTimeZone zone(kBerlin);
+  const std::string winter = UserData::FormatDateTime(Utc(2026, 12, 23, 22, 5));
+  const std::string summer = UserData::FormatDateTime(Utc(2026, 7, 1, 9, 30));
+  EXPECT_EQ(winter, "2026-12-23T23:05:00+01:00");
+  EXPECT_EQ(summer, "2026-07-01T11:30:00+02:00");
+}
+
+TEST(StoredDateTime, TheRepeatedAutumnHourReadsBackExactly) {
+  InTimeZone zone(kBerlin);
+  // 00:30 and 01:30 UTC on 25 Oct 2026 are both 02:30 on a Berlin clock.
+  for (const DateTime moment : {Utc(2026, 10, 25, 0, 30), Utc(2026, 10, 25, 1, 30)}) {
+    const auto back = UserData::ParseDateTime(UserData::FormatDateTime(moment));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, moment) << UserData::FormatDateTime(moment);
+  }
+}
+
+TEST(StoredDateTime, AChangeOfZoneKeepsTheMoment) {
+  const DateTime moment = Utc(2026, 3, 1, 12, 0);
+  std::string text;
+  {
+    InTimeZone zone(kBerlin);
+    text = UserData::FormatDateTime(moment);
+  }
+  InTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
+  EXPECT_EQ(UserData::ParseDateTime(text), moment);
+}
+
+TEST(StoredDateTime, TheOlderLocalFormStillReads) {
+  InTimeZone zone(kBerlin);
+  EXPECT_EQ(UserData::ParseDateTime("2026-12-23 23:05:00"), Utc(2026, 12, 23, 22, 5));
+  EXPECT_EQ(UserData::ParseDateTime("2026-07-01T09:30:00Z"), Utc(2026, 7, 1, 9, 30));
+  EXPECT_EQ(UserData::ParseDateTime("2026-07-01T05:00:00-04:30"), Utc(2026, 7, 1, 9, 30));
+}
+
+TEST(StoredDateTime, DamagedTextsReadAsNoValue) {
+  for (const char* text : {"", "yesterday", "2026-13-01T00:00:00+01:00", "2026-02-30 10:00:00",
+                           "2026-01-01T25:00:00Z", "2026-01-01T10:00:00+25:00", "2026-01-01T10:00:00+01:00 extra",
+                           "2026-01-01T10:00", "99999999999-01-01T00:00:00Z"})
+    EXPECT_FALSE(UserData::ParseDateTime(text).has_value()) << text;
+}
+
+TEST_F(Profile, AStoredDateThatCannotBeReadCountsAsNever) {
+  app().prefs().SetString("_data", StoredWith("lastClaimTime", R"("not a date")"));
+  Preload();
+  EXPECT_FALSE(gm->LastClaimTime().has_value());
+  EXPECT_EQ(gm->Level(), 42);
+}
+
+// ---------------------------------------------------------------- the whole game
+
+class StoredProfileGame : public test::GameTest {
+ protected:
+  StoredProfileGame()
+      : GameTest(test::HeadlessConfig(test::TestDataDir(
+            std::string("game-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()))) {}
+};
+
+TEST_F(StoredProfileGame, AnUpgradeLevelOfZeroStartsAtLetterAWithAWarning) {
+  app().prefs().SetString("_data", StoredWith("upgradeLevel", "0"));
+  log::ClearRecent();
+  Boot();
+  EXPECT_EQ(gm().UpgradeLevel(), 1);
+  EXPECT_EQ(playerBall().currText, 0);
+  EXPECT_TRUE(log::Contains("\"upgradeLevel\""));
+  EXPECT_EQ(gm().Level(), 42);
+}
+
+TEST_F(StoredProfileGame, AProfileMissingOneMemberKeepsLevelAndCoins) {
+  app().prefs().SetString("_data", StoredWith("canPrestige", ""));
+  Boot();
+  EXPECT_EQ(gm().Level(), 42);
+  EXPECT_EQ(gm().Money(), 98765);
 }
 
 }  // namespace

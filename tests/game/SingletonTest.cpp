@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include "platform/Log.h"
 #include "services/AudioManager.h"
 #include "services/Chronos.h"
@@ -8,6 +13,13 @@
 
 namespace velto {
 namespace {
+
+// A manager whose Awake reaches its own instance, as a manager that wires itself does.
+class SelfWiringManager final : public SceneSingleton<SelfWiringManager> {
+ public:
+  SelfWiringManager* seenInAwake = nullptr;
+  void Awake() override { seenInAwake = Instance(); }
+};
 
 class Singletons : public ::testing::Test {
  protected:
@@ -44,6 +56,19 @@ TEST_F(Singletons, NoManagerIsHandedOutAfterOneWasDestroyed) {
   host.app.Frame();
   EXPECT_EQ(AudioManager::Instance(), nullptr);
   EXPECT_EQ(scene().FindObject("(singleton) AudioManager", true), nullptr);
+}
+
+TEST_F(Singletons, AManagerLookingItselfUpWhileCreatedGetsItself) {
+  // Run on a helper thread so that a deadlock fails the test instead of hanging it.
+  auto created = std::make_shared<std::promise<SelfWiringManager*>>();
+  std::future<SelfWiringManager*> result = created->get_future();
+  std::thread([created] { created->set_value(SelfWiringManager::Instance()); }).detach();
+  ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the lookup deadlocked";
+  SelfWiringManager* manager = result.get();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->seenInAwake, manager);
+  EXPECT_EQ(SelfWiringManager::Instance(), manager);
+  EXPECT_EQ(scene().Count<SelfWiringManager>(true), 1);
 }
 
 TEST_F(Singletons, ScaledWaitsHoldAtTimeScaleZeroRealWaitsDoNot) {

@@ -25,88 +25,14 @@
 #include "platform/Log.h"
 #include "services/Const.h"
 #include "services/Autopilot.h"
-#include "support/GameFixture.h"
+#include "support/StageFixture.h"
 
 namespace velto {
 namespace {
 
+using test::StageContentTest;
 using content::StageData;
 using content::StageKind;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-// The managers with the real content; stages are built by GameManager::LoadLevel.
-class StageContentTest : public test::ManagersTest {
- protected:
-  StageContentTest() {
-    content::RegisterContent(app().assets());
-    gm->ballMaterials = content::LetterMaterials();
-    gm->objectParent = &scene().CreateObject("Stages");
-  }
-
-  void Load(int number, bool bonus = false) {
-    if (!preloaded_) {
-      ASSERT_TRUE(RunToEnd(gm->Preload()));
-      preloaded_ = true;
-    }
-    gm->SetBonusLevel(bonus);
-    gm->SetLevel(bonus ? 3 + 5 * (number - 1) : number);
-    ASSERT_TRUE(RunToEnd(gm->LoadLevel(false)));
-    ASSERT_TRUE(gm->LevelController) << "no stage was built";
-  }
-
-  // Serves stage 1 (or bonus 1) from data made in the test.
-  void LoadMade(const StageData& data) {
-    const bool bonus = data.kind == StageKind::Bonus;
-    const std::string path = std::string(bonus ? Const::BONUS_PATH : Const::STAGE_PATH) + "1";
-    app().assets().Register(path, content::BuildStageTemplate(std::make_shared<const StageData>(data), "Made"));
-    Load(1, bonus);
-  }
-
-  static StageData Flat(float length, StageKind kind = StageKind::Normal) {
-    StageData data;
-    data.kind = kind;
-    data.length = length;
-    return data;
-  }
-
-  LevelController& level() { return *gm->LevelController; }
-  PlayerMovement& player() { return *level().playerMove; }
-  Vec3 ballPosition() { return player().transform().position(); }
-  void StartRun() {
-    gm->IsGameplay = true;
-    level().UnfreezeBall();
-  }
-  std::vector<MergeBall*> Balls() { return level().gameObject().GetComponentsInChildren<MergeBall>(); }
-
-  template <typename T>
-  std::vector<T*> Tagged(const std::string& tag) {
-    std::vector<T*> out;
-    for (auto* c : level().gameObject().GetComponentsInChildren<T>(true))
-      if (c->gameObject().tag == tag) out.push_back(c);
-    return out;
-  }
-
- private:
-  bool preloaded_ = false;
-};
 
 // --- what every stage holds ----------------------------------------------------------
 
@@ -299,6 +225,29 @@ TEST_P(FinishDrop, TheBallRollsOverCoveredHolesAndDropsIntoItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Letters, FinishDrop, ::testing::Values(0, 12, 25, 30));
 
+// The finish spin turns the ball itself; the letter above it stays upright and in place.
+TEST_F(StageContentTest, TheBallSpinsInItsHoleWhileItsLetterStaysUprightAboveIt) {
+  LoadMade(Flat(50));
+  StartRun();
+  ASSERT_TRUE(app().RunUntil([&] { return player().isRotating; }, 40.0));
+  Transform& ball = player().transform();
+  Transform& letter = player().mergeBall->text->transform();
+  const Quat before = ball.rotation();
+  constexpr int kFrames = 90;
+  float largestSideways = 0;
+  for (int i = 0; i < kFrames; ++i) {
+    app().Frame();
+    EXPECT_NEAR(glm::angle(letter.rotation()), 0.0f, 1e-3f) << "frame " << i;
+    largestSideways = std::max(largestSideways, std::abs(letter.position().x - ball.position().x));
+  }
+  Quat change = ball.rotation() * glm::inverse(before);
+  if (change.w < 0) change = -change;  // the short way round
+  const float turned = glm::degrees(glm::angle(change));
+  EXPECT_NEAR(turned, static_cast<float>(kFrames), 5.0f) << "the ball does not spin a degree a frame";
+  EXPECT_LT(largestSideways, 0.05f) << "the letter circles round the ball instead of staying above it";
+  EXPECT_GT(letter.position().y, ball.position().y) << "the letter is not above the ball";
+}
+
 TEST_F(StageContentTest, ASpikeCostsOneLetterAndTheBallRollsOn) {
   StageData data = Flat(80);
   data.balls.push_back({0, 0, 8, false});
@@ -403,122 +352,6 @@ TEST_F(StageContentTest, ALaunchPadThrowsTheBallUpWithinTheCameraView) {
   }, 20.0);
   EXPECT_GT(highest, 4.0f) << "the pad hardly lifts the ball";
   EXPECT_LT(highest, 8.0f) << "the ball leaves the camera view";
-}
-
-// --- stage files ---------------------------------------------------------------------
-
-class StageFiles : public StageContentTest {
- protected:
-  StageFiles() : dir_(test::TestDataDir("stage-files")), env_("VELTO_ASSET_DIR", dir_) {
-    std::filesystem::create_directories(dir_ + "/stages");
-    log::ClearRecent();
-  }
-  void Write(const std::string& file, const std::string& text) { std::ofstream(dir_ + "/stages/" + file) << text; }
-  TemplatePtr Stage(int n) { return app().assets().Load(std::string(Const::STAGE_PATH) + std::to_string(n)); }
-
-  std::string dir_;
-  ScopedEnv env_;
-};
-
-TEST_F(StageFiles, AnUnusableFileIsNamedInAWarningAndGivesNoStage) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"{\"length\": 100, ", "not valid JSON"},
-      {"[1, 2]", "must hold a JSON object"},
-      {"{\"balls\": []}", "\"length\" is missing"},
-      {"{\"length\": 5}", "length 5 is outside"},
-  };
-  int n = 10;
-  for (const auto& [text, why] : cases) {
-    SCOPED_TRACE(text);
-    log::ClearRecent();
-    Write("stage" + std::to_string(n) + ".json", text);
-    EXPECT_EQ(Stage(n), nullptr);
-    EXPECT_TRUE(log::Contains("stage" + std::to_string(n) + ".json")) << "the warning does not name the file";
-    EXPECT_TRUE(log::Contains(why));
-    ++n;
-  }
-}
-
-TEST_F(StageFiles, AMissingFileGivesNoStageSilently) {
-  EXPECT_EQ(Stage(99), nullptr);
-  EXPECT_EQ(app().assets().Load(std::string(Const::STAGE_PATH) + "x1"), nullptr);
-  EXPECT_TRUE(log::Recent().empty());
-}
-
-TEST_F(StageFiles, AFileIsReadOnceAndServedFromTheCache) {
-  Write("stage3.json", R"({"length": 100})");
-  TemplatePtr first = Stage(3);
-  ASSERT_NE(first, nullptr);
-  Write("stage3.json", "broken");
-  EXPECT_EQ(Stage(3), first);
-}
-
-TEST(StageDataParse, ReadsEveryKindOfEntry) {
-  const auto data = content::ParseStage(R"({
-      "name": "Test", "length": 120, "player": "C",
-      "balls": [{"letter": "b", "x": -2, "z": 20, "float": true}, {"letter": 4, "x": 1, "z": 30}],
-      "spikes": [{"x": 1, "z": 40}],
-      "water": [{"x": [4, 1], "z": [50, 60]}],
-      "coins": [{"x": 0, "z": 10, "count": 3, "step": [1, 0.5, 2]}],
-      "pads": [{"x": -1, "z": 70}]})",
-                                        StageKind::Normal, "test");
-  ASSERT_TRUE(data);
-  EXPECT_EQ(data->name, "Test");
-  EXPECT_EQ(data->playerLetter, 2);
-  ASSERT_EQ(data->balls.size(), 2u);
-  EXPECT_EQ(data->balls[0].letter, 1);
-  EXPECT_TRUE(data->balls[0].floating);
-  EXPECT_EQ(data->balls[1].letter, 4);
-  ASSERT_EQ(data->spikes.size(), 1u);
-  EXPECT_FLOAT_EQ(data->spikes[0].width, 2.5f);
-  ASSERT_EQ(data->water.size(), 1u);
-  EXPECT_FLOAT_EQ(data->water[0].xMin, 1.0f);
-  EXPECT_FLOAT_EQ(data->water[0].xMax, 4.0f);
-  ASSERT_EQ(data->coins.size(), 3u);
-  EXPECT_FLOAT_EQ(data->coins[2].x, 2.0f);
-  EXPECT_FLOAT_EQ(data->coins[2].y, 1.0f);
-  EXPECT_FLOAT_EQ(data->coins[2].z, 14.0f);
-  EXPECT_EQ(data->pads.size(), 1u);
-}
-
-struct BadEntry {
-  const char* list;
-  const char* entry;
-  const char* warning;
-};
-
-TEST(StageDataParse, SkipsABadEntryWithAWarningNamingIt) {
-  const BadEntry cases[] = {
-      {"balls", R"({"letter": "A", "x": 7, "z": 20})", "ball 2 skipped: x 7 is outside"},
-      {"balls", R"({"letter": "?", "x": 0, "z": 20})", "ball 2 skipped: letter \"?\" is not A..Z"},
-      {"balls", R"({"letter": 26, "x": 0, "z": 20})", "ball 2 skipped: letter 26 is not 0..25"},
-      {"balls", R"({"x": 0, "z": 20})", "ball 2 skipped: \"letter\" is missing"},
-      {"spikes", R"({"x": 4.5, "z": 40, "width": 3})", "spike 2 skipped: x 4.5 is outside"},
-      {"water", R"({"x": [-5, 5], "z": [40, 50]})", "water 2 skipped: it leaves no dry lane"},
-      {"water", R"({"x": [0, 3], "z": [40]})", "water 2 skipped: \"z\" must be [from, to]"},
-      {"coins", R"({"x": 0, "z": 90, "count": 8})", "coin row 2 skipped: z 107.5 is outside"},
-      {"pads", R"({"x": "left", "z": 40})", "pad 2 skipped: \"x\" is not a number"},
-  };
-  const std::map<std::string, std::string> good = {
-      {"balls", R"({"letter": "A", "x": 0, "z": 20})"},
-      {"spikes", R"({"x": 0, "z": 40})"},
-      {"water", R"({"x": [2, 5], "z": [40, 50]})"},
-      {"coins", R"({"x": 0, "z": 30})"},
-      {"pads", R"({"x": 0, "z": 40})"},
-  };
-  for (const BadEntry& c : cases) {
-    SCOPED_TRACE(c.entry);
-    log::ClearRecent();
-    const std::string json =
-        std::string(R"({"length": 100, ")") + c.list + "\": [" + good.at(c.list) + ", " + c.entry + "]}";
-    const auto data = content::ParseStage(json, StageKind::Normal, "bad.json");
-    ASSERT_TRUE(data) << "one bad entry must not cost the stage";
-    const std::size_t kept = data->balls.size() + data->spikes.size() + data->water.size() + data->coins.size() +
-                             data->pads.size();
-    EXPECT_EQ(kept, 1u);
-    EXPECT_TRUE(log::Contains("Stage bad.json: ")) << "the warning does not name the file";
-    EXPECT_TRUE(log::Contains(c.warning));
-  }
 }
 
 // --- the floor plan ------------------------------------------------------------------

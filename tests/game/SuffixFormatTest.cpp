@@ -27,10 +27,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SuffixCase{-5, "-5"}, SuffixCase{-2147483647 - 1, "-2.14B"}));
 
 TEST(SuffixFormat, LongDigitTextsReachGeneratedSuffixes) {
-  SuffixFormat::FormatWithSuffix(1);  // clears the sign flag
-  EXPECT_EQ(SuffixFormat::FormatNumberWithSuffix(std::string(13, '1')), "1.11T");
-  EXPECT_EQ(SuffixFormat::FormatNumberWithSuffix("1" + std::string(15, '0')), "1a");
-  EXPECT_EQ(SuffixFormat::FormatNumberWithSuffix("1" + std::string(90, '0')), "1aa");
+  EXPECT_EQ(SuffixFormat::FormatNumberWithSuffix(std::string(13, '1'), false), "1.11T");
+  EXPECT_EQ(SuffixFormat::FormatNumberWithSuffix("1" + std::string(15, '0'), false), "1a");
+  EXPECT_EQ(SuffixFormat::FormatNumberWithSuffix("1" + std::string(90, '0'), true), "-1aa");
+}
+
+TEST(SuffixFormat, TheDigitFormatterKeepsNoSignFromAnEarlierCall) {
+  SuffixFormat::FormatWithSuffix(-1500);
+  EXPECT_EQ(SuffixFormat::FormatNumberWithSuffix("1500", false), "1.5K");
+  SuffixFormat::FormatWithSuffix(1500);
+  EXPECT_EQ(SuffixFormat::FormatNumberWithSuffix("5", true), "-5");
 }
 
 TEST(SuffixFormat, SingleLettersSkipKButPairsKeepIt) {

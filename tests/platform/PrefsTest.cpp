@@ -1,5 +1,6 @@
 // PreferenceStore: defaults, persistence across stores, recovery from a damaged file,
 // and that a save killed at any instant never leaves a torn file behind.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -71,7 +73,8 @@ TEST(PrefsTest, SavedValuesSurviveInANewStoreAndUnsavedOnesDoNot) {
   EXPECT_EQ(reloaded.GetFloat("volume"), 0.1f);
   EXPECT_EQ(reloaded.GetString("label"), "关卡 \"quoted\"\n");
   EXPECT_FALSE(reloaded.HasKey("unsaved"));
-  EXPECT_FALSE(fs::exists(path + ".tmp")) << "the temporary file was left behind";
+  for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+    EXPECT_EQ(entry.path().filename(), "prefs.json") << "a temporary file was left behind";
 }
 
 TEST(PrefsTest, FloatsThatJsonCannotHoldSurviveWithoutLosingTheOtherValues) {
@@ -131,8 +134,8 @@ TEST_P(CorruptPrefsTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
 
   EXPECT_FALSE(store.HasKey("level"));
   EXPECT_FALSE(fs::exists(path));
-  ASSERT_TRUE(fs::exists(path + ".corrupt"));
-  EXPECT_EQ(ReadFile(path + ".corrupt"), GetParam().contents);
+  ASSERT_TRUE(fs::exists(path + ".corrupt1"));
+  EXPECT_EQ(ReadFile(path + ".corrupt1"), GetParam().contents);
   ASSERT_FALSE(log::Recent().empty());
   EXPECT_EQ(log::Recent().back().level, log::Level::Warning);
   EXPECT_TRUE(log::Contains(path));
@@ -145,10 +148,108 @@ TEST_P(CorruptPrefsTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
 INSTANTIATE_TEST_SUITE_P(Files, CorruptPrefsTest,
                          ::testing::Values(CorruptCase{"NotJson", "level=3; coins=9"},
                                            CorruptCase{"Truncated", R"({"level":{"t":"i","v":3},"coi)"},
-                                           CorruptCase{"Empty", ""},
-                                           CorruptCase{"WrongShape", R"({"level":3})"},
-                                           CorruptCase{"WrongValueType", R"({"level":{"t":"i","v":"three"}})"}),
+                                           CorruptCase{"Empty", ""}, CorruptCase{"Null", "null"},
+                                           CorruptCase{"Number", "42"}, CorruptCase{"List", R"([{"t":"i","v":3}])"}),
                          CaseName());
+
+class DamagedEntryTest : public ::testing::TestWithParam<CorruptCase> {};
+
+TEST_P(DamagedEntryTest, IsSkippedTheRestStaysAndTheFileIsCopiedAside) {
+  const std::string path = PrefsFile(std::string("PrefsEntry") + GetParam().name);
+  const std::string contents = std::string(R"({"coins":{"t":"i","v":9},"bad":)") + GetParam().contents + "}";
+  WriteFile(path, contents);
+  log::ClearRecent();
+
+  PreferenceStore store(path);
+
+  EXPECT_FALSE(store.HasKey("bad"));
+  EXPECT_EQ(store.GetInt("coins"), 9);
+  EXPECT_EQ(ReadFile(path + ".corrupt1"), contents);
+  EXPECT_TRUE(log::Contains("\"bad\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, DamagedEntryTest,
+                         ::testing::Values(CorruptCase{"Untyped", "3"}, CorruptCase{"NoValue", R"({"t":"i"})"},
+                                           CorruptCase{"TextForInt", R"({"t":"i","v":"three"})"},
+                                           CorruptCase{"NumberForText", R"({"t":"s","v":3})"},
+                                           CorruptCase{"WordForFloat", R"({"t":"f","v":"lots"})"},
+                                           CorruptCase{"FloatBeyondRange", R"({"t":"f","v":1e300})"},
+                                           CorruptCase{"UnknownType", R"({"t":"b","v":true})"}),
+                         CaseName());
+
+TEST(PrefsTest, EachDamagedFileKeepsItsOwnNumberedCopy) {
+  const std::string path = PrefsFile("PrefsCopiesNumbered");
+  for (int i = 1; i <= 7; ++i) {
+    WriteFile(path, "damaged " + std::to_string(i));
+    PreferenceStore store(path);
+  }
+  EXPECT_FALSE(fs::exists(path + ".corrupt2"));
+  EXPECT_EQ(ReadFile(path + ".corrupt3"), "damaged 3");
+  EXPECT_EQ(ReadFile(path + ".corrupt7"), "damaged 7");
+}
+
+TEST(PrefsTest, AFailedSaveKeepsTheValuesAndTheNextSaveWritesThem) {
+  const std::string path = PrefsFile("PrefsSaveFails");
+  PreferenceStore store(path);
+  store.SetInt("level", 41);
+  ASSERT_TRUE(store.Save());
+  // A folder where the file should go makes every save fail, as a full disk would.
+  fs::remove(path);
+  fs::create_directories(fs::path(path) / "blocked");
+  store.SetInt("level", 42);
+  log::ClearRecent();
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(store.lastSaveFailed());
+  EXPECT_EQ(store.GetInt("level"), 42);
+  EXPECT_TRUE(log::Contains("kept in memory"));
+  EXPECT_EQ(std::count_if(log::Recent().begin(), log::Recent().end(),
+                          [](const log::Line& l) { return l.level == log::Level::Error; }),
+            1);
+
+  fs::remove_all(path);
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(store.lastSaveFailed());
+  EXPECT_EQ(PreferenceStore(path).GetInt("level"), 42);
+  EXPECT_TRUE(log::Contains("again after 2 failed saves"));
+  for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+    EXPECT_EQ(entry.path().filename(), "prefs.json") << "a temporary file was left behind";
+}
+
+struct IntEntryCase {
+  const char* name;
+  const char* value;
+};
+
+class OutOfRangeInt : public ::testing::TestWithParam<IntEntryCase> {};
+
+TEST_P(OutOfRangeInt, IsSkippedWithAWarningAndTheOtherValuesStay) {
+  const std::string path = PrefsFile(std::string("PrefsIntRange") + GetParam().name);
+  WriteFile(path, std::string(R"({"bad":{"t":"i","v":)") + GetParam().value +
+                      R"(},"level":{"t":"i","v":12},"_data":{"t":"s","v":"{}"}})");
+  log::ClearRecent();
+  PreferenceStore store(path);
+  EXPECT_EQ(store.GetInt("bad", -99), -99);
+  EXPECT_EQ(store.GetInt("level"), 12);
+  EXPECT_EQ(store.GetString("_data"), "{}");
+  EXPECT_TRUE(log::Contains("\"bad\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OutOfRangeInt,
+                         ::testing::Values(IntEntryCase{"Huge", "1e20"}, IntEntryCase{"HugeNegative", "-1e300"},
+                                           IntEntryCase{"Fraction", "2.5"}, IntEntryCase{"Beyond32Bits", "3000000000"},
+                                           IntEntryCase{"Below32Bits", "-2147483649"},
+                                           IntEntryCase{"Beyond64Bits", "18446744073709551615"}),
+                         CaseName());
+
+TEST(PrefsTest, IntEntriesAtTheEndsOfTheRangeAndWholeFloatsRead) {
+  const std::string path = PrefsFile("PrefsIntEnds");
+  WriteFile(path, R"({"max":{"t":"i","v":2147483647},"min":{"t":"i","v":-2147483648},"whole":{"t":"i","v":7.0}})");
+  PreferenceStore store(path);
+  EXPECT_EQ(store.GetInt("max"), 2147483647);
+  EXPECT_EQ(store.GetInt("min"), -2147483647 - 1);
+  EXPECT_EQ(store.GetInt("whole"), 7);
+}
 
 // ---------------------------------------------------------------- atomic save
 
@@ -207,6 +308,41 @@ TEST(PrefsTest, SaveKilledAtAnyInstantLeavesTheOldOrTheNewFileWhole) {
     EXPECT_EQ(store.GetString("payload"), Payload(filler, storedRound, store.GetInt("save", -1))) << "round " << round;
   }
   EXPECT_GT(roundsWithAFile, 20) << "writers rarely finished a save; the test proved little";
+}
+
+// Two games saving into one folder at once: every file a reader sees must be one whole save.
+TEST(PrefsTest, TwoWritersOnOneFileNeverPublishATornFile) {
+  const std::string path = PrefsFile("PrefsTwoWriters");
+  const std::string filler = Filler();
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = fork();
+    ASSERT_GE(writers[w], 0) << "fork failed";
+    if (writers[w] == 0) SaveForever(path, filler, w + 1);
+  }
+  int reads = 0, torn = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < end) {
+    const std::string text = ReadFile(path);
+    if (text.empty() && !fs::exists(path)) continue;
+    ++reads;
+    bool whole = false;
+    try {
+      const auto doc = nlohmann::json::parse(text);
+      whole = doc.at("payload").at("v") ==
+              Payload(filler, doc.at("round").at("v").get<int>(), doc.at("save").at("v").get<int>());
+    } catch (const std::exception&) {
+    }
+    if (!whole) ++torn;
+  }
+  for (pid_t writer : writers) {
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+  }
+  EXPECT_GT(reads, 50);
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+  for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+    if (entry.path().filename() != "prefs.json") fs::remove(entry.path());
 }
 
 }  // namespace

@@ -177,6 +177,9 @@ void BuildMainMenuScreen(GameObject& root) {
   menu->level1 = &uikit::AddText(root, {.anchors = ui::anchor::kBottom, .position = {0.0f, 170.0f},
                                         .size = {500.0f, 70.0f}, .text = "关卡1", .fontSize = 48.0f,
                                         .name = "LevelCaption"});
+  menu->stageProblem = &uikit::AddText(root, {.anchors = ui::anchor::kBottom, .position = {0.0f, 330.0f},
+                                              .size = {960.0f, 220.0f}, .fontSize = 58.0f, .name = "StageProblem"});
+  menu->stageProblem->gameObject().SetActive(false);
   AddNotice(root, *menu);
   AddUpgradeTutorial(root, *menu);
   AddPlayPulse(root);

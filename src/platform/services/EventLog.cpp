@@ -4,18 +4,28 @@
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/spdlog.h>
 
 #include "platform/Log.h"
 
 namespace velto {
 
-LocalEventLog::LocalEventLog(const std::string& path) {
+LocalEventLog::LocalEventLog(const std::string& path, log::FileRotation rotation) {
   if (path.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  file_.open(path, std::ios::app);
-  if (!file_) log::Warning("Event log: cannot open " + path + "; events are kept in memory only");
+  try {
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, rotation.maxBytes, rotation.keptFiles);
+    file_ = std::make_shared<spdlog::logger>("events", std::move(sink));
+    file_->set_pattern("%v");
+    file_->flush_on(spdlog::level::info);
+  } catch (const std::exception& e) {
+    log::Warning("Event log: cannot open " + path + " (" + e.what() + "); events are kept in memory only");
+  }
 }
+
+LocalEventLog::~LocalEventLog() = default;
 
 void LocalEventLog::LogEvent(const std::string& name, const EventParams& params) {
   Record({"analytics", name, params});
@@ -44,8 +54,7 @@ void LocalEventLog::Record(RecordedEvent event) {
     // Parameters stay an ordered list of pairs: their order is part of each event.
     line["params"] = nlohmann::ordered_json::array();
     for (const auto& [key, value] : event.params) line["params"].push_back({key, value});
-    file_ << line.dump() << '\n';
-    file_.flush();
+    file_->info(line.dump());
   }
   events_.push_back(std::move(event));
 }

@@ -1,11 +1,20 @@
 #pragma once
 // Outside services for analytics and attribution, with the local implementation that
 // works with no account and no network: every event goes to a JSON-lines file in the
-// data directory and to an in-memory record that tests and tools read.
-#include <fstream>
+// data directory and to an in-memory record that tests and tools read. The file rotates
+// like the game log ("events.jsonl", then "events.1.jsonl", ...): a few files of bounded
+// size. One line per event:
+//   {"time":1766532453000,"kind":"analytics","name":"level_end","params":[["关卡","3"],...]}
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/Log.h"
+
+namespace spdlog {
+class logger;
+}
 
 namespace velto {
 
@@ -33,7 +42,8 @@ struct RecordedEvent {
 class LocalEventLog final : public AnalyticsService, public AttributionService {
  public:
   // An empty path records in memory only.
-  explicit LocalEventLog(const std::string& path);
+  explicit LocalEventLog(const std::string& path, log::FileRotation rotation = {});
+  ~LocalEventLog() override;
 
   void LogEvent(const std::string& name, const EventParams& params) override;
   void SetUserProperty(const std::string& name, const std::string& value) override;
@@ -45,7 +55,7 @@ class LocalEventLog final : public AnalyticsService, public AttributionService {
 
  private:
   void Record(RecordedEvent event);
-  std::ofstream file_;
+  std::shared_ptr<spdlog::logger> file_;
   std::vector<RecordedEvent> events_;
 };
 

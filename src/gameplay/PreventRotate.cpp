@@ -1,0 +1,11 @@
+#include "gameplay/PreventRotate.h"
+
+#include "platform/GameObject.h"
+
+namespace velto {
+
+void PreventRotate::LateUpdate() {
+  if (Transform* parent = transform().parent()) parent->SetRotation(QuatIdentity());
+}
+
+}  // namespace velto

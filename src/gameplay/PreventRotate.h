@@ -1,0 +1,15 @@
+#pragma once
+// PreventRotate: keeps its parent upright in the world every frame. A template puts it
+// on a child of the object that must stay upright (a ball's label holder, never the
+// ball: the ball's own rolling and finish spin must show).
+#include "platform/Component.h"
+
+namespace velto {
+
+class PreventRotate final : public Component {
+ public:
+  // After every Update has moved things this frame, so the parent is upright when drawn.
+  void LateUpdate() override;
+};
+
+}  // namespace velto
