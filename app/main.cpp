@@ -10,6 +10,7 @@
 #include "core/UserData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "services/GamePilot.h"
 #include "services/OutsideServices.h"
 
 namespace {
@@ -26,6 +27,18 @@ void StoreStartLevel(int level) {
   profile.level = level;
   profile.bonusLevel = false;
   profile.Save();
+}
+
+// Plays through the screens until the pilot has its runs, printing one line per run.
+int RunPilot(velto::Application& app, const velto::GamePilot::Options& options) {
+  velto::GamePilot pilot(app, options);
+  pilot.onRun = [](const velto::GamePilot::Run& run) { std::cout << velto::GamePilot::Describe(run) << std::endl; };
+  while (app.running() && !pilot.finished()) {
+    pilot.Update();
+    app.Frame();
+  }
+  const std::string& shot = app.config().screenshotPath;
+  return !shot.empty() && !app.renderer().SaveScreenshot(shot) ? 1 : 0;
 }
 
 // CLI11's ranges let NaN through (every comparison with it is false), so counts and
@@ -71,6 +84,14 @@ int main(int argc, char** argv) {
   cli.add_option("--ads-delay", services.adsDelay, "Seconds a rewarded video takes to load")
       ->check(CLI::Range(0.0, 3600.0));
   cli.add_flag("--offline", services.offline, "Act as if the device had no network");
+  bool autopilot = false;
+  velto::GamePilot::Options pilot;
+  cli.add_flag("--autopilot", autopilot, "Play by itself through the screens, tapping the buttons");
+  cli.add_option("--levels", pilot.levels, "With --autopilot: quit after this many finished runs")
+      ->needs("--autopilot")
+      ->check(CLI::PositiveNumber);
+  cli.add_flag("--take-rewards", pilot.takeRewards, "With --autopilot: take the rewarded-video offers")
+      ->needs("--autopilot");
   CLI11_PARSE(cli, argc, argv);
 
   try {
@@ -83,7 +104,7 @@ int main(int argc, char** argv) {
     if (level > 0) StoreStartLevel(level);
     velto::SetUpGameScene(app);
     velto::OutsideServices::ApplyFlags(app, services);
-    return app.Run();
+    return autopilot ? RunPilot(app, pilot) : app.Run();
   } catch (const velto::DataDirInUse& e) {
     velto::log::Error(e.what());
     return 1;

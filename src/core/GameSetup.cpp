@@ -2,10 +2,10 @@
 
 #include "content/Content.h"
 #include "core/GameManager.h"
-#include "core/PlayLoop.h"
 #include "gameplay/CameraMovement.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/ui/UIBuilders.h"
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
 #include "services/Const.h"
@@ -44,15 +44,14 @@ void SetUpGameScene(Application& app) {
   gm->cam = &camera;
   gm->objectParent = &stages;
   gm->ballMaterials = content::LetterMaterials();
-  managers.AddComponent<UIManager>();
+  auto* ui = managers.AddComponent<UIManager>();
+  ui->canvas = &ui::AddRootCanvas(scene).gameObject();
   managers.AddComponent<AudioManager>();
   managers.AddComponent<ParticleManager>();
   auto* ads = managers.AddComponent<AdsManager>();
   ads->firebaseInit = scene.CreateObject("Remote Config").AddComponent<FirebaseInit>();
   OutsideServices::Install(scene, *ads, ServiceSettings::Load(content::AssetDir() + "/config/services.json"),
                            app.assets().Load(std::string(Const::UI_PATH) + "RewardedVideo"));
-
-  scene.CreateObject("Play Loop").AddComponent<PlayLoop>();
 }
 
 }  // namespace velto

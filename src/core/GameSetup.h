@@ -1,6 +1,6 @@
 #pragma once
-// The scene every run starts from: the camera, the stage parent, the managers with
-// their scene references, and the play loop that boots the game.
+// The scene every run starts from: the camera, the stage parent, the UI root and the
+// managers with their scene references. The screen manager boots the game from there.
 #include <string>
 
 namespace velto {

@@ -38,7 +38,7 @@ class UIDaily;
 
 class UIManager final : public SceneSingleton<UIManager> {
  public:
-  Ref<Transform> canvas;  // UI root; every screen is created under it
+  Ref<GameObject> canvas;  // UI root; every screen is created under it
   Ref<GameObject> loadingScreen;
   Ref<GameObject> mainMenu;
   Ref<GameObject> gameplay;
@@ -77,19 +77,33 @@ class UIManager final : public SceneSingleton<UIManager> {
   bool cheatMoney = false;
   RoutineHandle _RewardStateUpdate;
 
+  void Start() override;
+  void Update() override;
+
   void UIState(UISTATE state, float duration);
   void RaycastTarget(bool act);
   void SetActiveTutorial(bool act);
   void StartTransition(float delay, bool loadStage);
   void StartTransition(bool retry, float delay);
+  TimedRoutine Preload();
+  void Init();
 
   // How many state actions have run (the last one decided currState).
   int stateChanges() const { return stateChanges_; }
+  // True once the boot routine has handed the player the first screen.
+  bool booted() const { return booted_; }
 
  private:
   void RunStateAction(UISTATE state);
+  void OnBackKey();
+  TimedRoutine LoadScreen(const char* name, Ref<GameObject>& field, bool active);
+  void AddLoadingBar(float value);
+  void LoadingScreenOnTop();
+  void TakeScreenComponents();
+  void ShowFirstScreen();
 
   int stateChanges_ = 0;
+  bool booted_ = false;
 };
 
 }  // namespace velto

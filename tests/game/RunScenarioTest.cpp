@@ -142,9 +142,8 @@ TEST_F(RunScenario, TheFinishPicksTheHoleOfTheLetterAndPays) {
   ASSERT_TRUE(RunUntil([&] { return player().isRotating; }, 10.0)) << "the ball did not drop into its hole";
   EXPECT_EQ(level().finishID, 3);
   EXPECT_EQ(gm().TempMoney, (100 + 50 * 3) * 2);
-  const int before = gm().Money();
-  ASSERT_TRUE(RunUntil([&] { return gm().Level() == 2; }, 6.0)) << "a win moves on to the next level";
-  EXPECT_EQ(gm().Money(), before + 500) << "the run's coins are paid into the balance";
+  ASSERT_TRUE(RunUntil([&] { return UIManager::Instance()->currState == UISTATE::WIN; }, 6.0));
+  EXPECT_EQ(gm().TempMoney, 500) << "the win screen pays what the run earned";
 }
 
 TEST_F(RunScenario, ACoinPaysFifty) {
@@ -245,21 +244,15 @@ TEST_F(RunScenario, AFreeBallSinksThroughWaterAndOnlyThePlayerFails) {
   EXPECT_TRUE(player().failReason.empty());
 }
 
-TEST_F(RunScenario, ALostRunPaysItsCoinsAndBuildsTheSameLevelAgain) {
+TEST_F(RunScenario, ALostRunKeepsItsCoinsForTheLoseScreen) {
   BootWith(R"({"length": 80, "coins": [{"x": 0, "z": 3}], "spikes": [{"x": 0, "z": 8, "width": 4}]})");
-  Ref<GameObject> firstStage = gm().environment;
   const int money = gm().Money();
   StartRun();
   ASSERT_TRUE(RunUntil([&] { return UIManager::Instance()->currState == UISTATE::LOSE; }, 4.0));
-  ASSERT_TRUE(RunUntil([&] { return !firstStage && gm().LevelController; }, 4.0)) << "the stage was not rebuilt";
   EXPECT_EQ(gm().Level(), 1);
-  EXPECT_EQ(gm().Money(), money + 50);
-  EXPECT_EQ(gm().TempMoney, 0);
-  app().RunFrames(3);
-  EXPECT_FALSE(gm().IsGameplay) << "the new run waits for a press";
-  app().input().PointerDown(270, 500);
-  app().Frame();
-  EXPECT_TRUE(gm().IsGameplay);
+  EXPECT_EQ(gm().TempMoney, 50);
+  EXPECT_EQ(gm().Money(), money) << "nothing is paid before the lose screen pays";
+  EXPECT_FALSE(gm().IsGameplay);
 }
 
 }  // namespace

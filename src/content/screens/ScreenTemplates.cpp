@@ -16,6 +16,13 @@ struct ScreenEntry {
 
 // One line per screen template; the name follows "Prefabs/UI/".
 const std::vector<ScreenEntry> kScreens = {
+    {"Loading", BuildLoadingScreen},
+    {"MainMenu", BuildMainMenuScreen},
+    {"Gameplay", BuildGameplayScreen},
+    {"Tutorial", BuildTutorialScreen},
+    {"FirstTutorial", BuildFirstTutorialScreen},
+    {"Transition", BuildTransitionScreen},
+    {"Raycast", BuildRaycastScreen},
 };
 }  // namespace
 

@@ -8,6 +8,14 @@
 
 namespace velto::content {
 
+void BuildLoadingScreen(GameObject& root);
+void BuildMainMenuScreen(GameObject& root);
+void BuildGameplayScreen(GameObject& root);
+void BuildTutorialScreen(GameObject& root);
+void BuildFirstTutorialScreen(GameObject& root);
+void BuildTransitionScreen(GameObject& root);
+void BuildRaycastScreen(GameObject& root);
+
 void RegisterScreens(AssetStore& assets);
 
 }  // namespace velto::content
