@@ -50,6 +50,7 @@ void SetUpGameScene(Application& app) {
   managers.AddComponent<ParticleManager>();
   auto* ads = managers.AddComponent<AdsManager>();
   ads->firebaseInit = scene.CreateObject("Remote Config").AddComponent<FirebaseInit>();
+  ads->firebaseInit->ApplyRegisteredDefaults();
   OutsideServices::Install(scene, *ads, ServiceSettings::Load(content::AssetDir() + "/config/services.json"),
                            app.assets().Load(std::string(Const::UI_PATH) + "RewardedVideo"));
 }

@@ -31,6 +31,8 @@ class RunScenario : public test::GameTest {
     if (!bonus1.empty()) std::ofstream(assets / "stages" / "bonus1.json") << bonus1;
     setenv("VELTO_ASSET_DIR", assets.c_str(), 1);
     Boot();
+    // These cases follow the run itself to its end; the revive offer has tests of its own.
+    AdsManager::Instance()->firebaseInit->reviveEnable = false;
   }
 
   // Builds the stage again for the current level.
@@ -250,7 +252,7 @@ TEST_F(RunScenario, ALostRunKeepsItsCoinsForTheLoseScreen) {
   StartRun();
   ASSERT_TRUE(RunUntil([&] { return UIManager::Instance()->currState == UISTATE::LOSE; }, 4.0));
   EXPECT_EQ(gm().Level(), 1);
-  EXPECT_EQ(gm().TempMoney, 50);
+  EXPECT_EQ(gm().TempMoney, 100) << "the coin picked up and the lose screen's consolation";
   EXPECT_EQ(gm().Money(), money) << "nothing is paid before the lose screen pays";
   EXPECT_FALSE(gm().IsGameplay);
 }
