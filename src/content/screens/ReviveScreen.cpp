@@ -54,7 +54,7 @@ void BuildReviveScreen(GameObject& root) {
                                                    .text = "Revive",
                                                    .tone = uikit::Tone::Orange,
                                                    .icon = sprites::kIconVideo,
-                                                   .name = "ReviveVideo"});
+                                                   .name = "Revive"});
   revive->cont = &uikit::AddSecondaryButton(root, {.anchors = ui::anchor::kBottom,
                                                    .position = {0.0f, 260.0f},
                                                    .size = {440.0f, 140.0f},
