@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", config.maxFrames, "Stop after this many frames")->check(AboveZero<long>("a whole number of frames", "FRAMES"));
   cli.add_option("--seconds", config.maxSeconds, "Stop after this many seconds")->check(AboveZero<double>("a finite number of seconds", "SECONDS"));
   cli.add_option("--screenshot", config.screenshotPath, "Write a PNG of the last frame on exit");
+  cli.add_flag("--mute", config.mute, "Silence all sound");
+  cli.add_option("--audio-capture", config.audioCapturePath, "Write what the sound mix played to this WAV file");
   cli.add_option("--level", level, "Set the stored level before the game boots")->check(CLI::Range(1, 100000));
   velto::ServiceFlags services;
   services.watchNetwork = true;

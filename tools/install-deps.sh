@@ -4,10 +4,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libbullet-dev libopenal-dev libepoxy-dev libgl1-mesa-dev libegl-dev libgl1-mesa-dri
+  libsdl2-dev libbullet-dev libopenal-dev libvorbis-dev libepoxy-dev libgl1-mesa-dev libegl-dev libgl1-mesa-dri
   nlohmann-json3-dev libstb-dev libfmt-dev libspdlog-dev libcli11-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-comfortaa fonts-dejavu-core
+  xvfb xauth fonts-comfortaa fonts-dejavu-core librsvg2-bin appstream desktop-file-utils
 )
 
 missing=()

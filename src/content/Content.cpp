@@ -1,13 +1,14 @@
 #include "content/Content.h"
 
-#include <cstdlib>
 #include <map>
 
+#include "content/AudioFiles.h"
 #include "content/Effects.h"
 #include "content/LetterMaterials.h"
 #include "content/StageData.h"
 #include "content/StageLoader.h"
 #include "content/screens/ScreenTemplates.h"
+#include "platform/AssetDirectory.h"
 #include "services/Const.h"
 
 namespace velto::content {
@@ -37,16 +38,14 @@ class StageCache {
 
 }  // namespace
 
-std::string AssetDir() {
-  if (const char* dir = std::getenv("VELTO_ASSET_DIR"); dir && *dir) return dir;
-  return VELTO_ASSET_DIR;
-}
+std::string AssetDir() { return AssetDirectory(); }
 
 void RegisterContent(AssetStore& assets) {
   auto cache = std::make_shared<StageCache>();
   assets.RegisterProvider(Const::STAGE_PATH, [cache](const std::string& rest) { return cache->Get(StageKind::Normal, rest); });
   assets.RegisterProvider(Const::BONUS_PATH, [cache](const std::string& rest) { return cache->Get(StageKind::Bonus, rest); });
   RegisterEffects(assets);
+  RegisterAudioFiles(assets);
   RegisterScreens(assets);
 }
 

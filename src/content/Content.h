@@ -17,7 +17,7 @@ namespace velto::content {
 void RegisterContent(AssetStore& assets);
 // 26 toon materials, A..Z.
 std::vector<std::shared_ptr<Material>> LetterMaterials();
-// $VELTO_ASSET_DIR when set, else the assets folder of the source tree.
+// The game's data folder (see platform/AssetDirectory.h).
 std::string AssetDir();
 
 }  // namespace velto::content

@@ -46,6 +46,9 @@ Application::Application(AppConfig config) : config_(std::move(config)), dataDir
     }
   }
   if (!renderer_) renderer_ = CreateNullRenderer(config_.windowWidth, config_.windowHeight);
+  // Without a window nobody listens live: mix in memory, at the pace of the game's clock.
+  audio_ = std::make_unique<AudioDevice>(
+      AudioConfig{.preferLoopback = !window_, .mute = config_.mute, .capturePath = config_.audioCapturePath});
   if (config_.headless || config_.simulatedClock)
     clock_ = std::make_unique<SimulatedClock>(config_.simulatedFrameSeconds);
   else
@@ -57,6 +60,7 @@ Application::Application(AppConfig config) : config_(std::move(config)), dataDir
 
 Application::~Application() {
   scene_.reset();
+  audio_.reset();
   renderer_.reset();
   window_.reset();
   if (!config_.dataDir.empty()) log::CloseFile();
@@ -71,7 +75,8 @@ void Application::Frame() {
   const auto frameStart = std::chrono::steady_clock::now();
   PumpInput();
   ui_.ProcessInput(input_);
-  time_.BeginFrame(clock_->NextFrameDelta());
+  const double realDelta = clock_->NextFrameDelta();
+  time_.BeginFrame(realDelta);
   Scene& s = *scene_;
   while (time_.ConsumeFixedStep()) {
     time_.SetInFixedStep(true);
@@ -90,6 +95,7 @@ void Application::Frame() {
   const ViewRect view = renderer_->view();
   if (view.width > 0 && view.height > 0)
     ui_.Layout(Vec2(static_cast<float>(view.width), static_cast<float>(view.height)));
+  audio_->Advance(realDelta);
   renderer_->Render(s);
   if (window_) window_->Present();
   s.FlushDestroyed();

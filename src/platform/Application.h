@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Assets.h"
+#include "platform/AudioDevice.h"
 #include "platform/DataDirLock.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
@@ -31,6 +32,8 @@ struct AppConfig {
   std::string screenshotPath;   // PNG of the last frame, written on exit
   double simulatedFrameSeconds = 1.0 / 60.0;
   bool simulatedClock = false;  // also with a window (screenshot tools, render tests)
+  bool mute = false;            // the whole mix silent
+  std::string audioCapturePath; // WAV of everything the mix played, written on exit
 };
 
 class Application {
@@ -52,6 +55,7 @@ class Application {
   Device& device() { return device_; }
   PreferenceStore& prefs() { return *prefs_; }
   AssetStore& assets() { return assets_; }
+  AudioDevice& audio() { return *audio_; }
   Renderer& renderer() { return *renderer_; }
   LocalEventLog& events() { return *events_; }
   ui::UISystem& ui() { return ui_; }
@@ -86,6 +90,7 @@ class Application {
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   ui::UISystem ui_;  // outlives the scene, whose canvases it lists
+  std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Scene> scene_;
   bool quit_ = false;
 };

@@ -13,6 +13,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include "platform/AssetDirectory.h"
 #include "platform/Log.h"
 
 namespace velto {
@@ -260,7 +261,7 @@ const FontAtlas& FontAtlas::Shared() {
 std::vector<std::string> FontAtlas::DefaultFontFiles() {
   std::vector<std::filesystem::path> dirs;
   if (const char* env = std::getenv("VELTO_FONT_DIR")) dirs.emplace_back(env);
-  dirs.emplace_back(std::filesystem::path(VELTO_ASSET_DIR) / "fonts");
+  dirs.emplace_back(std::filesystem::path(AssetDirectory()) / "fonts");
   dirs.emplace_back("/usr/share/fonts/truetype/comfortaa");
   dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
   std::vector<std::string> files;

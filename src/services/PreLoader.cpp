@@ -64,4 +64,13 @@ TimedRoutine PreLoader::LoadRaw(std::string path, RawAction act) {
   if (act) act(tpl);
 }
 
+TimedRoutine PreLoader::LoadAudio(std::string path, AudioAction act) {
+  auto request = Application::Current().assets().LoadClipAsync(path);
+  while (!request->isDone()) co_await WaitForPhysicsStep{};
+  AudioClipPtr clip = request->clip;
+  co_await WaitForPhysicsStep{};
+  if (!clip) WarnMissing(path);
+  if (act) act(std::move(clip));
+}
+
 }  // namespace velto

@@ -1,13 +1,14 @@
 #pragma once
-// PreLoader: asynchronous loads of object templates by resource path. Each operation is
-// a routine the caller runs (usually by awaiting it); completion is polled once per
-// physics step. A path with no template logs the loader's warning and hands null on.
-// The parent is held as a handle taken at the call: a parent destroyed while the
-// template loads gets no instance (a warning, null handed on) instead of a dangling one.
+// PreLoader: asynchronous loads of object templates and audio clips by resource path.
+// Each operation is a routine the caller runs (usually by awaiting it); completion is
+// polled once per physics step. A path with nothing of the right kind logs the loader's
+// warning and hands null on. The parent is held as a handle taken at the call: a parent
+// destroyed while the template loads gets no instance (a warning, null handed on).
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/AudioClip.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "platform/Template.h"
@@ -18,12 +19,14 @@ class PreLoader {
  public:
   using Action = std::function<void(GameObject*)>;
   using RawAction = std::function<void(TemplatePtr)>;
+  using AudioAction = std::function<void(AudioClipPtr)>;
 
   static TimedRoutine Load(std::string path, Action act);
   static TimedRoutine Load(std::string path, Action act, Transform* parent);
   static TimedRoutine Load(std::string path, Action act, bool active);
   static TimedRoutine Load(std::string path, Action act, Transform* parent, bool active);
   static TimedRoutine LoadRaw(std::string path, RawAction act);
+  static TimedRoutine LoadAudio(std::string path, AudioAction act);
 
   template <typename T>
   static T* Get(GameObject* obj) {

@@ -80,6 +80,7 @@ TimedRoutine UIManager::Preload() {
   co_await WaitForPhysicsStep{};
   AddLoadingBar(0.3f);
   co_await WaitForPhysicsStep{};
+  co_await AudioManager::Instance()->Preload();
   auto* gm = GameManager::Instance();
   co_await gm->Preload();
   AddLoadingBar(0.1f);

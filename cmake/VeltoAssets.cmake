@@ -1,0 +1,54 @@
+# The game's data folder in the build tree, laid out as it is installed: the data files
+# of the repository copied, and every sound clip rendered from its recipe. The game finds
+# it next to its executable, so the build tree runs as it is and can be moved whole.
+set(VELTO_BUILD_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+
+# Clips by resource path under Audio/; each is rendered from assets/audio/<path>.recipe.
+set(VELTO_SOUND_CLIPS
+  BGM/BGM
+  BGM/WaterStream_Loop
+  SFX/Accept
+  SFX/Ball_Collide
+  SFX/Buy
+  SFX/Coin
+  SFX/Decline
+  SFX/Finish_Cheer
+  SFX/Finish_Hole_01
+  SFX/GetSkin
+  SFX/Launchpad
+  SFX/Lose
+  SFX/Merge
+  SFX/Notification
+  SFX/Random
+  SFX/Spike
+  SFX/Splash
+  SFX/Upgrade
+  SFX/Win
+)
+
+set(velto_sound_files)
+foreach(clip IN LISTS VELTO_SOUND_CLIPS)
+  set(recipe ${CMAKE_SOURCE_DIR}/assets/audio/${clip}.recipe)
+  set(output ${VELTO_BUILD_ASSET_DIR}/audio/${clip}.ogg)
+  # Music carries more detail than a click; both stay small enough for a phone download.
+  if(clip MATCHES "^BGM/")
+    set(quality 0.2)
+  else()
+    set(quality 0.35)
+  endif()
+  get_filename_component(output_dir ${output} DIRECTORY)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
+    COMMAND soundgen ${recipe} ${output} --quality ${quality}
+    DEPENDS soundgen ${recipe}
+    COMMENT "Rendering sound ${clip}"
+    VERBATIM)
+  list(APPEND velto_sound_files ${output})
+endforeach()
+
+add_custom_target(velto_data ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/stages ${VELTO_BUILD_ASSET_DIR}/stages
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/config ${VELTO_BUILD_ASSET_DIR}/config
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/velto-assets.txt ${VELTO_BUILD_ASSET_DIR}/velto-assets.txt
+  DEPENDS ${velto_sound_files}
+  COMMENT "Game data into ${VELTO_BUILD_ASSET_DIR}")

@@ -1,0 +1,274 @@
+#include "platform/AudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/Log.h"
+
+namespace velto {
+
+namespace {
+
+constexpr int kChannels = 2;
+constexpr int kChunkFrames = 4096;
+// A stalled frame (a debugger, a suspended laptop) is not made up for with minutes of mixing.
+constexpr double kMaxAdvanceSeconds = 1.0;
+
+// A WAV file written as the mix goes, its sizes filled in when it closes.
+class WaveFileWriter {
+ public:
+  bool Open(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) return false;
+    WriteHeader(0);
+    return true;
+  }
+  void Append(const std::int16_t* samples, std::size_t count) {
+    if (!file_) return;
+    for (std::size_t i = 0; i < count; ++i) Put16(static_cast<std::uint16_t>(samples[i]));
+    dataBytes_ += static_cast<std::uint32_t>(count * 2);
+  }
+  ~WaveFileWriter() {
+    if (!file_) return;
+    std::fseek(file_, 0, SEEK_SET);
+    WriteHeader(dataBytes_);
+    std::fclose(file_);
+  }
+
+ private:
+  void Put16(std::uint16_t v) {
+    std::fputc(v & 0xFF, file_);
+    std::fputc(v >> 8, file_);
+  }
+  void Put32(std::uint32_t v) {
+    Put16(static_cast<std::uint16_t>(v & 0xFFFF));
+    Put16(static_cast<std::uint16_t>(v >> 16));
+  }
+  void WriteHeader(std::uint32_t dataBytes) {
+    std::fwrite("RIFF", 1, 4, file_);
+    Put32(36 + dataBytes);
+    std::fwrite("WAVEfmt ", 1, 8, file_);
+    Put32(16);
+    Put16(1);
+    Put16(kChannels);
+    Put32(AudioDevice::kSampleRate);
+    Put32(AudioDevice::kSampleRate * kChannels * 2);
+    Put16(kChannels * 2);
+    Put16(16);
+    std::fwrite("data", 1, 4, file_);
+    Put32(dataBytes);
+  }
+
+  std::FILE* file_ = nullptr;
+  std::uint32_t dataBytes_ = 0;
+};
+
+}  // namespace
+
+struct AudioDevice::Backend {
+  struct Slot {
+    ALuint source = 0;
+    std::uint32_t generation = 0;
+  };
+
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  LPALCRENDERSAMPLESSOFT render = nullptr;  // set on the loopback device only
+  std::unordered_map<std::uint64_t, ALuint> buffers;
+  std::vector<Slot> slots;
+  double pendingFrames = 0;
+  bool toMemory = false;
+  std::vector<std::int16_t> memory;
+  WaveFileWriter file;
+  bool failed = false;  // nothing could be opened; every call is silent
+
+  ~Backend() {
+    if (!context) return;
+    for (auto& slot : slots) alDeleteSources(1, &slot.source);
+    for (auto& [serial, buffer] : buffers) alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+  }
+
+  bool OpenLoopback() {
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !open || !render) return false;
+    device = open(nullptr);
+    // Float output: 16-bit output would be dithered, and silence must be exactly zero.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, kSampleRate, 0};
+    return device && MakeContext(attributes);
+  }
+
+  bool OpenSystemDevice() {
+    device = alcOpenDevice(nullptr);
+    render = nullptr;
+    return device && MakeContext(nullptr);
+  }
+
+  bool MakeContext(const ALCint* attributes) {
+    context = alcCreateContext(device, attributes);
+    if (!context || !alcMakeContextCurrent(context)) {
+      if (context) alcDestroyContext(context);
+      context = nullptr;
+      alcCloseDevice(device);
+      device = nullptr;
+      return false;
+    }
+    return true;
+  }
+
+  ALuint BufferFor(const AudioClip& clip) {
+    if (auto it = buffers.find(clip.serial()); it != buffers.end()) return it->second;
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    const ALenum format = clip.channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    alBufferData(buffer, format, clip.samples().data(), static_cast<ALsizei>(clip.samples().size() * 2),
+                 clip.sampleRate());
+    buffers.emplace(clip.serial(), buffer);
+    return buffer;
+  }
+
+  const Slot* Find(VoiceId voice) const {
+    if (!voice || voice.slot >= slots.size() || slots[voice.slot].generation != voice.generation) return nullptr;
+    return &slots[voice.slot];
+  }
+
+  static bool Busy(const Slot& slot) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(slot.source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING || state == AL_PAUSED;
+  }
+
+  Slot* FreeSlot() {
+    for (auto& slot : slots)
+      if (!Busy(slot)) return &slot;
+    if (slots.size() >= kMaxVoices) return nullptr;
+    Slot& slot = slots.emplace_back();
+    alGenSources(1, &slot.source);
+    // Sounds of this game are not placed in space: every voice sits on the listener.
+    alSourcei(slot.source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(slot.source, AL_POSITION, 0, 0, 0);
+    return &slot;
+  }
+
+  void Mix(std::size_t frames) {
+    std::array<float, kChunkFrames * kChannels> mixed;
+    std::array<std::int16_t, kChunkFrames * kChannels> chunk;
+    while (frames > 0) {
+      const std::size_t n = std::min<std::size_t>(frames, kChunkFrames);
+      render(device, mixed.data(), static_cast<ALCsizei>(n));
+      std::transform(mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(n * kChannels), chunk.begin(), [](float v) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+      });
+      if (toMemory) memory.insert(memory.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n * kChannels));
+      file.Append(chunk.data(), n * kChannels);
+      frames -= n;
+    }
+  }
+};
+
+AudioDevice::AudioDevice(AudioConfig config) : config_(std::move(config)) {
+  if (!config_.capturePath.empty()) {
+    config_.preferLoopback = true;
+    EnsureOpen();  // the capture covers the whole run, silence included
+  }
+}
+
+AudioDevice::~AudioDevice() = default;
+
+bool AudioDevice::EnsureOpen() {
+  if (backend_) return !backend_->failed;
+  backend_ = std::make_unique<Backend>();
+  Backend& b = *backend_;
+  if (!config_.preferLoopback && !b.OpenSystemDevice())
+    log::Warning("No sound device could be opened; the game plays on with its sound mixed silently");
+  if (!b.context && !b.OpenLoopback()) {
+    log::Error("OpenAL could open no output at all (ALC_SOFT_loopback is missing); the game plays without sound");
+    b.failed = true;
+    return false;
+  }
+  if (!config_.capturePath.empty() && !b.file.Open(config_.capturePath))
+    log::Error("The sound capture " + config_.capturePath + " cannot be written; the game plays on without it");
+  alListenerf(AL_GAIN, config_.mute ? 0.0f : 1.0f);
+  return true;
+}
+
+void AudioDevice::Advance(double seconds) {
+  if (!backend_ || backend_->failed || !backend_->render || !(seconds > 0)) return;
+  Backend& b = *backend_;
+  b.pendingFrames += std::min(seconds, kMaxAdvanceSeconds) * kSampleRate;
+  const auto frames = static_cast<std::size_t>(b.pendingFrames);
+  b.pendingFrames -= static_cast<double>(frames);
+  b.Mix(frames);
+}
+
+VoiceId AudioDevice::Start(const AudioClip& clip, const VoiceSettings& settings) {
+  if (clip.frames() == 0 || !EnsureOpen()) return {};
+  Backend& b = *backend_;
+  Backend::Slot* slot = b.FreeSlot();
+  if (!slot) return {};
+  alSourceStop(slot->source);
+  alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(b.BufferFor(clip)));
+  alSourcei(slot->source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
+  alSourcef(slot->source, AL_PITCH, std::max(settings.pitch, kMinPitch));
+  alSourcef(slot->source, AL_GAIN, std::clamp(settings.gain, 0.0f, 1.0f));
+  alSourcePlay(slot->source);
+  ++slot->generation;
+  return {static_cast<std::uint32_t>(slot - b.slots.data()), slot->generation};
+}
+
+void AudioDevice::Stop(VoiceId voice) {
+  if (!backend_) return;
+  if (const auto* slot = backend_->Find(voice)) alSourceStop(slot->source);
+}
+
+void AudioDevice::SetGain(VoiceId voice, float gain) {
+  if (!backend_) return;
+  if (const auto* slot = backend_->Find(voice)) alSourcef(slot->source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
+void AudioDevice::SetPitch(VoiceId voice, float pitch) {
+  if (!backend_) return;
+  if (const auto* slot = backend_->Find(voice)) alSourcef(slot->source, AL_PITCH, std::max(pitch, kMinPitch));
+}
+
+bool AudioDevice::IsPlaying(VoiceId voice) const {
+  if (!backend_) return false;
+  const auto* slot = backend_->Find(voice);
+  return slot && Backend::Busy(*slot);
+}
+
+int AudioDevice::PlayingCount() const {
+  if (!backend_) return 0;
+  return static_cast<int>(std::count_if(backend_->slots.begin(), backend_->slots.end(), Backend::Busy));
+}
+
+void AudioDevice::SetMuted(bool muted) {
+  config_.mute = muted;
+  if (backend_ && !backend_->failed) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+}
+
+void AudioDevice::CaptureToMemory() {
+  config_.preferLoopback = config_.preferLoopback || !backend_;
+  if (!EnsureOpen()) return;
+  backend_->toMemory = backend_->render != nullptr;
+}
+
+const std::vector<std::int16_t>& AudioDevice::captured() const {
+  static const std::vector<std::int16_t> none;
+  return backend_ ? backend_->memory : none;
+}
+
+bool AudioDevice::mixesInMemory() const { return backend_ && !backend_->failed && backend_->render; }
+
+}  // namespace velto

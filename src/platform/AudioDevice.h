@@ -1,0 +1,85 @@
+#pragma once
+// AudioDevice: the application's one audio output and its voices (OpenAL Soft inside).
+// Rules:
+//  - Output: a window-less run (or a capture) mixes on OpenAL's loopback device, one
+//    frame's worth of real (or simulated) time per Advance, so it needs no sound card and
+//    is deterministic. A windowed run opens the system's default device; when there is
+//    none it says so in one log line and mixes on the loopback device, discarding the
+//    sound, so the game plays on with every player behaving as it would.
+//  - The device opens on first use (a voice, or a capture asked for at start), so runs
+//    that never play a sound never touch the audio library.
+//  - Voices are handles {slot, generation}: a stale handle addresses nothing, so a player
+//    can never stop or retune a voice that has since been reused by another.
+//  - Mute silences the whole mix (the listener), keeping every voice running.
+//  - A capture receives the mix as 16-bit stereo at kSampleRate: into memory for tests,
+//    streamed to a WAV file for people (written whole when the device closes).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/AudioClip.h"
+
+namespace velto {
+
+struct AudioConfig {
+  bool preferLoopback = false;  // mix in memory instead of the sound card
+  bool mute = false;
+  std::string capturePath;      // WAV of the mix; empty for none
+};
+
+struct VoiceId {
+  std::uint32_t slot = 0;
+  std::uint32_t generation = 0;  // 0: no voice
+  explicit operator bool() const { return generation != 0; }
+};
+
+struct VoiceSettings {
+  bool loop = false;
+  float pitch = 1.0f;
+  float gain = 1.0f;
+};
+
+class AudioDevice {
+ public:
+  static constexpr int kSampleRate = 44100;
+  static constexpr int kMaxVoices = 48;
+  // Below this a pitch is taken as this: OpenAL refuses zero and negative pitches.
+  static constexpr float kMinPitch = 0.01f;
+
+  explicit AudioDevice(AudioConfig config);
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  // Mixes `seconds` of sound on the loopback device; nothing on a sound card, which
+  // keeps its own time.
+  void Advance(double seconds);
+
+  // An empty id when the device cannot play (no output could be opened, all voices busy
+  // or an empty clip).
+  VoiceId Start(const AudioClip& clip, const VoiceSettings& settings);
+  void Stop(VoiceId voice);
+  void SetGain(VoiceId voice, float gain);
+  void SetPitch(VoiceId voice, float pitch);
+  bool IsPlaying(VoiceId voice) const;
+  int PlayingCount() const;
+
+  bool muted() const { return config_.mute; }
+  void SetMuted(bool muted);
+
+  // Everything mixed from now on is kept in memory (interleaved stereo frames).
+  void CaptureToMemory();
+  const std::vector<std::int16_t>& captured() const;
+  // True once a device is open and mixing into memory rather than a sound card.
+  bool mixesInMemory() const;
+
+ private:
+  struct Backend;
+  bool EnsureOpen();
+
+  AudioConfig config_;
+  std::unique_ptr<Backend> backend_;
+};
+
+}  // namespace velto

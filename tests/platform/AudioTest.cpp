@@ -1,0 +1,334 @@
+// Sound clips, the audio device and players, heard through the loopback mix.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/AssetDirectory.h"
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "support/HeadlessApp.h"
+#include "support/MixAnalysis.h"
+
+namespace velto {
+namespace {
+
+using test::FrameAt;
+using test::Mix;
+using test::ToneClip;
+
+// ---- decoding --------------------------------------------------------------------------
+
+struct WaveSpec {
+  int tag = 1, channels = 1, rate = 22050, bits = 16;
+  std::vector<std::uint8_t> data;
+  std::int64_t declaredDataSize = -1;  // -1: the real size
+  bool withFormat = true, withData = true;
+};
+
+void Put(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::vector<std::uint8_t> Wave(const WaveSpec& w) {
+  std::vector<std::uint8_t> out = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+  // An unrelated chunk first: readers must skip what they do not know.
+  out.insert(out.end(), {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0});
+  if (w.withFormat) {
+    out.insert(out.end(), {'f', 'm', 't', ' '});
+    Put(out, 16, 4), Put(out, static_cast<std::uint32_t>(w.tag), 2), Put(out, static_cast<std::uint32_t>(w.channels), 2);
+    Put(out, static_cast<std::uint32_t>(w.rate), 4), Put(out, static_cast<std::uint32_t>(w.rate * w.channels * w.bits / 8), 4);
+    Put(out, static_cast<std::uint32_t>(w.channels * w.bits / 8), 2), Put(out, static_cast<std::uint32_t>(w.bits), 2);
+  }
+  if (w.withData) {
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    Put(out, static_cast<std::uint32_t>(w.declaredDataSize < 0 ? w.data.size() : static_cast<std::size_t>(w.declaredDataSize)), 4);
+    out.insert(out.end(), w.data.begin(), w.data.end());
+  }
+  return out;
+}
+
+TEST(AudioClipDecode, WaveEncodingsBecomeSixteenBitSamples) {
+  struct Case {
+    const char* name;
+    WaveSpec spec;
+    std::vector<std::int16_t> expected;
+  };
+  float half = 0.5f, minusOne = -1.0f;
+  std::vector<std::uint8_t> floats(8);
+  std::memcpy(floats.data(), &half, 4);
+  std::memcpy(floats.data() + 4, &minusOne, 4);
+  const Case cases[] = {
+      {"16-bit mono", {.data = {0x00, 0x40, 0x00, 0xC0}}, {16384, -16384}},
+      {"8-bit stereo", {.channels = 2, .bits = 8, .data = {128, 255, 0, 192}}, {0, 32511, -32767, 16384}},
+      {"24-bit", {.bits = 24, .data = {0x00, 0x00, 0x40, 0x00, 0x00, 0x80}}, {16384, -32767}},
+      {"32-bit float", {.tag = 3, .bits = 32, .data = floats}, {16384, -32767}},
+      {"a data size past the end keeps what is there", {.data = {0x00, 0x40}, .declaredDataSize = 1000}, {16384}},
+      {"a partial last frame is dropped", {.channels = 2, .data = {0, 0x40, 0, 0x40, 0}}, {16384, 16384}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto clip = AudioClip::Decode("t", Wave(c.spec), &error);
+    ASSERT_TRUE(clip) << c.name << ": " << error;
+    EXPECT_EQ(clip->channels(), c.spec.channels) << c.name;
+    EXPECT_EQ(clip->sampleRate(), c.spec.rate) << c.name;
+    ASSERT_EQ(clip->samples().size(), c.expected.size()) << c.name;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(clip->samples()[i], c.expected[i], 1) << c.name << " #" << i;
+  }
+}
+
+TEST(AudioClipDecode, DamagedFilesAreRefusedWithAReason) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* reason;
+  };
+  auto cut = [](std::vector<std::uint8_t> v, std::size_t n) {
+    v.resize(n);
+    return v;
+  };
+  const auto good = Wave({.data = {1, 2, 3, 4}});
+  const Case cases[] = {
+      {"empty", {}, "neither"},
+      {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "neither"},
+      {"no format chunk", Wave({.data = {1, 2}, .withFormat = false}), "format"},
+      {"no data chunk", Wave({.withData = false}), "data"},
+      {"cut inside the format chunk", cut(good, 30), "format"},
+      {"three channels", Wave({.channels = 3, .data = {0, 0, 0, 0, 0, 0}}), "channels"},
+      {"compressed WAVE", Wave({.tag = 2, .bits = 4, .data = {0}}), "unsupported"},
+      {"12-bit", Wave({.bits = 12, .data = {0, 0}}), "unsupported"},
+      {"rate zero", Wave({.rate = 0, .data = {0, 0}}), "rate"},
+      {"an Ogg signature with junk after it", {'O', 'g', 'g', 'S', 0, 1, 2, 3, 4, 5}, "Ogg"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(AudioClip::Decode("t", c.bytes, &error)) << c.name;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+TEST(AudioClipDecode, TheGamesOwnClipsDecode) {
+  const std::string dir = AssetDirectory() + "/audio/";
+  std::string error;
+  const auto coin = AudioClip::LoadFile(dir + "SFX/Coin.ogg", &error);
+  ASSERT_TRUE(coin) << error;
+  EXPECT_EQ(coin->channels(), 1);
+  EXPECT_EQ(coin->sampleRate(), 44100);
+  EXPECT_NEAR(coin->length(), 0.5, 0.01);
+
+  // A clip cut short keeps what decodes and never reads past its end.
+  std::ifstream in(dir + "BGM/WaterStream_Loop.ogg", std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 20000u);
+  bytes.resize(bytes.size() / 3);
+  const auto cutShort = AudioClip::Decode("cut", bytes, &error);
+  ASSERT_TRUE(cutShort) << error;
+  EXPECT_GT(cutShort->length(), 1.0);
+  EXPECT_LT(cutShort->length(), 11.0);
+
+  EXPECT_FALSE(AudioClip::LoadFile(dir + "no-such-clip.ogg", &error));
+  EXPECT_EQ(error, "cannot be opened");
+}
+
+// ---- the device and its players --------------------------------------------------------
+
+class AudioMix : public ::testing::Test {
+ protected:
+  AudioMix() { app_.app.audio().CaptureToMemory(); }
+
+  Application& app() { return app_.app; }
+  AudioDevice& device() { return app().audio(); }
+  Mix Heard() { return Mix(device().captured()); }
+  std::size_t Now() { return device().captured().size() / 2; }
+  AudioSource& Source() { return *app().scene().CreateObject("speaker").AddComponent<AudioSource>(); }
+
+  test::HeadlessApp app_;
+};
+
+TEST_F(AudioMix, SilentUntilSomethingPlaysThenTheToneIsHeard) {
+  ASSERT_TRUE(device().mixesInMemory());
+  app().RunSeconds(0.5);
+  EXPECT_GE(Now(), FrameAt(0.49));
+  EXPECT_EQ(Heard().Peak(0, Now()), 0.0) << "not a single sample before the first sound";
+
+  AudioSource& source = Source();
+  source.SetClip(ToneClip(441, 1.0));
+  source.Play();
+  const std::size_t start = Now();
+  app().RunSeconds(0.5);
+  EXPECT_GT(Heard().Tone(start, Now(), 441), 0.2);
+  EXPECT_LT(Heard().Tone(start, Now(), 600), 0.01);
+}
+
+TEST_F(AudioMix, PitchAndVolumeChangeWhatIsHeard) {
+  AudioSource& source = Source();
+  source.SetClip(ToneClip(441, 2.0));
+  source.SetPitch(2.0f);
+  source.Play();
+  std::size_t from = Now();
+  app().RunSeconds(0.3);
+  EXPECT_GT(Heard().Tone(from, Now(), 882), 0.2) << "twice the pitch, an octave up";
+  EXPECT_LT(Heard().Tone(from, Now(), 441), 0.01);
+
+  const double full = Heard().Rms(from, Now());
+  source.SetVolume(0.4f);
+  from = Now();
+  app().RunSeconds(0.3);
+  // The mixer glides to a new gain over its first few milliseconds.
+  EXPECT_NEAR(Heard().Rms(from + FrameAt(0.05), Now()) / full, 0.4, 0.02);
+}
+
+TEST_F(AudioMix, OneShotsOverlapAndKeepTheirOwnPitch) {
+  AudioSource& source = Source();
+  source.PlayOneShot(ToneClip(300, 1.0));
+  source.SetPitch(1.5f);
+  source.PlayOneShot(ToneClip(500, 1.0));
+  source.SetPitch(1.0f);
+  const std::size_t from = Now();
+  app().RunSeconds(0.3);
+  EXPECT_EQ(device().PlayingCount(), 2);
+  EXPECT_GT(Heard().Tone(from, Now(), 300), 0.15) << "the first one-shot still sounds at its own pitch";
+  EXPECT_GT(Heard().Tone(from, Now(), 750), 0.15) << "the second keeps the pitch it started with";
+  EXPECT_TRUE(source.isPlaying());
+  app().RunSeconds(1.0);
+  EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioMix, MutedSourcesKeepRunningAndComeBackWhereTheyAre) {
+  AudioSource& source = Source();
+  // One second of tone, then one of silence: where the loop is tells when it started.
+  source.SetClip(ToneClip(441, 1.0, 1.0));
+  source.SetLoop(true);
+  source.Play();
+  source.SetMute(true);
+  app().RunSeconds(0.5);
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_EQ(Heard().Peak(0, Now()), 0.0);
+  source.SetMute(false);
+  app().RunSeconds(0.7);  // now 1.2 s into the loop: in its silent half
+  const std::size_t from = Now();
+  app().RunSeconds(0.5);
+  EXPECT_LT(Heard().Peak(from, Now()), 0.01) << "unmuting resumed the loop where it was, not from the start";
+}
+
+TEST_F(AudioMix, PlayRestartsTheSameClipButSettingItAgainDoesNot) {
+  AudioSource& source = Source();
+  const AudioClipPtr clip = ToneClip(441, 0.5, 1.0);
+  source.SetClip(clip);
+  source.Play();
+  app().RunSeconds(0.4);
+  source.SetClip(clip);
+  std::size_t from = Now();
+  app().RunSeconds(0.3);
+  EXPECT_LT(Heard().Peak(from + FrameAt(0.15), Now()), 0.01) << "the same clip again left it running into its silence";
+  source.Play();
+  from = Now();
+  app().RunSeconds(0.3);
+  EXPECT_GT(Heard().Tone(from, Now(), 441), 0.2) << "Play started it again from the beginning";
+  EXPECT_EQ(device().PlayingCount(), 1);
+}
+
+TEST_F(AudioMix, LeavingTheSceneOrStoppingSilencesEveryVoice) {
+  AudioSource& source = Source();
+  source.SetClip(ToneClip(441, 5.0));
+  source.Play();
+  source.PlayOneShot(ToneClip(700, 5.0));
+  app().RunSeconds(0.1);
+  source.gameObject().SetActive(false);
+  app().RunFrames(1);
+  EXPECT_EQ(device().PlayingCount(), 0);
+  const std::size_t from = Now();
+  app().RunSeconds(0.2);
+  EXPECT_EQ(Heard().Peak(from, Now()), 0.0);
+}
+
+TEST_F(AudioMix, StaleVoicesAndTheWholeMixMute) {
+  const AudioClipPtr tone = ToneClip(441, 0.05);
+  const VoiceId first = device().Start(*tone, {});
+  app().RunSeconds(0.2);
+  EXPECT_FALSE(device().IsPlaying(first));
+  const VoiceId second = device().Start(*ToneClip(441, 2.0), {});
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second.slot, first.slot) << "the finished voice's slot is reused";
+  device().Stop(first);
+  device().SetGain(first, 0.0f);
+  EXPECT_TRUE(device().IsPlaying(second)) << "a stale handle reaches nothing";
+
+  device().SetMuted(true);
+  const std::size_t from = Now();
+  app().RunSeconds(0.3);
+  EXPECT_TRUE(device().IsPlaying(second));
+  EXPECT_EQ(Heard().Peak(from, Now()), 0.0);
+}
+
+TEST_F(AudioMix, MoreVoicesThanTheDeviceHasPlayNothingExtra) {
+  const AudioClipPtr tone = ToneClip(441, 1.0, 0, 0.01);
+  int started = 0;
+  for (int i = 0; i < AudioDevice::kMaxVoices + 5; ++i) started += device().Start(*tone, {}) ? 1 : 0;
+  EXPECT_EQ(started, AudioDevice::kMaxVoices);
+  EXPECT_FALSE(device().Start(*AudioClip::FromSamples("empty", 1, 44100, {}), {})) << "an empty clip has nothing to play";
+  app().RunSeconds(1.2);
+  EXPECT_EQ(device().PlayingCount(), 0);
+}
+
+TEST(AudioCapture, TheRunIsWrittenToAWaveFileThatTheMuteFlagSilences) {
+  const std::string dir = test::TestDataDir("audio-capture");
+  for (const bool mute : {false, true}) {
+    const std::string path = dir + (mute ? "/muted.wav" : "/heard.wav");
+    {
+      AppConfig config = test::HeadlessConfig();
+      config.audioCapturePath = path;
+      config.mute = mute;
+      Application app(config);
+      app.RunFrames(30);  // half a second of silence first
+      auto* source = app.scene().CreateObject("speaker").AddComponent<AudioSource>();
+      source->PlayOneShot(ToneClip(441, 0.25));
+      app.RunFrames(30);
+    }
+    std::string error;
+    const auto heard = AudioClip::LoadFile(path, &error);
+    ASSERT_TRUE(heard) << error;
+    EXPECT_EQ(heard->channels(), 2);
+    EXPECT_EQ(heard->sampleRate(), AudioDevice::kSampleRate);
+    EXPECT_NEAR(heard->length(), 1.0, 0.01) << "every frame of the run, silence included";
+    const Mix mix(heard->samples());
+    EXPECT_EQ(mix.Peak(0, FrameAt(0.49)), 0.0);
+    if (mute)
+      EXPECT_EQ(mix.Peak(0, mix.frames()), 0.0) << "--mute silences everything";
+    else
+      EXPECT_GT(mix.Tone(FrameAt(0.52), FrameAt(0.72), 441), 0.2);
+  }
+}
+
+TEST(AudioCapture, AnUnwritableCaptureIsReportedAndTheGamePlaysOn) {
+  AppConfig config = test::HeadlessConfig();
+  config.audioCapturePath = "/nonexistent-folder/heard.wav";
+  Application app(config);
+  auto* source = app.scene().CreateObject("speaker").AddComponent<AudioSource>();
+  source->PlayOneShot(ToneClip(441, 0.1));
+  app.RunFrames(10);
+  EXPECT_TRUE(log::Contains("The sound capture /nonexistent-folder/heard.wav cannot be written"));
+  EXPECT_TRUE(app.audio().mixesInMemory()) << "the mix runs on without its file";
+}
+
+// ---- finding the data ------------------------------------------------------------------
+
+TEST(AssetDirectoryLookup, TheMarkedFolderNextToTheExecutableWins) {
+  namespace fs = std::filesystem;
+  const fs::path root = test::TestDataDir("asset-lookup");
+  fs::create_directories(root / "usr/bin");
+  fs::create_directories(root / "usr/share/velto");
+  fs::create_directories(root / "usr/assets");  // no marker: not the game's data
+  std::ofstream(root / "usr/share/velto" / kAssetMarker) << "x";
+  const auto candidates = AssetDirectoryCandidates((root / "usr/bin").string());
+  ASSERT_EQ(candidates.size(), 3u);
+  EXPECT_EQ(FindAssetDirectory(candidates), (root / "usr/share/velto").string());
+  std::ofstream(root / "usr/assets" / kAssetMarker) << "x";
+  EXPECT_EQ(FindAssetDirectory(candidates), (root / "usr/assets").string()) << "the build tree's layout comes first";
+  EXPECT_EQ(FindAssetDirectory(AssetDirectoryCandidates((root / "nowhere").string())), "");
+}
+
+}  // namespace
+}  // namespace velto
