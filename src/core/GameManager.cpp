@@ -320,7 +320,8 @@ EventParams GameManager::LevelParams() const {
 
 void GameManager::ChallengeProgress(int slot, int amount) {
   const auto s = static_cast<std::size_t>(slot);
-  dQuestCurrent[s] += amount;
+  // Progress counts coins too, so it saturates instead of wrapping past the int range.
+  dQuestCurrent[s] = AddToBalance(dQuestCurrent[s], amount);
   SaveDQuestCurrent();
   if (dQuestCurrent[s] >= dQuestRequirement[s]) {
     auto* ui = UIManager::Instance();

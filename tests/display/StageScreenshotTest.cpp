@@ -49,6 +49,7 @@ TEST_F(StageScreenshots, StartMergesAndFinish) {
   app().RunFrames(5);
   Shot("stage-start.png");
 
+  StartRun();
   ASSERT_TRUE(PlayUntil([&] { return playerBall().currText >= 2; }, 40.0)) << "the ball made no merges";
   app().RunFrames(8);
   Shot("run-after-merges.png");
