@@ -112,7 +112,7 @@ TEST_F(ReviveScreenTest, AWatchedVideoRevivesWithTheSecondsLeft) {
   WaitForVideo();
   ShowRevive();
   app().RunSeconds(2.5);
-  Tap("ReviveVideo");
+  Tap("Revive");
   ASSERT_TRUE(mediation->isShowing());
   RunRealSeconds(kVideoSeconds + 0.1);
   EXPECT_NE(UIManager::Instance()->currState, UISTATE::LOSE) << "a running video halts the bar";
@@ -147,7 +147,7 @@ TEST_F(ReviveScreenTest, NoVideoReadyShowsTheNoticeAndTheOfferStillEndsOnTime) {
   mediation->settings.fillRate = 0.0;
   ShowRevive();
   app().RunSeconds(1.0);
-  Tap("ReviveVideo");
+  Tap("Revive");
   EXPECT_TRUE(Active(revive->notice.adsNotReady));
   app().RunSeconds(1.7);
   EXPECT_NE(UIManager::Instance()->currState, UISTATE::LOSE);
@@ -160,7 +160,7 @@ TEST_F(ReviveScreenTest, NoVideoReadyShowsTheNoticeAndTheOfferStillEndsOnTime) {
 TEST_F(ReviveScreenTest, AVideoClosedEarlyDeclinesOnceAndNothingRunsAfter) {
   WaitForVideo();
   ShowRevive();
-  Tap("ReviveVideo");
+  Tap("Revive");
   RunRealSeconds(0.5);
   Tap("SkipVideo");
   app().RunFrames(2);

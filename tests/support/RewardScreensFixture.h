@@ -65,12 +65,18 @@ class RewardScreensTest : public ManagersTest {
   void WaitForVideo() { ASSERT_TRUE(app().RunUntil([&] { return ads->IsRewardedVideoReady(); }, 5.0)); }
   void RunRealSeconds(double s) { app().RunSeconds(s); }
 
-  // Presses and releases the pointer on the centre of the named, active object.
+  // The active button of that name anywhere in the scene (screens share some names).
+  ui::RectTransform* ButtonNamed(const std::string& name) {
+    for (int i = 0; i < scene().rootCount(); ++i)
+      for (auto* button : scene().GetRoot(i).GetComponentsInChildren<ui::Button>())
+        if (button->gameObject().name == name) return ui::RectOf(button->gameObject());
+    return nullptr;
+  }
+
+  // Presses and releases the pointer on the centre of the named, active button.
   void Tap(const std::string& name) {
-    GameObject* target = scene().FindObject(name);
-    ASSERT_NE(target, nullptr) << name << " is not on screen";
-    ui::RectTransform* rect = ui::RectOf(*target);
-    ASSERT_NE(rect, nullptr) << name;
+    ui::RectTransform* rect = ButtonNamed(name);
+    ASSERT_NE(rect, nullptr) << name << " is not on screen";
     const Vec2 at = app().ui().ViewCenterOf(*rect);
     app().input().PointerDown(at.x, at.y);
     app().Frame();
