@@ -48,6 +48,7 @@ TEST_F(RewardShots, WinReviveLoseAndAVideo) {
 
   ASSERT_TRUE(app().RunUntil([&] { return AdsManager::Instance()->IsRewardedVideoReady(); }, 5.0));
   ASSERT_TRUE(Tap(ui().win, "WatchAds"));
+  Mediation().settings.fillRate = 0.0;  // no next video: the revive offer shows its notice
   app().RunSeconds(1.2);
   Shot("rewarded-video.png");
   app().RunSeconds(Mediation().settings.videoSeconds);
@@ -59,17 +60,7 @@ TEST_F(RewardShots, WinReviveLoseAndAVideo) {
   Switch(UISTATE::REVIVE);
   app().RunSeconds(1.2);
   Shot("revive.png");
-
-  Mediation().settings.fillRate = 0.0;
-  app().RunSeconds(Mediation().settings.loadDelaySeconds);
-  // Another video has loaded meanwhile; the notice needs none ready.
-  while (AdsManager::Instance()->IsRewardedVideoReady()) {
-    ASSERT_TRUE(Tap(ui().revive, "Revive"));
-    app().RunSeconds(0.2);
-    Mediation().Close();
-    app().RunFrames(2);
-    Switch(UISTATE::REVIVE);
-  }
+  ASSERT_FALSE(AdsManager::Instance()->IsRewardedVideoReady());
   ASSERT_TRUE(Tap(ui().revive, "Revive"));
   app().RunSeconds(0.3);
   Shot("revive-no-video.png");
