@@ -114,6 +114,8 @@ bool GamePilot::Tap(GameObject* screen, const std::string& name) {
 
 bool GamePilot::TapOnScreens() {
   auto* ui = UIManager::Instance();
+  // A rewarded video covers everything: watch it to its end, then close it for the reward.
+  if (GameObject* video = app_.scene().FindObject("RewardedVideo")) return Tap(video, "CloseVideo");
   for (const OfferButtons& result : kResultScreens) {
     GameObject* screen = (ui->*result.screen).Get();
     if (!Showing(ui->*result.screen)) continue;
