@@ -42,6 +42,7 @@ TEST_F(RewardShots, WinReviveLoseAndAVideo) {
   BootToMenu();
   gm().SetMoney(1250);
   gm().TempMoney = 350;
+  Switch(UISTATE::INGAME);  // the result screens follow play, not the menu
   Switch(UISTATE::WIN);
   app().RunSeconds(0.75);  // the needle on its way to the far end
   Shot("win.png");
@@ -56,7 +57,10 @@ TEST_F(RewardShots, WinReviveLoseAndAVideo) {
   Mediation().Close();
   app().RunSeconds(0.7);
   Shot("win-coin-fly.png");
+  // The win leaves through the stage transition to the menu; the next run is lost.
+  ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::MENU && Idle(); }, 8.0));
 
+  Switch(UISTATE::INGAME);
   Switch(UISTATE::REVIVE);
   app().RunSeconds(1.2);
   Shot("revive.png");
@@ -66,7 +70,8 @@ TEST_F(RewardShots, WinReviveLoseAndAVideo) {
   Shot("revive-no-video.png");
 
   gm().TempMoney = 120;
-  Switch(UISTATE::LOSE);
+  Tap(ui().revive, "NoThanks");
+  ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::LOSE && Idle(); }, 2.0));
   app().RunSeconds(0.3);
   Shot("lose.png");
 }
@@ -76,6 +81,7 @@ TEST_F(RewardShots, NoConnection) {
   BootToMenu();
   app().device().reachability = Reachability::NotReachable;
   gm().TempMoney = 200;
+  Switch(UISTATE::INGAME);
   Switch(UISTATE::LOSE);
   app().RunSeconds(0.3);
   ASSERT_TRUE(ui().noConnection && ui().noConnection->activeInHierarchy());

@@ -3,6 +3,7 @@
 // the no-connection blocker, and the faults around one payout per showing.
 #include <cmath>
 
+#include "content/VideoAdCard.h"
 #include "platform/Tween.h"
 
 #include "support/RewardScreensFixture.h"
@@ -125,6 +126,23 @@ TEST_F(WinScreenTest, TheMultiplierVideoPaysTheRunTimesTheNeedlesMultiplier) {
   app().RunSeconds(1.2);
   EXPECT_EQ(win->playerCoin->text, "790");
   EXPECT_TRUE(Clicks() == std::vector<std::string>{"claim_x3"}) << "no continue_win on the video path";
+}
+
+TEST_F(WinScreenTest, TheVideoCountsDownAndOffersItsCloseOnlyAtTheEnd) {
+  WaitForVideo();
+  ShowWin();
+  Tap("WatchAds");
+  auto* view = scene().FindFirst<VideoAdCard>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->countdown->text, "2");
+  EXPECT_TRUE(Active(view->skipButton));
+  EXPECT_FALSE(Active(view->closeButton));
+  EXPECT_FALSE(Active(view->earned));
+  RunRealSeconds(kVideoSeconds + 0.1);
+  EXPECT_FALSE(Active(view->skipButton));
+  EXPECT_TRUE(Active(view->closeButton));
+  EXPECT_TRUE(Active(view->earned));
+  EXPECT_FALSE(Active(view->countdownBadge));
 }
 
 TEST_F(WinScreenTest, AVideoClosedEarlyPaysThePlainRewardOnce) {

@@ -31,9 +31,6 @@ void BuildRewardedVideo(GameObject& root) {
                       .color = Color::FromHex(0x58C6FF), .name = "Sky"});
   ui::AddImage(root, {.anchors = ui::anchor::kBottomStretch, .pivot = {0.5f, 0.0f}, .size = {0.0f, 760.0f},
                       .sprite = sprites::kWhite, .color = Color::FromHex(0x3FB0F0), .name = "Sea"});
-  ui::AddImage(root, {.anchors = ui::anchor::kBottom, .pivot = {0.5f, 0.0f}, .position = {0.0f, 560.0f},
-                      .size = {620.0f, 260.0f}, .sprite = sprites::kPanel, .color = Color::FromHex(0xF6E7C8),
-                      .type = ui::ImageType::Sliced, .name = "Track"});
   ui::Image& rays = ui::AddImage(root, {.position = {0.0f, 80.0f}, .size = Vec2(1400.0f), .sprite = sprites::kSunburst,
                                         .color = Color::FromHex(0xFFFFFF, 0.28f), .preserveAspect = true,
                                         .name = "Rays"});
@@ -90,6 +87,7 @@ void BuildRewardedVideo(GameObject& root) {
   uikit::AddText(earned.gameObject(), {.size = {680.0f, 110.0f}, .text = "Reward earned! Close to collect",
                                        .fontSize = 48.0f, .color = Color::FromHex(0xFFFFFF), .name = "Text"});
   earned.gameObject().SetActive(false);
+  card->earned = &earned.gameObject();
 }
 
 }  // namespace velto::content

@@ -75,26 +75,21 @@ void BuildWinScreen(GameObject& root) {
                                        .color = Color::FromHex(0xFFFFFF),
                                        .name = "Reward"});
 
+  // The dial and the needle share one scale of their art, so the needle turns about the
+  // dial's centre (12 art pixels above its bottom edge) and its tip reaches the rim.
+  constexpr float kArtScale = 1.3f;
   ui::Image& dial = ui::AddImage(body, {.pivot = {0.5f, 0.0f},
-                                        .position = {0.0f, -200.0f},
-                                        .size = {780.0f, 420.0f},
+                                        .position = {0.0f, -190.0f},
+                                        .size = Vec2(600.0f, 312.0f) * kArtScale,
                                         .sprite = sprites::kNeedleDial,
-                                        .preserveAspect = true,
                                         .name = "Dial"});
   ui::Image& needle = ui::AddImage(dial.gameObject(), {.anchors = ui::anchor::kBottom,
-                                                       .pivot = {0.5f, 0.0f},
-                                                       .position = {0.0f, 10.0f},
-                                                       .size = {70.0f, 360.0f},
+                                                       .pivot = {0.5f, 0.1f},
+                                                       .position = {0.0f, 12.0f * kArtScale},
+                                                       .size = Vec2(64.0f, 320.0f) * kArtScale,
                                                        .sprite = sprites::kNeedle,
-                                                       .preserveAspect = true,
                                                        .name = "Needle"});
   win->needle = ui::RectOf(needle.gameObject());
-  ui::AddImage(dial.gameObject(), {.anchors = ui::anchor::kBottom,
-                                   .position = {0.0f, 10.0f},
-                                   .size = Vec2(70.0f),
-                                   .sprite = sprites::kCircle,
-                                   .color = kInk,
-                                   .name = "Hub"});
 
   ui::Button& watch = uikit::AddPrimaryButton(body, {.anchors = ui::anchor::kBottom,
                                                      .position = {0.0f, 150.0f},
