@@ -1,5 +1,7 @@
 #include "content/UiKit.h"
 
+#include "platform/ui/UITweens.h"
+
 namespace velto::uikit {
 
 namespace {
@@ -7,6 +9,7 @@ namespace {
 const Color kInk = Color::FromHex(0x27304F);      // outlines and dark text
 const Color kWhite = Color::FromHex(0xFFFFFF);
 constexpr float kButtonOutline = 0.09f;           // button text outline, in line heights
+constexpr float kKnobSeconds = 0.15f;             // a switch's knob slides this long, paused or not
 
 // The flat colour of a tone, for round buttons tinted from white art.
 Color ToneColor(Tone tone) {
@@ -23,6 +26,25 @@ Color ToneColor(Tone tone) {
       break;
   }
   return Color::FromHex(0x3D8BFF);
+}
+
+
+// Primary and secondary buttons differ only in their defaults and their type size.
+template <typename Def>
+ui::Button& LabelledButton(GameObject& parent, const Def& def, float fontScale) {
+  return ui::AddButton(parent, {.anchors = def.anchors,
+                                .pivot = def.pivot,
+                                .position = def.position,
+                                .size = glm::max(def.size, Vec2(kMinTouch)),
+                                .sprite = ButtonSprite(def.tone),
+                                .text = def.text,
+                                .fontSize = fontScale * def.size.y,
+                                .textColor = kWhite,
+                                .outlineColor = kInk,
+                                .outlineWidth = kButtonOutline,
+                                .icon = def.icon,
+                                .onClick = def.onClick,
+                                .name = def.name});
 }
 
 }  // namespace
@@ -44,35 +66,11 @@ int ButtonSprite(Tone tone) {
 }
 
 ui::Button& AddPrimaryButton(GameObject& parent, const PrimaryButtonDef& def) {
-  return ui::AddButton(parent, {.anchors = def.anchors,
-                               .pivot = def.pivot,
-                               .position = def.position,
-                               .size = glm::max(def.size, Vec2(kMinTouch)),
-                               .sprite = ButtonSprite(def.tone),
-                               .text = def.text,
-                               .fontSize = 0.42f * def.size.y,
-                               .textColor = kWhite,
-                               .outlineColor = kInk,
-                               .outlineWidth = kButtonOutline,
-                               .icon = def.icon,
-                               .onClick = def.onClick,
-                               .name = def.name});
+  return LabelledButton(parent, def, 0.42f);
 }
 
 ui::Button& AddSecondaryButton(GameObject& parent, const SecondaryButtonDef& def) {
-  return ui::AddButton(parent, {.anchors = def.anchors,
-                               .pivot = def.pivot,
-                               .position = def.position,
-                               .size = glm::max(def.size, Vec2(kMinTouch)),
-                               .sprite = ButtonSprite(def.tone),
-                               .text = def.text,
-                               .fontSize = 0.38f * def.size.y,
-                               .textColor = kWhite,
-                               .outlineColor = kInk,
-                               .outlineWidth = kButtonOutline,
-                               .icon = def.icon,
-                               .onClick = def.onClick,
-                               .name = def.name});
+  return LabelledButton(parent, def, 0.38f);
 }
 
 ui::Button& AddIconButton(GameObject& parent, const IconButtonDef& def) {
@@ -223,10 +221,10 @@ ui::Toggle& AddSwitch(GameObject& parent, const SwitchDef& def) {
                                                             .size = Vec2(knob),
                                                             .sprite = sprites::kSwitchKnob,
                                                             .name = "Knob"});
-  ui::RectTransform* knobRect = knobImage.rectTransform();
+  if (!def.animateKnob) return toggle;
   const float travel = 0.5f * (size.x - size.y);
-  toggle.onValueChanged.AddListener([knob = Ref<ui::RectTransform>(knobRect), travel](bool on) {
-    if (knob) knob->SetAnchoredPosition({on ? travel : -travel, 0.0f});
+  toggle.onValueChanged.AddListener([knob = Ref<ui::RectTransform>(knobImage.rectTransform()), travel](bool on) {
+    if (knob) ui::DOAnchorPosX(*knob, on ? travel : -travel, kKnobSeconds)->SetIgnoreTimeScale();
   });
   return toggle;
 }

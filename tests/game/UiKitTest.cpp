@@ -97,7 +97,13 @@ TEST_F(UiKitPieces, CoinLabelsProgressBarsAndSwitchesAreWiredForTheScreens) {
   EXPECT_EQ(knob.gameObject().name, "Knob");
   const float offX = knob.anchoredPosition().x;
   sound.SetIsOn(true);
+  headless.app.RunSeconds(0.3);
   EXPECT_GT(knob.anchoredPosition().x, offX) << "the knob slides to the on side";
+  Toggle& music = uikit::AddSwitch(root, {.isOn = false, .animateKnob = false, .name = "Music"});
+  RectTransform& still = *music.transform().GetChild(1).gameObject().GetComponent<RectTransform>();
+  music.SetIsOn(true);
+  headless.app.RunSeconds(0.3);
+  EXPECT_EQ(still.anchoredPosition().x, offX) << "left to the screen that asked for it";
   EXPECT_TRUE(sound.graphic->enabled()) << "the green track shows";
 }
 

@@ -32,6 +32,15 @@ const TextLayout& Label::layout() const {
   return layout_;
 }
 
+const TextLayout& Label::AlignedLayout(float alignX) const {
+  if (alignedFor_ != alignX || alignedText_ != text) {
+    aligned_ = LayoutRichText(FontAtlas::Shared(), ParseRichText(text), alignX);
+    alignedText_ = text;
+    alignedFor_ = alignX;
+  }
+  return aligned_;
+}
+
 float Label::DrawnFontSize() const {
   const RectTransform* rect = rectTransform();
   if (!autoShrink || !rect) return fontSize;
@@ -47,8 +56,7 @@ void Label::Fill(DrawList& list, const DrawContext& context) const {
   if (text.empty()) return;
   const FontAtlas& font = FontAtlas::Shared();
   const float alignX = AlignX(align);
-  // Laid out once left-aligned, the lines are shifted here by the alignment.
-  TextLayout laid = LayoutRichText(font, ParseRichText(text), alignX);
+  const TextLayout& laid = AlignedLayout(alignX);
   const float h = DrawnFontSize();
   const Rect r = context.rect.rect();
   const float lines = static_cast<float>(laid.lines);

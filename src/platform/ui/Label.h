@@ -38,8 +38,11 @@ class Label final : public Graphic {
   void Fill(DrawList& list, const DrawContext& context) const override;
 
  private:
-  mutable std::string laidText_;
-  mutable TextLayout layout_;
+  // Laid out again only when the text or the alignment changes.
+  const TextLayout& AlignedLayout(float alignX) const;
+  mutable std::string laidText_, alignedText_;
+  mutable TextLayout layout_, aligned_;
+  mutable float alignedFor_ = -1.0f;
   mutable bool laidOut_ = false;
 };
 
