@@ -11,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "services/GamePilot.h"
+#include "services/OutsideServices.h"
 
 namespace {
 
@@ -78,6 +79,13 @@ int main(int argc, char** argv) {
   cli.add_flag("--mute", config.mute, "Silence all sound");
   cli.add_option("--audio-capture", config.audioCapturePath, "Write what the sound mix played to this WAV file");
   cli.add_option("--level", level, "Set the stored level before the game boots")->check(CLI::Range(1, 100000));
+  velto::ServiceFlags services;
+  services.watchNetwork = true;
+  cli.add_option("--ads-fill", services.adsFill, "Chance that a rewarded video loads (0 never, 1 always)")
+      ->check(CLI::Range(0.0, 1.0));
+  cli.add_option("--ads-delay", services.adsDelay, "Seconds a rewarded video takes to load")
+      ->check(CLI::Range(0.0, 3600.0));
+  cli.add_flag("--offline", services.offline, "Act as if the device had no network");
   bool autopilot = false;
   velto::GamePilot::Options pilot;
   cli.add_flag("--autopilot", autopilot, "Play by itself through the screens, tapping the buttons");
@@ -97,6 +105,7 @@ int main(int argc, char** argv) {
     velto::log::Info("Velto starting; data in " + config.dataDir);
     if (level > 0) StoreStartLevel(level);
     velto::SetUpGameScene(app);
+    velto::OutsideServices::ApplyFlags(app, services);
     return autopilot ? RunPilot(app, pilot) : app.Run();
   } catch (const velto::DataDirInUse& e) {
     velto::log::Error(e.what());

@@ -1,9 +1,5 @@
 #include "core/GameSetup.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "content/Content.h"
 #include "core/GameManager.h"
 #include "gameplay/CameraMovement.h"
@@ -12,18 +8,15 @@
 #include "platform/ui/UIBuilders.h"
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
+#include "services/Const.h"
 #include "services/FirebaseInit.h"
+#include "services/OutsideServices.h"
 #include "services/ParticleManager.h"
 #include "ui/UIManager.h"
 
 namespace velto {
 
 namespace {
-constexpr const char* kAdjustNames[AdsManager::kAdjustEventCount] = {
-    "APP_LAUNCH", "COMPLETE_TUTORIAL", "COMPLETE_LEVEL", "MULTIPLY_REWARD", "MULTIPLY_CLICK",
-    "UPGRADE",    "LEVEL_START",       "LEVEL_FAIL",     "REVIVE",
-};
-
 Camera& MakeCamera(Scene& scene) {
   GameObject& object = scene.CreateObject("Main Camera");
   auto* camera = object.AddComponent<Camera>();
@@ -38,19 +31,6 @@ Camera& MakeCamera(Scene& scene) {
   return *camera;
 }
 }  // namespace
-
-void LoadServiceConfig(const std::string& path) {
-  std::ifstream in(path);
-  const auto doc = nlohmann::json::parse(in, nullptr, false);
-  if (!in || doc.is_discarded()) {
-    log::Warning("Service settings " + path + " could not be read; attribution events carry no token");
-    return;
-  }
-  auto* ads = AdsManager::Instance();
-  const auto tokens = doc.value("adjust_tokens", nlohmann::json::object());
-  for (int i = 0; i < AdsManager::kAdjustEventCount; ++i)
-    ads->adjustTokens[static_cast<std::size_t>(i)] = tokens.value(kAdjustNames[i], "");
-}
 
 void SetUpGameScene(Application& app) {
   content::RegisterContent(app.assets());
@@ -70,7 +50,8 @@ void SetUpGameScene(Application& app) {
   managers.AddComponent<ParticleManager>();
   auto* ads = managers.AddComponent<AdsManager>();
   ads->firebaseInit = scene.CreateObject("Remote Config").AddComponent<FirebaseInit>();
-  LoadServiceConfig(content::AssetDir() + "/config/services.json");
+  OutsideServices::Install(scene, *ads, ServiceSettings::Load(content::AssetDir() + "/config/services.json"),
+                           app.assets().Load(std::string(Const::UI_PATH) + "RewardedVideo"));
 }
 
 }  // namespace velto

@@ -8,7 +8,5 @@ namespace velto {
 class Application;
 
 void SetUpGameScene(Application& app);
-// Reads the deployment's service settings (attribution tokens) into the ads manager.
-void LoadServiceConfig(const std::string& path);
 
 }  // namespace velto

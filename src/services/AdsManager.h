@@ -16,6 +16,7 @@
 #include "platform/Ref.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/EventLog.h"
+#include "platform/services/InAppReview.h"
 #include "platform/services/SocialSdk.h"
 #include "services/FirebaseInit.h"
 #include "services/SceneSingleton.h"
@@ -41,6 +42,7 @@ class AdsManager final : public SceneSingleton<AdsManager>, public RewardedVideo
   std::array<std::string, kAdjustEventCount> adjustTokens;
   Ref<AdMediationService> mediation;
   Ref<SocialSdkService> socialSdk;
+  Ref<InAppReviewService> inAppReview;  // the store's review flow
 
   void Start() override;
   void OnDestroy() override;

@@ -15,6 +15,9 @@
 #include "ui/UILoading.h"
 #include "ui/UIMenu.h"
 #include "ui/UITransition.h"
+#include "ui/rewards/UILose.h"
+#include "ui/rewards/UIRevive.h"
+#include "ui/rewards/UIWin.h"
 
 namespace velto {
 
@@ -97,6 +100,9 @@ void UIManager::TakeScreenComponents() {
   AddLoadingBar(0.1f);
   uiMenu = PreLoader::Get<UIMenu>(mainMenu.Get());
   uiGameplay = PreLoader::Get<UIGameplay>(gameplay.Get());
+  uiWin = PreLoader::Get<UIWin>(win.Get());
+  uiLose = PreLoader::Get<UILose>(lose.Get());
+  uiRevive = PreLoader::Get<UIRevive>(revive.Get());
   AddLoadingBar(0.1f);
   uiTransition = PreLoader::Get<UITransition>(transition.Get());
   AddLoadingBar(0.1f);
@@ -177,6 +183,7 @@ void UIManager::RunStateAction(UISTATE state) {
       break;
     case UISTATE::SETTINGS: Show(settings, true); break;
     case UISTATE::WIN:
+      if (uiWin) uiWin->EnableUI();
       SetTimeScale(1.0f);
       Show(gameplay, false);
       Show(win, true);
@@ -184,6 +191,7 @@ void UIManager::RunStateAction(UISTATE state) {
       break;
     case UISTATE::LOSE:
       Show(lose, true);
+      if (uiLose) uiLose->EnableUI();
       SetTimeScale(1.0f);
       for (auto* screen : {&gameplay, &revive, &win}) Show(*screen, false);
       break;
@@ -194,6 +202,7 @@ void UIManager::RunStateAction(UISTATE state) {
     case UISTATE::REVIVE:
       Show(gameplay, false);
       Show(revive, true);
+      if (uiRevive) uiRevive->EnableUI();
       break;
     case UISTATE::PRESTIGE: Show(prestige, true); break;
     case UISTATE::PROGRESS_SKIN:

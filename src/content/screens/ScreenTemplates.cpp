@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/screens/RewardScreens.h"
 #include "services/Const.h"
 
 namespace velto::content {
@@ -23,6 +24,11 @@ const std::vector<ScreenEntry> kScreens = {
     {"FirstTutorial", BuildFirstTutorialScreen},
     {"Transition", BuildTransitionScreen},
     {"Raycast", BuildRaycastScreen},
+    {"Revive", BuildReviveScreen},
+    {"Win", BuildWinScreen},
+    {"Lose", BuildLoseScreen},
+    {"NoConnection", BuildNoConnectionScreen},
+    {"RewardedVideo", BuildRewardedVideo},
 };
 }  // namespace
 

@@ -8,8 +8,8 @@
 //    show the count. The sixth arrival runs the owner's last-arrival action.
 //  - Start raises the screen manager's input blocker; who takes it down is the owner's
 //    business (its last-arrival action or the next screen switch).
-//  - A start while a fly is running is refused with a warning (the amounts are the
-//    owner's fields, so a second start would show the wrong count).
+//  - A start while a fly is running lands the running one at once (its payout is stored
+//    already) and then flies the new one; each flight keeps the amounts it started with.
 //  - Tweens run in scaled time: at time scale 0 the coins hang in the air.
 #include <functional>
 #include <vector>
@@ -43,16 +43,19 @@ class CoinFly {
   // tweens' life: a destroyed owner ends the flight silently, the payout already stored.
   void Play(Component& owner);
 
-  bool isFlying() const { return arrived_ < kCoinCount && started_; }
+  bool isFlying() const { return started_ && arrived_ < kCoinCount; }
   int arrivals() const { return arrived_; }
   int shownBalance() const { return shown_; }
 
  private:
   void Arrive();
+  void LandNow();
 
   bool started_ = false;
   int arrived_ = 0;
   int shown_ = 0;
+  int flightTemp_ = 0;   // the amounts of the flight in the air
+  int flightTotal_ = 0;
 };
 
 }  // namespace velto

@@ -15,7 +15,6 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
-#include "platform/Transform.h"
 #include "ui/AdsNotReadyNotice.h"
 #include "ui/rewards/CoinFly.h"
 
@@ -24,6 +23,7 @@ namespace velto {
 namespace ui {
 class Button;
 class Label;
+class RectTransform;
 }  // namespace ui
 
 
@@ -40,7 +40,7 @@ class UIWin final : public Component {
   Ref<ui::Label> rewardText;
   Ref<ui::Button> watchAds;
   Ref<ui::Button> cont;
-  Ref<Transform> needle;
+  Ref<ui::RectTransform> needle;  // turned about the screen axis
   Ref<GameObject> bonus;
   Ref<GameObject> levelBanner;
   AdsNotReadyNotice notice;  // adsNotReady, checkConnection and the CheckConnection handle
