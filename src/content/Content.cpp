@@ -7,6 +7,7 @@
 #include "content/LetterMaterials.h"
 #include "content/StageData.h"
 #include "content/StageLoader.h"
+#include "content/UiAtlas.h"
 #include "content/screens/ScreenTemplates.h"
 #include "platform/AssetDirectory.h"
 #include "services/Const.h"
@@ -47,6 +48,7 @@ void RegisterContent(AssetStore& assets) {
   RegisterEffects(assets);
   RegisterAudioFiles(assets);
   RegisterScreens(assets);
+  RegisterUiAtlas();
 }
 
 }  // namespace velto::content

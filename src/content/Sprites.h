@@ -22,8 +22,8 @@ inline constexpr int kSwitchTrack = 13;   // on/off switch pill (tint it)
 inline constexpr int kSwitchKnob = 14;
 inline constexpr int kBadge = 15;         // red notification dot
 inline constexpr int kTutorialHand = 16;
-inline constexpr int kNeedleDial = 17;    // the win screen's multiplier scale, x3 x2 x4 x2 x3
-inline constexpr int kNeedle = 18;        // pivot at the bottom centre of its picture
+inline constexpr int kNeedleDial = 17;    // the win screen's multiplier scale, x3 x2 x4 x2 x3; centre at pivot (0.5, 0.04)
+inline constexpr int kNeedle = 18;        // turns about its hub: pivot (0.5, 0.1)
 inline constexpr int kCoin = 19;
 inline constexpr int kRibbon = 20;        // title banner, nine-slice
 inline constexpr int kDecoration = 21;    // the prestige rank gem
@@ -55,5 +55,9 @@ inline constexpr int kGlow = 46;          // soft white radial glow
 inline constexpr int kSunburst = 47;      // rays behind a reward (rotate it)
 inline constexpr int kCheckbox = 48;      // rounded box a check mark sits in
 inline constexpr int kLogo = 49;          // the game's name
+
+// Where the dial's centre and the needle's hub sit in their pictures (as RectTransform pivots).
+inline constexpr float kNeedleDialPivotY = 12.0f / 312.0f;
+inline constexpr float kNeedlePivotY = 32.0f / 320.0f;
 
 }  // namespace velto::sprites

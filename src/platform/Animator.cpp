@@ -7,6 +7,9 @@
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace velto {
 
@@ -43,7 +46,7 @@ void Animator::Update() {
   const State* s = Find(current_);
   if (!s) return;
   const float rate = s->speedParameter.empty() ? 1.0f : GetFloat(s->speedParameter) * s->speedScale;
-  time_ += scene().time().deltaTime() * rate;
+  time_ += (unscaledTime ? scene().time().unscaledDeltaTime() : scene().time().deltaTime()) * rate;
   Apply(*s);
 }
 
@@ -73,6 +76,25 @@ Vec3 Sample(const std::vector<Animator::Key>& keys, float time) {
   }
   return keys.back().value;
 }
+
+void SetAlpha(GameObject& target, float alpha) {
+  if (auto* group = target.GetComponent<ui::CanvasGroup>())
+    group->alpha = alpha;
+  else if (auto* graphic = target.GetComponent<ui::Graphic>())
+    graphic->color.a = alpha;
+}
+
+void ApplyUI(Animator::Property property, GameObject& target, const Vec3& v) {
+  if (property == Animator::Property::Alpha) return SetAlpha(target, v.x);
+  if (property == Animator::Property::FillAmount) {
+    if (auto* image = target.GetComponent<ui::Image>()) image->SetFillAmount(v.x);
+    return;
+  }
+  auto* rect = target.GetComponent<ui::RectTransform>();
+  if (!rect) return;
+  if (property == Animator::Property::AnchoredPosition) rect->SetAnchoredPosition(Vec2(v));
+  if (property == Animator::Property::SizeDelta) rect->SetSizeDelta(Vec2(v));
+}
 }  // namespace
 
 void Animator::Apply(const State& state) {
@@ -87,6 +109,7 @@ void Animator::Apply(const State& state) {
       case Property::LocalPosition: target->SetLocalPosition(v); break;
       case Property::LocalEulerAngles: target->SetLocalEulerAngles(v); break;
       case Property::LocalScale: target->SetLocalScale(v); break;
+      default: ApplyUI(track.property, target->gameObject(), v); break;
     }
   }
 }

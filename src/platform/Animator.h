@@ -5,6 +5,10 @@
 // state at once; keys are sampled linearly, a looping state wraps, a non-looping one
 // holds its last key. Tracks address children by a path of child names ("Lid/Hinge").
 // A state with a speed parameter plays at that float parameter times its speed scale.
+// UI properties: AnchoredPosition and SizeDelta (x, y) of the target's RectTransform,
+// Alpha (x) of its CanvasGroup or else of its graphic's colour, FillAmount (x) of its
+// Image; a target without that component is skipped. With unscaledTime the animator
+// runs on real time (screens that animate while the game is paused).
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,7 +20,7 @@ namespace velto {
 
 class Animator final : public Component {
  public:
-  enum class Property { LocalPosition, LocalEulerAngles, LocalScale };
+  enum class Property { LocalPosition, LocalEulerAngles, LocalScale, AnchoredPosition, SizeDelta, Alpha, FillAmount };
   struct Key {
     float time;
     Vec3 value;
@@ -37,6 +41,7 @@ class Animator final : public Component {
 
   std::vector<State> states;
   std::string defaultState;
+  bool unscaledTime = false;
 
   void Play(const std::string& stateName);
   const std::string& currentState() const { return current_; }

@@ -15,6 +15,7 @@
 
 #include "platform/AssetDirectory.h"
 #include "platform/Log.h"
+#include "platform/ui/SpriteAtlas.h"
 
 namespace velto {
 
@@ -24,9 +25,11 @@ constexpr char32_t kFirstChar = 32, kLastChar = 126;
 constexpr int kCharCount = kLastChar - kFirstChar + 1;
 constexpr int kLinePixels = 64;  // the baked size: one line is this many atlas pixels
 constexpr int kCellGap = 2;
-constexpr int kSpriteCell = 96;
-constexpr float kSpriteArtRadius = 44.0f;
-constexpr float kSpriteLines = 0.84f;  // drawn height of the sprite art, in lines
+constexpr int kDiscCell = 96;
+constexpr float kDiscArtRadius = 44.0f;
+constexpr float kSpriteLines = 0.84f;  // height of a sprite in a line of text
+constexpr float kSpriteGap = 0.08f;    // space after a sprite, in lines
+constexpr float kCapsMiddle = 0.35f;   // about half the cap height: sprites sit centred on capitals
 
 // ---- font files -------------------------------------------------------------------------
 
@@ -127,15 +130,15 @@ using Shape = std::function<float(Vec2)>;  // signed distance in pixels, negativ
 class SpriteCanvas {
  public:
   explicit SpriteCanvas(Color background)
-      : px_(kSpriteCell * kSpriteCell, {background.r, background.g, background.b, 0}) {}
+      : px_(kDiscCell * kDiscCell, {background.r, background.g, background.b, 0}) {}
 
   void Paint(const Shape& shape, Color c) {
-    for (int y = 0; y < kSpriteCell; ++y) {
-      for (int x = 0; x < kSpriteCell; ++x) {
-        const Vec2 p(x + 0.5f - kSpriteCell * 0.5f, kSpriteCell * 0.5f - (y + 0.5f));
+    for (int y = 0; y < kDiscCell; ++y) {
+      for (int x = 0; x < kDiscCell; ++x) {
+        const Vec2 p(x + 0.5f - kDiscCell * 0.5f, kDiscCell * 0.5f - (y + 0.5f));
         const float a = std::clamp(0.5f - shape(p), 0.0f, 1.0f) * c.a;
         if (a <= 0.0f) continue;
-        Vec4& dst = px_[static_cast<std::size_t>(y * kSpriteCell + x)];
+        Vec4& dst = px_[static_cast<std::size_t>(y * kDiscCell + x)];
         const float outA = a + dst.a * (1.0f - a);
         const Vec3 rgb = (Vec3(c.r, c.g, c.b) * a + Vec3(dst) * dst.a * (1.0f - a)) / outA;
         dst = Vec4(rgb, outA);
@@ -160,77 +163,9 @@ Shape Disc(Vec2 centre, float radius) {
   return [=](Vec2 p) { return glm::length(p - centre) - radius; };
 }
 
-Shape Ring(float radius, float halfWidth) {
-  return [=](Vec2 p) { return std::abs(glm::length(p) - radius) - halfWidth; };
-}
-
-Shape Grown(Shape s, float by) {
-  return [s = std::move(s), by](Vec2 p) { return s(p) - by; };
-}
-
-Shape Polygon(std::vector<Vec2> points) {
-  return [pts = std::move(points)](Vec2 p) {
-    float best = std::numeric_limits<float>::max();
-    bool inside = false;
-    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-      const Vec2 a = pts[j], b = pts[i], ab = b - a;
-      const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-      best = std::min(best, glm::length(p - a - ab * t));
-      if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * ab.x) inside = !inside;
-    }
-    return inside ? -best : best;
-  };
-}
-
-std::vector<Vec2> StarPoints(float outer, float inner) {
-  std::vector<Vec2> pts;
-  for (int i = 0; i < 10; ++i) {
-    const float angle = glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / 5.0f;
-    const float r = i % 2 ? inner : outer;
-    pts.emplace_back(r * std::cos(angle), r * std::sin(angle));
-  }
-  return pts;
-}
-
-std::vector<std::uint8_t> PaintCoin() {
-  constexpr float R = kSpriteArtRadius;
-  SpriteCanvas c(Color::FromHex(0x7A4A00));
-  c.Paint(Disc({0, 0}, R), Color::FromHex(0x7A4A00));
-  c.Paint(Disc({0, 0}, R - 3.5f), Color::FromHex(0xD8920F));
-  c.Paint(Disc({0, -1.5f}, R - 9.0f), Color::FromHex(0xFFC42E));
-  c.Paint(Ring(R * 0.58f, 2.0f), Color::FromHex(0xE49F16));
-  c.Paint(Disc({-R * 0.3f, R * 0.3f}, R * 0.17f), Color::FromHex(0xFFF6C8, 0.85f));
-  c.Paint(Disc({R * 0.05f, R * 0.46f}, R * 0.08f), Color::FromHex(0xFFF6C8, 0.7f));
-  return c.Bytes();
-}
-
-std::vector<std::uint8_t> PaintStar() {
-  constexpr float R = kSpriteArtRadius;
-  const Shape star = Polygon(StarPoints(R - 4.0f, (R - 4.0f) * 0.48f));
-  SpriteCanvas c(Color::FromHex(0x9A6400));
-  c.Paint(Grown(star, 4.0f), Color::FromHex(0x9A6400));
-  c.Paint(star, Color::FromHex(0xFFD54A));
-  c.Paint(Grown(star, -7.0f), Color::FromHex(0xFFF7D6));
-  return c.Bytes();
-}
-
-std::vector<std::uint8_t> PaintDiamond() {
-  constexpr float R = kSpriteArtRadius - 4.0f;
-  const Shape gem = Polygon({{-R, 0.3f * R}, {-0.55f * R, 0.8f * R}, {0.55f * R, 0.8f * R}, {R, 0.3f * R}, {0, -R}});
-  const Shape crown = Polygon({{-R, 0.3f * R}, {-0.55f * R, 0.8f * R}, {0.55f * R, 0.8f * R}, {R, 0.3f * R}});
-  const Shape facet = Polygon({{-0.35f * R, 0.3f * R}, {0.35f * R, 0.3f * R}, {0, -R}});
-  SpriteCanvas c(Color::FromHex(0x1C4F7A));
-  c.Paint(Grown(gem, 4.0f), Color::FromHex(0x1C4F7A));
-  c.Paint(gem, Color::FromHex(0x43C6F0));
-  c.Paint(Grown(facet, -1.0f), Color::FromHex(0x7FDCFA));
-  c.Paint(Grown(crown, -2.0f), Color::FromHex(0xB9F1FF));
-  c.Paint(Disc({-0.45f * R, 0.55f * R}, 0.12f * R), Color::FromHex(0xFFFFFF, 0.9f));
-  return c.Bytes();
-}
-
 std::vector<std::uint8_t> PaintDisc() {
   SpriteCanvas c(Color::FromHex(0xFFFFFF));
-  c.Paint(Disc({0, 0}, kSpriteArtRadius), Color::FromHex(0xFFFFFF));
+  c.Paint(Disc({0, 0}, kDiscArtRadius), Color::FromHex(0xFFFFFF));
   return c.Bytes();
 }
 
@@ -272,7 +207,7 @@ std::vector<std::string> FontAtlas::DefaultFontFiles() {
 
 FontAtlas::FontAtlas(const std::vector<std::string>& fontFiles)
     : rgba_(static_cast<std::size_t>(kSize) * kSize * 4, 0) {
-  BakeSprites();
+  BakeDisc();
   if (!LoadFont(fontFiles))
     log::Warning(
         "No font found (looked for Comfortaa-Bold.ttf and DejaVuSans-Bold.ttf in VELTO_FONT_DIR, "
@@ -341,18 +276,7 @@ Glyph FontAtlas::BakeGlyph(const stbtt_fontinfo& font, char32_t c, float scale) 
   return g;
 }
 
-void FontAtlas::BakeSprites() {
-  const std::vector<std::uint8_t> art[kSpriteCount] = {PaintCoin(), PaintStar(), PaintDiamond(), PaintDisc()};
-  const float half = 0.5f * kSpriteLines * kSpriteCell / (2.0f * kSpriteArtRadius);
-  for (int i = 0; i < kSpriteCount; ++i) {
-    Glyph g = Place(kSpriteCell, kSpriteCell, art[i]);
-    const float middle = 0.35f;  // about half the cap height: sprites sit centred on capitals
-    g.quad.min = {0.5f * kSpriteLines - half, middle - half};
-    g.quad.max = {0.5f * kSpriteLines + half, middle + half};
-    g.advance = kSpriteLines + 0.08f;
-    sprites_[i] = g;
-  }
-}
+void FontAtlas::BakeDisc() { disc_ = Place(kDiscCell, kDiscCell, PaintDisc()); }
 
 Glyph FontAtlas::Place(int width, int height, const std::vector<std::uint8_t>& rgba) {
   if (penX_ + width > kSize) {
@@ -388,25 +312,27 @@ float FontAtlas::Kerning(char32_t left, char32_t right) const {
   return kerning_[static_cast<std::size_t>((left - kFirstChar) * kCharCount + (right - kFirstChar))];
 }
 
-const Glyph& FontAtlas::Sprite(int index) const {
-  switch (index) {
-    case 19:
-      return sprites_[kCoin];
-    case 0:
-      return sprites_[kStar];
-    case 21:
-      return sprites_[kDiamond];
-    default:
-      return sprites_[kDisc];
-  }
-}
-
 float FontAtlas::OutlineEdge(float widthInLines) const {
   const float pixels = widthInLines * kLinePixels;
   return std::clamp(0.5f - pixels * (0.5f / kSpreadPixels), 0.02f, 0.5f);
 }
 
 // ---- layout ------------------------------------------------------------------------------
+
+Glyph SpriteGlyph(int index) {
+  const ui::SpriteAtlas* sprites = ui::SpriteAtlas::Shared();
+  const ui::Sprite* sprite = sprites ? sprites->Find(index) : nullptr;
+  Glyph g;
+  g.advance = kSpriteLines + kSpriteGap;
+  if (!sprite || sprite->size.y <= 0.0f) return g;
+  const float width = kSpriteLines * sprite->size.x / sprite->size.y;
+  g.quad.min = {0.0f, kCapsMiddle - 0.5f * kSpriteLines};
+  g.quad.max = {width, kCapsMiddle + 0.5f * kSpriteLines};
+  g.quad.uvMin = sprite->uvMin;
+  g.quad.uvMax = sprite->uvMax;
+  g.advance = width + kSpriteGap;
+  return g;
+}
 
 namespace {
 
@@ -454,7 +380,7 @@ TextLayout LayoutRichText(const FontAtlas& atlas, const std::vector<RichRun>& ru
   LineBuilder line(layout, alignX);
   for (const RichRun& run : runs) {
     if (run.sprite >= 0) {
-      line.Add(atlas.Sprite(run.sprite), run.scale, run.raise, run, true);
+      line.Add(SpriteGlyph(run.sprite), run.scale, run.raise, run, true);
       continue;
     }
     char32_t previous = 0;

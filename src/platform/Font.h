@@ -1,13 +1,13 @@
 #pragma once
 // Font atlas and text layout for labels.
 // Rules: the display face (Comfortaa Bold, else DejaVu Sans Bold; VELTO_FONT_DIR is
-// searched first) and the rich-text sprites are baked once per process into one
-// 1024 x 1024 RGBA image. Glyphs (ASCII 32..126; anything else draws '?') are signed
-// distance fields in alpha with the edge at 0.5, so one image serves every size and any
-// outline up to kSpreadPixels wide. Sprites are colour images: 19 coin, 0 prestige star,
-// 21 diamond, any other index a white disc (also the source of rounded panels).
-// All sizes are in line heights. Without a font one warning is logged and letters are
-// skipped; sprites still draw.
+// searched first) is baked once per process into one 1024 x 1024 RGBA image, with a
+// white disc (the source of rounded panels and plain rectangles). Glyphs (ASCII 32..126;
+// anything else draws '?') are signed distance fields in alpha with the edge at 0.5, so
+// one image serves every size and any outline up to kSpreadPixels wide. Rich-text
+// sprites are not the font's: <sprite=N> draws sprite N of the registered UI atlas
+// (ui/SpriteAtlas.h), and keeps its space when there is none. All sizes are in line
+// heights. Without a font one warning is logged and letters are skipped; sprites still draw.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,9 +47,8 @@ class FontAtlas {
   // Null when there is no font; unknown characters give the '?' glyph.
   const Glyph* Find(char32_t codepoint) const;
   float Kerning(char32_t left, char32_t right) const;
-  const Glyph& Sprite(int index) const;
-  // The white disc sprite, cut into nine slices for rounded panels.
-  const AtlasQuad& disc() const { return sprites_[kDisc].quad; }
+  // The white disc, cut into nine slices for rounded panels; its centre is white.
+  const AtlasQuad& disc() const { return disc_.quad; }
 
   float ascent() const { return ascent_; }
   float capHeight() const { return capHeight_; }
@@ -59,18 +58,17 @@ class FontAtlas {
   const std::vector<std::uint8_t>& rgba() const { return rgba_; }
 
  private:
-  enum SpriteSlot { kCoin, kStar, kDiamond, kDisc, kSpriteCount };
   bool LoadFont(const std::vector<std::string>& fontFiles);
   void BakeGlyphs(const std::vector<unsigned char>& ttf);
   Glyph BakeGlyph(const stbtt_fontinfo& font, char32_t c, float scale);
-  void BakeSprites();
+  void BakeDisc();
   Glyph Place(int width, int height, const std::vector<std::uint8_t>& rgba);
 
   std::vector<std::uint8_t> rgba_;
   int penX_ = 0, penY_ = 0, rowHeight_ = 0;  // shelf packer
   std::vector<Glyph> glyphs_;                // ASCII 32..126
   std::vector<float> kerning_;               // 95 x 95
-  Glyph sprites_[kSpriteCount];
+  Glyph disc_;
   bool hasFont_ = false;
   std::string fontPath_;
   float linePixels_ = 64.0f;
@@ -80,7 +78,7 @@ class FontAtlas {
 // One placed glyph or sprite of a laid-out text.
 struct LaidGlyph {
   AtlasQuad quad;  // in line heights; first baseline at y 0, y up
-  bool sprite = false;
+  bool sprite = false;  // uv in the UI sprite atlas, not the font's
   Color color;
   bool hasColor = false;
 };
@@ -92,6 +90,10 @@ struct TextLayout {
 };
 
 // Lays out rich runs; each line is shifted left by alignX times its width (0.5 centres).
+// Sprites come from the registered UI atlas.
 TextLayout LayoutRichText(const FontAtlas& atlas, const std::vector<RichRun>& runs, float alignX);
+// A sprite as it sits in a line of text: about the capitals' height, centred on them,
+// as wide as its picture's aspect makes it; no quad (only its space) when there is none.
+Glyph SpriteGlyph(int index);
 
 }  // namespace velto

@@ -13,6 +13,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "platform/Application.h"
 #include "platform/GLResources.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -22,6 +23,7 @@
 #include "platform/Shaders.h"
 #include "platform/TextBatch.h"
 #include "platform/Window.h"
+#include "platform/ui/UIRenderer.h"
 
 namespace velto {
 
@@ -177,6 +179,7 @@ class GLRenderer final : public Renderer {
   void AddWorldLabels(const std::vector<TextLabel*>& labels, const CameraView& camera);
   void DrawText(const Drawables& d, const CameraView* camera);
   void DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest);
+  void DrawUI();
 
   Window& window_;
   ViewRect view_{0, 0, 0, 0};
@@ -186,6 +189,7 @@ class GLRenderer final : public Renderer {
   std::unique_ptr<GlProgram> toon_, water_, unlit_, outline_, sky_, textProgram_;
   GLuint emptyVao_ = 0, textVao_ = 0, textBuffer_ = 0, atlasTexture_ = 0;
   TextBatch text_;
+  std::unique_ptr<ui::UIRenderer> ui_;
   std::vector<DrawItem> opaque_, transparent_;
   std::vector<MeshInstance> instances_;
   RenderStats stats_;
@@ -194,6 +198,7 @@ class GLRenderer final : public Renderer {
 
 GLRenderer::~GLRenderer() {
   meshes_.reset();
+  ui_.reset();
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &textVao_);
   glDeleteBuffers(1, &textBuffer_);
@@ -215,19 +220,10 @@ bool GLRenderer::Init() {
   glGenBuffers(1, &textBuffer_);
   glBindVertexArray(textVao_);
   glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
-  constexpr auto stride = static_cast<GLsizei>(sizeof(TextVertex));
-  auto attribute = [](GLuint location, GLint size, GLenum type, bool normalized, std::size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, type, normalized ? GL_TRUE : GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offset));
-  };
-  attribute(0, 3, GL_FLOAT, false, offsetof(TextVertex, position));
-  attribute(1, 2, GL_FLOAT, false, offsetof(TextVertex, uv));
-  attribute(2, 4, GL_UNSIGNED_BYTE, true, offsetof(TextVertex, color));
-  attribute(3, 4, GL_UNSIGNED_BYTE, true, offsetof(TextVertex, outline));
-  attribute(4, 2, GL_FLOAT, false, offsetof(TextVertex, params));
+  ui::DescribeTextVertices();
   glBindVertexArray(0);
   UploadAtlas();
+  ui_ = std::make_unique<ui::UIRenderer>();
   return true;
 }
 
@@ -291,11 +287,13 @@ void GLRenderer::DrawScene(Scene& scene) {
     const CameraView camera = ViewOf(*d.camera, view_.width, view_.height);
     DrawMeshes(d, camera, *d.camera, static_cast<float>(scene.time().time()));
     DrawText(d, &camera);
+    DrawUI();
   } else {
     if (!warnedNoCamera_) log::Warning("No active Camera in the scene: only the sky and screen text are drawn");
     warnedNoCamera_ = true;
     DrawSky(defaults, -1.0f);
     DrawText(d, nullptr);
+    DrawUI();
   }
 }
 
@@ -464,10 +462,7 @@ void GLRenderer::DrawText(const Drawables& d, const CameraView* camera) {
   glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TextVertex)), vertices.data(),
                GL_STREAM_DRAW);
-  textProgram_->Use();
-  textProgram_->Set("uAtlas", 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  ui_->BindTextures(*textProgram_, atlasTexture_);
   glBindVertexArray(textVao_);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -485,6 +480,13 @@ void GLRenderer::DrawTextRange(std::size_t first, std::size_t count, const Mat4&
   textProgram_->Set("uMatrix", matrix);
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
   ++stats_.drawCalls;
+}
+
+// The UI of every canvas, over everything else.
+void GLRenderer::DrawUI() {
+  if (!Application::Exists()) return;
+  ui_->BindTextures(*textProgram_, atlasTexture_);
+  ui_->Draw(Application::Current().ui(), *textProgram_, view_, stats_);
 }
 
 // Frames go straight to the window, so a screenshot draws the scene once more offscreen.

@@ -16,6 +16,8 @@ struct RenderStats {
   int meshInstances = 0;  // drawn, after culling
   int triangles = 0;      // of meshes, outlines included
   int textQuads = 0;
+  int uiDrawCalls = 0;  // of these, the UI's
+  int uiQuads = 0;
   int cachedMeshes = 0;  // uploaded and still alive
 };
 

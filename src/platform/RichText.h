@@ -1,7 +1,7 @@
 #pragma once
 // Rich text: the small markup the game's labels use.
-// Tags: <sprite=N> (an icon from the game's sprite sheet: 19 coin, 0 prestige mark,
-// 21 rank decoration), <sup>..</sup> (smaller, raised), <voffset=N>..</voffset>
+// Tags: <sprite=N> (sprite N of the registered UI atlas, see ui/SpriteAtlas.h),
+// <sup>..</sup> (smaller, raised), <voffset=N>..</voffset>
 // (raised by N em/100 when N has no unit, N em with "em"; one em counts as one line),
 // <color=#RRGGBB>..</color> (or #RRGGBBAA). Tags left open run to the end; a closing tag
 // with nothing open is dropped. Unknown or malformed tags are shown as typed, so a label

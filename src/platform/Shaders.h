@@ -181,7 +181,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aOutline;
-layout(location = 4) in vec2 aParams;  // x outline edge of the distance field, y 1 for colour images
+layout(location = 4) in vec2 aParams;  // x outline edge of the distance field, y what is sampled (see below)
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
@@ -201,14 +201,18 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 in vec2 vParams;
-uniform sampler2D uAtlas;
+uniform sampler2D uAtlas;    // the font: letters as distance fields, colour art
+uniform sampler2D uSprites;  // the UI sprite atlas
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uAtlas, vUv);
+  // vParams.y: 0 a letter of the font, 1 colour art of the font atlas, 2 a UI sprite.
   vec4 c;
-  if (vParams.y > 0.5) {
-    c = t * vColor;
+  if (vParams.y > 1.5) {
+    c = texture(uSprites, vUv) * vColor;
+  } else if (vParams.y > 0.5) {
+    c = texture(uAtlas, vUv) * vColor;
   } else {
+    vec4 t = texture(uAtlas, vUv);
     float w = clamp(fwidth(t.a) * 0.75, 0.004, 0.25);
     float fill = smoothstep(0.5 - w, 0.5 + w, t.a);
     float outer = smoothstep(vParams.x - w, vParams.x + w, t.a);

@@ -51,7 +51,7 @@ void TextBatch::AddText(const TextLayout& layout, const TextFrame& frame, const 
     auto at = [&](float x, float y) { return frame.origin + frame.right * x + frame.up * y; };
     const Vec3 corners[4] = {at(g.quad.min.x, g.quad.min.y), at(g.quad.max.x, g.quad.min.y),
                              at(g.quad.max.x, g.quad.max.y), at(g.quad.min.x, g.quad.max.y)};
-    AddQuad(corners, g.quad, color, outline, g.sprite ? Vec2(0.5f, 1.0f) : Vec2(edge, 0.0f));
+    AddQuad(corners, g.quad, color, outline, g.sprite ? Vec2(0.5f, 2.0f) : Vec2(edge, 0.0f));
   }
 }
 

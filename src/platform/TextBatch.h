@@ -21,7 +21,7 @@ struct TextVertex {
   Vec2 uv;
   std::uint8_t color[4];
   std::uint8_t outline[4];
-  Vec2 params;  // x: distance-field value where the outline ends; y: 1 for colour images
+  Vec2 params;  // x: distance-field value where the outline ends; y: 0 letter, 1 font-atlas art, 2 UI sprite
 };
 
 // Where a laid-out text goes: its layout origin and the vectors of one line height to

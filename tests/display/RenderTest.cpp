@@ -11,6 +11,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "content/UiAtlas.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -127,6 +128,7 @@ TEST_F(RenderTest, BasicSceneShowsBallLabelWaterHudAndKeepsRightOnTheRight) {
   TextLabel& letter = AddLabel(ball, "A");
   letter.color = Color::FromHex(kLetter);
   AddMesh(Mesh::Box(), Material::Toon("right", Color::FromHex(kRightBox)), centre + Vec3(4, 0, 0), Vec3(1.5f));
+  ASSERT_TRUE(content::RegisterUiAtlas()) << "the coin is the game's sprite";
   auto* hud = scene().CreateObject("Hud").AddComponent<ScreenText>();
   hud->text = "<sprite=19> 120";
   hud->position = {270, 40};

@@ -10,6 +10,7 @@
 #include "platform/Render.h"
 #include "platform/TextBatch.h"
 #include "support/HeadlessApp.h"
+#include "support/SpriteFixture.h"
 
 namespace velto {
 namespace {
@@ -46,6 +47,7 @@ TEST(TextLayout, UnreadableFontsAreSkippedAndWithoutAnyOnlySpritesDraw) {
   const std::string bytes = std::string("\x00\x01\x00\x00", 4) + " this is no font at all";
   std::ofstream(garbage, std::ios::binary) << bytes;
   log::ClearRecent();
+  const test::ScopedSpriteAtlas sprites;
   const FontAtlas none({"/nonexistent/Comfortaa-Bold.ttf", garbage.string()});
   EXPECT_FALSE(none.hasFont());
   EXPECT_TRUE(log::Contains("Font file " + garbage.string() + " could not be read"));
@@ -62,6 +64,7 @@ TEST(TextLayout, UnreadableFontsAreSkippedAndWithoutAnyOnlySpritesDraw) {
 }
 
 TEST(TextLayout, AlignmentShiftsEachLineByItsWidth) {
+  const test::ScopedSpriteAtlas sprites;
   for (const char* text : {"Hello", "A<sprite=19>7", "wide line\nshort"}) {
     const TextLayout left = Layout(text, 0.0f), centre = Layout(text, 0.5f), right = Layout(text, 1.0f);
     ASSERT_EQ(left.glyphs.size(), right.glyphs.size()) << text;
@@ -100,18 +103,33 @@ TEST(TextLayout, UnknownCharactersShowAsQuestionMarks) {
   }
 }
 
-TEST(TextLayout, SpritesComeFromTheirOwnCells) {
-  const Glyph& coin = Atlas().Sprite(19);
-  const Glyph& star = Atlas().Sprite(0);
-  const Glyph& diamond = Atlas().Sprite(21);
-  EXPECT_NE(coin.quad.uvMin, star.quad.uvMin);
-  EXPECT_NE(star.quad.uvMin, diamond.quad.uvMin);
-  EXPECT_EQ(Atlas().Sprite(7).quad.uvMin, Atlas().disc().uvMin) << "other indices draw the plain disc";
-  const TextLayout t = Layout("<sprite=19>5");
-  ASSERT_EQ(t.glyphs.size(), 2u);
+TEST(TextLayout, SpritesComeFromTheRegisteredAtlas) {
+  const test::ScopedSpriteAtlas sprites;
+  const TextLayout t = Layout("<sprite=19>5<sprite=21>");
+  ASSERT_EQ(t.glyphs.size(), 3u);
   EXPECT_TRUE(t.glyphs[0].sprite);
   EXPECT_FALSE(t.glyphs[1].sprite);
+  EXPECT_EQ(t.glyphs[0].quad.uvMin, sprites.atlas().Find(19)->uvMin);
+  EXPECT_EQ(t.glyphs[2].quad.uvMax, sprites.atlas().Find(21)->uvMax);
   EXPECT_GT(t.glyphs[1].quad.min.x, t.glyphs[0].quad.min.x + 0.5f) << "the digit follows the coin";
+  const auto width = [](const LaidGlyph& g) { return g.quad.max.x - g.quad.min.x; };
+  const auto height = [](const LaidGlyph& g) { return g.quad.max.y - g.quad.min.y; };
+  EXPECT_NEAR(width(t.glyphs[0]), height(t.glyphs[0]), 1e-5f) << "a square sprite stays square";
+  EXPECT_NEAR(width(t.glyphs[2]), 2.0f * height(t.glyphs[2]), 1e-5f) << "a wide sprite keeps its aspect";
+  EXPECT_LT(t.glyphs[0].quad.min.y, 0.1f);
+  EXPECT_GT(t.glyphs[0].quad.max.y, Atlas().capHeight() - 0.1f) << "about the capitals' height";
+}
+
+TEST(TextLayout, AMissingSpriteKeepsItsSpaceAndDrawsNothing) {
+  const float digitAlone = Layout("5").glyphs[0].quad.min.x;
+  for (const bool withAtlas : {true, false}) {
+    std::unique_ptr<test::ScopedSpriteAtlas> sprites;
+    if (withAtlas) sprites = std::make_unique<test::ScopedSpriteAtlas>();
+    else ui::SpriteAtlas::SetShared(nullptr);
+    const TextLayout t = Layout("<sprite=7>5");  // the fixture has no sprite 7
+    ASSERT_EQ(t.glyphs.size(), 1u) << "only the digit";
+    EXPECT_GT(t.glyphs[0].quad.min.x, digitAlone + 0.5f) << "after the sprite's space";
+  }
 }
 
 TEST(TextBatch, WorldLabelsCentreOnTheirAnchorInTheirPlane) {
@@ -144,6 +162,7 @@ TEST(TextBatch, ScreenTextHangsFromItsPositionAndAligns) {
 }
 
 TEST(TextBatch, PanelIsDrawnFirstAndHoldsTheText) {
+  const test::ScopedSpriteAtlas sprites;
   TextBatch batch(Atlas());
   ScreenText text;
   text.text = "<sprite=19> 1,250";
@@ -169,12 +188,13 @@ TEST(TextBatch, ColoursAndOutlinesPerGlyph) {
   label.color = Color::FromHex(0xFFE14D);
   label.outlineColor = Color::FromHex(0x101020);
   label.outlineWidth = 0.15f;
+  const test::ScopedSpriteAtlas sprites;
   batch.AddWorldLabel(label, Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0), 1.0f);
   const auto& v = batch.vertices();
   ASSERT_EQ(v.size(), 18u);
   const auto rgb = [](const TextVertex& t) { return (t.color[0] << 16) | (t.color[1] << 8) | t.color[2]; };
   EXPECT_EQ(rgb(v[0]), 0xFFFFFF) << "the coin keeps its own colours";
-  EXPECT_EQ(v[0].params.y, 1.0f);
+  EXPECT_EQ(v[0].params.y, 2.0f) << "drawn from the UI sprite atlas";
   EXPECT_EQ(rgb(v[6]), 0xFFE14D);
   EXPECT_EQ(rgb(v[12]), 0x00FF00);
   EXPECT_EQ(v[6].outline[2], 0x20);

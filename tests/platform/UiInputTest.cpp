@@ -2,39 +2,23 @@
 // on release over themselves, and a press the UI took never reaches gameplay.
 #include <gtest/gtest.h>
 
-#include "platform/ui/UIBuilders.h"
-#include "platform/ui/UISystem.h"
-#include "support/HeadlessApp.h"
+#include <string>
+#include <vector>
+
+#include "platform/ui/RectMask.h"
+#include "support/UiFixture.h"
 
 namespace velto {
 namespace {
 
 using namespace velto::ui;
 
-class UiInput : public ::testing::Test {
- protected:
-  test::HeadlessApp headless;
-  Application& app = headless.app;
-  Canvas& canvas = AddRootCanvas(app.scene());
-  GameObject& root = canvas.gameObject();
-
-  void SetUp() override { app.RunFrames(1); }
-
-  Vec2 CenterOf(Component& c) {
-    return app.ui().ViewCenterOf(*c.gameObject().GetComponent<RectTransform>());
-  }
-  void Tap(Vec2 at) {
-    app.input().PointerDown(at.x, at.y);
-    app.Frame();
-    app.input().PointerUp(at.x, at.y);
-    app.Frame();
-  }
-};
+using UiInput = test::UiTest;
 
 TEST_F(UiInput, ButtonClicksWhenTappedAtItsCentre) {
   int clicks = 0;
   Button& play = AddButton(root, {.position = {0, -300}, .size = {400, 160}, .onClick = [&] { ++clicks; }, .name = "Play"});
-  app.RunFrames(1);
+  Settle();
   const Vec2 centre = CenterOf(play);
   // 1080 x 1920 reference on a 540 x 960 view: half scale, y down from the top-left.
   EXPECT_NEAR(centre.x, 270.0f, 0.01f);
@@ -48,7 +32,7 @@ TEST_F(UiInput, ButtonClicksWhenTappedAtItsCentre) {
 TEST_F(UiInput, ReleaseAwayFromTheButtonIsNoClick) {
   int clicks = 0;
   Button& b = AddButton(root, {.onClick = [&] { ++clicks; }});
-  app.RunFrames(1);
+  Settle();
   const Vec2 c = CenterOf(b);
   app.input().PointerDown(c.x, c.y);
   app.Frame();
@@ -63,7 +47,7 @@ TEST_F(UiInput, TopmostTargetTakesThePressAndIsConsumed) {
   int below = 0;
   AddButton(root, {.size = {600, 600}, .onClick = [&] { ++below; }, .name = "Below"});
   Image& cover = AddPanel(root, {.size = {300, 300}, .name = "Cover"});
-  app.RunFrames(1);
+  Settle();
   const Vec2 c = CenterOf(cover);
   app.input().PointerDown(c.x, c.y);
   app.Frame();
@@ -83,13 +67,140 @@ TEST_F(UiInput, NotInteractableButtonEatsThePressWithoutClicking) {
   int clicks = 0;
   Button& b = AddButton(root, {.onClick = [&] { ++clicks; }});
   b.SetInteractable(false);
-  app.RunFrames(1);
+  Settle();
   app.input().PointerDown(CenterOf(b).x, CenterOf(b).y);
   app.Frame();
   EXPECT_TRUE(app.input().pointerConsumed());
   app.input().PointerUp(CenterOf(b).x, CenterOf(b).y);
   app.Frame();
   EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiInput, ASubCanvasWithAHigherOrderIsHitFirstWhateverItsPlace) {
+  int front = 0, back = 0;
+  // Built first, so earlier in the hierarchy, but sorted above the later button.
+  Canvas& popup = AddCanvas(root, {.sortingOrder = 5, .overrideSorting = true, .name = "Popup"});
+  AddButton(popup.gameObject(), {.size = {300, 300}, .onClick = [&] { ++front; }, .name = "Front"});
+  Button& later = AddButton(root, {.size = {300, 300}, .onClick = [&] { ++back; }, .name = "Back"});
+  Settle();
+  Tap(later);
+  EXPECT_EQ(front, 1);
+  EXPECT_EQ(back, 0);
+  ASSERT_EQ(app.ui().drawOrder().size(), 2u);
+  EXPECT_EQ(app.ui().drawOrder().back(), &popup) << "drawn last, over the root canvas";
+
+  popup.overrideSorting = false;  // now it draws with its parent, in hierarchy order
+  Settle();
+  Tap(later);
+  EXPECT_EQ(back, 1);
+  EXPECT_EQ(app.ui().drawOrder().size(), 1u);
+}
+
+TEST_F(UiInput, CanvasGroupsPassPressesThroughOrStopClicks) {
+  int clicks = 0;
+  Button& b = AddButton(root, {.onClick = [&] { ++clicks; }});
+  GameObject& veil = AddPanel(root, {.anchors = anchor::kStretch, .size = Vec2(0.0f), .name = "Veil"}).gameObject();
+  CanvasGroup& veilGroup = AddCanvasGroup(veil);
+  Settle();
+  Tap(b);
+  EXPECT_EQ(clicks, 0) << "the veil takes the press";
+  veilGroup.blocksRaycasts = false;
+  Settle();
+  Tap(b);
+  EXPECT_EQ(clicks, 1) << "a group that blocks nothing lets the press through";
+
+  AddCanvasGroup(b.gameObject()).interactable = false;
+  Settle();
+  Tap(b);
+  EXPECT_EQ(clicks, 1) << "not interactable under its group";
+  EXPECT_FALSE(b.IsInteractable());
+}
+
+TEST_F(UiInput, APressOutsideAMaskMissesWhatItHides) {
+  int clicks = 0;
+  RectTransform& window = AddRect(root, {.size = {400, 400}, .name = "Window"});
+  window.gameObject().AddComponent<RectMask>();
+  // A wide button of which only the middle 400 pixels show.
+  Button& wide = AddButton(window.gameObject(), {.size = {1000, 200}, .onClick = [&] { ++clicks; }});
+  Settle();
+  const Vec2 c = CenterOf(wide);
+  Tap({c.x + 150.0f, c.y});  // 300 reference pixels right: hidden by the mask
+  EXPECT_EQ(clicks, 0);
+  Tap(c);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiInput, RotatedAndScaledTargetsAreHitWhereTheyAreDrawn) {
+  int clicks = 0;
+  // A tall thin bar turned a quarter left lies across the screen.
+  Button& bar = AddButton(root, {.size = {80, 600}, .onClick = [&] { ++clicks; }});
+  bar.transform().SetLocalEulerAngles({0, 0, 90});
+  Settle();
+  const Vec2 c = CenterOf(bar);
+  Tap({c.x, c.y - 100.0f});  // above the centre: inside the upright bar, outside the turned one
+  EXPECT_EQ(clicks, 0);
+  Tap({c.x + 100.0f, c.y});
+  EXPECT_EQ(clicks, 1);
+  bar.transform().SetLocalScale(Vec3(0.0f));
+  Settle();
+  Tap(c);
+  EXPECT_EQ(clicks, 1) << "a rectangle scaled to nothing is hit nowhere";
+}
+
+TEST_F(UiInput, AHandlerDestroyedOrHiddenDuringAPressHearsNothingMore) {
+  int clicks = 0;
+  Button& b = AddButton(root, {.onClick = [&] { ++clicks; }});
+  Settle();
+  const Vec2 c = CenterOf(b);
+  Press(c);
+  b.gameObject().SetActive(false);
+  Release(c);
+  EXPECT_EQ(clicks, 0);
+  b.gameObject().SetActive(true);
+  Settle();
+  Press(c);
+  app.scene().Destroy(b.gameObject());
+  app.Frame();
+  Release(c);  // the button and its listener are gone; nothing is called
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(app.ui().capturedHandler(), nullptr);
+}
+
+TEST_F(UiInput, AListenerMayRemoveItselfWhileTheClickRuns) {
+  std::vector<std::string> calls;
+  Button& b = AddButton(root, {});
+  int first = 0;
+  first = b.onClick.AddListener([&] {
+    calls.push_back("first");
+    b.onClick.RemoveListener(first);
+    b.onClick.AddListener([&] { calls.push_back("added"); });
+  });
+  b.onClick.AddListener([&] { calls.push_back("second"); });
+  Settle();
+  Tap(b);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"})) << "the running call keeps its list";
+  Tap(b);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "second", "added"}));
+}
+
+TEST_F(UiInput, PressFeedbackTintsAndShrinksUntilRelease) {
+  Button& b = AddButton(root, {.size = {400, 200}});
+  Image& art = *b.gameObject().GetComponent<Image>();
+  Settle();
+  const Vec2 c = CenterOf(b);
+  Press(c);
+  app.RunFrames(10);  // the tint fades in over a few frames
+  const RectTransform& rect = *b.gameObject().GetComponent<RectTransform>();
+  EXPECT_FLOAT_EQ(rect.feedbackScale(), b.pressedScale);
+  EXPECT_NEAR(art.tint().r, b.pressedColor.r, 1e-3f);
+  EXPECT_EQ(art.color, Color{}) << "game code's own colour is left alone";
+  Release(c);
+  app.RunFrames(10);
+  EXPECT_FLOAT_EQ(rect.feedbackScale(), 1.0f);
+  EXPECT_NEAR(art.tint().r, 1.0f, 1e-3f);
+  b.SetInteractable(false);
+  app.RunFrames(10);
+  EXPECT_NEAR(art.tint().a, b.disabledColor.a, 1e-3f);
 }
 
 }  // namespace

@@ -56,8 +56,11 @@ RectTransform* RectTransform::parentRect() const {
 bool RectTransform::Layout(const RectTransform* parent, const Rect& canvasRect, bool force) {
   const std::uint64_t transformVersion = transform().version();
   const std::uint64_t parentVersion = parent ? parent->layoutVersion_ : 0;
-  if (!force && !dirty_ && transformVersion == transformVersion_ && parentVersion == parentVersion_) return false;
   const Rect outer = parent ? parent->rect_ : canvasRect;
+  const bool sameOuter = parent || outer == outerRect_;  // a parent's change shows in its version
+  if (!force && !dirty_ && sameOuter && transformVersion == transformVersion_ && parentVersion == parentVersion_)
+    return false;
+  outerRect_ = outer;
   const Vec2 anchorLow = glm::mix(outer.min, outer.max, anchors_.min);
   const Vec2 anchorHigh = glm::mix(outer.min, outer.max, anchors_.max);
   const Vec2 size = anchorHigh - anchorLow + sizeDelta_;

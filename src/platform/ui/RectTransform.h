@@ -108,6 +108,7 @@ class RectTransform final : public Component {
   float feedbackScale_ = 1.0f;
 
   Rect rect_{};
+  Rect outerRect_{};  // the canvas rectangle it was last laid out in, at the top of a tree
   Mat3 canvasMatrix_{1.0f};
   Mat3 inverse_{1.0f};
   bool dirty_ = true;

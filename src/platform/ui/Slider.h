@@ -14,6 +14,9 @@ namespace velto::ui {
 
 class Slider final : public Selectable {
  public:
+  // A slider keeps its size when pressed: the value follows the pointer across it.
+  Slider() { pressedScale = 1.0f; }
+
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
   bool wholeNumbers = false;

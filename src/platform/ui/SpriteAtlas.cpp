@@ -134,6 +134,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& pngPath, const
 
 const SpriteAtlas* SpriteAtlas::Shared() { return SharedSlot().get(); }
 
+std::shared_ptr<const SpriteAtlas> SpriteAtlas::SharedHandle() { return SharedSlot(); }
+
 void SpriteAtlas::SetShared(std::shared_ptr<const SpriteAtlas> atlas) {
   SharedSlot() = std::move(atlas);
   ++SharedCounter();

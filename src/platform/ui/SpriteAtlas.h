@@ -40,6 +40,8 @@ class SpriteAtlas {
 
   // The atlas every UI draws with; null until the content registers one.
   static const SpriteAtlas* Shared();
+  // The same, shared (to put back later).
+  static std::shared_ptr<const SpriteAtlas> SharedHandle();
   static void SetShared(std::shared_ptr<const SpriteAtlas> atlas);
   // Changes whenever another atlas is registered (the renderer uploads it again).
   static std::uint64_t SharedVersion();

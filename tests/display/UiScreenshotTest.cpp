@@ -1,0 +1,121 @@
+// The UI kit drawn by the real renderer: a sample screen made only of the game's styled
+// pieces, written as a PNG for people to look at, in one draw call, with its art from
+// the game's sprite atlas.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "content/Sprites.h"
+#include "content/UiAtlas.h"
+#include "content/UiKit.h"
+#include "platform/Application.h"
+#include "platform/Render.h"
+#include "platform/ui/UISystem.h"
+
+namespace velto {
+namespace {
+
+using namespace velto::ui;
+
+AppConfig Windowed() {
+  AppConfig config;
+  config.simulatedClock = true;
+  config.windowWidth = 540;
+  config.windowHeight = 960;
+  return config;
+}
+
+class UiScreenshot : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(app.hasWindow()) << "needs a display: run under xvfb-run -a -s \"-screen 0 1080x1920x24\"";
+    ASSERT_TRUE(content::RegisterUiAtlas());
+    GameObject& camera = app.scene().CreateObject("Camera");
+    camera.transform().SetPosition({0, 10, -10});
+    camera.transform().SetEulerAngles({20, 0, 0});
+    camera.AddComponent<Camera>();
+  }
+
+  // A popup with every kind of piece: title ribbon, coins, switches, slider, a radial
+  // timer, the needle dial, a progress bar and the two kinds of labelled button.
+  void BuildSampleScreen() {
+    GameObject& root = AddRootCanvas(app.scene()).gameObject();
+    uikit::AddCoinBalance(root, {.amount = "12,480"});
+    uikit::AddIconButton(root, {.icon = sprites::kIconSettings, .name = "Settings"});
+    uikit::AddDimmer(root, {.alpha = 0.35f});
+    GameObject& popup = uikit::AddPanel(root, {.position = {0, 80}, .size = {940, 1260}}).gameObject();
+    uikit::AddTitle(popup, {.position = {0, -20}, .size = {640, 140}, .text = "Great!", .ribbon = true});
+
+    AddImage(popup, {.anchors = anchor::kTop, .position = {0, -300}, .size = {300, 300}, .sprite = sprites::kSunburst,
+                     .color = Color::FromHex(0xFFD34D, 0.9f), .name = "Rays"});
+    AddImage(popup, {.anchors = anchor::kTop, .position = {0, -300}, .size = {220, 220}, .sprite = sprites::kCircle,
+                     .color = Color::FromHex(0x27304F, 0.25f), .name = "Timer Back"});
+    timer_ = &AddImage(popup, {.anchors = anchor::kTop, .position = {0, -300}, .size = {220, 220},
+                               .sprite = sprites::kCircle, .color = Color::FromHex(0x3CC25A),
+                               .type = ImageType::Filled, .fillMethod = FillMethod::Radial360, .fillAmount = 0.7f,
+                               .name = "Timer"});
+    AddImage(popup, {.anchors = anchor::kTop, .position = {0, -300}, .size = {130, 130}, .sprite = sprites::kCoin,
+                     .name = "Coin"});
+    uikit::AddText(popup, {.anchors = anchor::kTop, .position = {0, -465}, .size = {800, 110},
+                           .text = "<sprite=19> +1,250", .fontSize = 96, .name = "Reward"});
+
+    GameObject& dial = AddImage(popup, {.anchors = anchor::kTop, .pivot = {0.5f, sprites::kNeedleDialPivotY},
+                                        .position = {0, -840}, .size = {600, 312}, .sprite = sprites::kNeedleDial,
+                                        .name = "Dial"})
+                           .gameObject();
+    GameObject& needle = AddImage(dial, {.anchors = {{0.5f, sprites::kNeedleDialPivotY}, {0.5f, sprites::kNeedleDialPivotY}},
+                                         .pivot = {0.5f, sprites::kNeedlePivotY}, .size = {64, 320},
+                                         .sprite = sprites::kNeedle, .name = "Needle"})
+                             .gameObject();
+    needle.transform().SetLocalEulerAngles({0, 0, 30});
+
+    GameObject& row = AddRect(popup, {.anchors = anchor::kTop, .position = {0, -950}, .size = {760, 130}, .name = "Row"}).gameObject();
+    AddImage(row, {.anchors = anchor::kLeft, .position = {60, 0}, .size = {110, 110}, .sprite = sprites::kIconSound,
+                   .color = Color::FromHex(0x27304F), .name = "Sound Icon"});
+    uikit::AddSwitch(row, {.anchors = anchor::kLeft, .position = {260, 0}, .isOn = true, .name = "Sound"});
+    AddImage(row, {.anchors = anchor::kRight, .position = {-320, 0}, .size = {110, 110}, .sprite = sprites::kIconMusic,
+                   .color = Color::FromHex(0x27304F), .name = "Music Icon"});
+    uikit::AddSwitch(row, {.anchors = anchor::kRight, .position = {-120, 0}, .isOn = false, .name = "Music"});
+    uikit::AddSlider(popup, {.anchors = anchor::kTop, .position = {0, -1070}, .size = {700, 60}, .value = 0.6f,
+                             .name = "Volume"});
+    uikit::AddProgressBar(popup, {.anchors = anchor::kTop, .position = {0, -1170}, .size = {700, 56}, .fill = 0.45f});
+
+    play_ = &uikit::AddPrimaryButton(root, {.position = {0, 280}, .text = "Continue", .icon = sprites::kIconPlay,
+                                            .name = "Continue"});
+    uikit::AddSecondaryButton(root, {.position = {0, 100}, .text = "No thanks", .tone = uikit::Tone::Grey,
+                                     .name = "NoThanks"});
+    AddImage(root, {.anchors = anchor::kBottom, .position = {190, 190}, .size = {170, 210},
+                    .sprite = sprites::kTutorialHand, .preserveAspect = true, .name = "Hand"});
+  }
+
+  Application app{Windowed()};
+  Image* timer_ = nullptr;
+  Button* play_ = nullptr;
+};
+
+TEST_F(UiScreenshot, SampleScreenIsOneDrawCallAndShowsItsArt) {
+  BuildSampleScreen();
+  app.RunFrames(3);
+  const RenderStats stats = app.renderer().lastFrameStats();
+  EXPECT_EQ(stats.uiDrawCalls, 1) << "one canvas, one atlas, one font: one call";
+  EXPECT_GT(stats.uiQuads, 150);
+
+  const auto path = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "screenshots" / "ui_kit_sample.png";
+  ASSERT_TRUE(app.renderer().SaveScreenshot(path.string()));
+  int w = 0, h = 0, n = 0;
+  stbi_uc* pixels = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+  ASSERT_NE(pixels, nullptr);
+  // The middle of the primary button is its green art, not a plain rectangle or the sky.
+  const Vec2 c = app.ui().ViewCenterOf(*play_->gameObject().GetComponent<RectTransform>());
+  const stbi_uc* px = pixels + (static_cast<int>(c.y - 20) * w + static_cast<int>(c.x - 100)) * 4;
+  EXPECT_GT(px[1], px[0] + 40) << "green over red";
+  EXPECT_GT(px[1], px[2] + 40) << "green over blue";
+  stbi_image_free(pixels);
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,150 @@
+// The game's UI pieces with the game's own atlas, and presses on the UI during a run on a
+// real stage: a press the UI takes never steers the ball.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/Sprites.h"
+#include "content/UiAtlas.h"
+#include "content/UiKit.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/UISystem.h"
+#include "support/GameFixture.h"
+
+namespace velto {
+namespace {
+
+using namespace velto::ui;
+
+TEST(GameAtlas, HoldsEverySpriteTheGameNamesWithNineSlicesWhereItStretchesThem) {
+  ASSERT_TRUE(content::RegisterUiAtlas()) << "the build makes it from assets/ui";
+  const SpriteAtlas& atlas = *SpriteAtlas::Shared();
+  struct Expected {
+    int index;
+    const char* name;
+    bool sliced;
+  };
+  const Expected sprites[] = {
+      {sprites::kPrestigeMark, "prestige_mark", false}, {sprites::kCoin, "coin", false},
+      {sprites::kDecoration, "decoration", false},      {sprites::kPanel, "panel", true},
+      {sprites::kPanelPopup, "panel_popup", true},      {sprites::kButtonGreen, "button_green", true},
+      {sprites::kButtonGrey, "button_grey", true},      {sprites::kBarTrack, "bar_track", true},
+      {sprites::kBarFill, "bar_fill", true},            {sprites::kSwitchTrack, "switch_track", true},
+      {sprites::kRibbon, "ribbon", true},               {sprites::kNeedleDial, "needle_dial", false},
+      {sprites::kNeedle, "needle", false},              {sprites::kTutorialHand, "tutorial_hand", false},
+      {sprites::kIconHome, "icon_home", false},         {sprites::kIconTrophy, "icon_trophy", false},
+      {sprites::kLogo, "logo", false},
+  };
+  for (const Expected& e : sprites) {
+    const Sprite* s = atlas.Find(e.index);
+    ASSERT_NE(s, nullptr) << e.name;
+    EXPECT_EQ(s->name, e.name) << e.index;
+    EXPECT_EQ(s->sliced(), e.sliced) << e.name;
+  }
+  for (int index = 0; index <= sprites::kLogo; ++index) EXPECT_NE(atlas.Find(index), nullptr) << index;
+  // The coin is coloured art, not a blank: its centre is opaque gold.
+  const Sprite& coin = *atlas.Find(sprites::kCoin);
+  const int x = static_cast<int>((coin.uvMin.x + coin.uvMax.x) * 0.5f * atlas.width());
+  const int y = static_cast<int>((coin.uvMin.y + coin.uvMax.y) * 0.5f * atlas.height()) + 20;
+  const std::uint8_t* px = &atlas.rgba()[(static_cast<std::size_t>(y) * atlas.width() + x) * 4];
+  EXPECT_EQ(px[3], 255);
+  EXPECT_GT(px[0], 200);
+  EXPECT_LT(px[2], 120);
+}
+
+TEST(GameAtlas, AFolderWithoutTheAtlasIsPassedOverWithItsName) {
+  // The environment folder comes first; the build's atlas is still found after it.
+  setenv("VELTO_UI_ATLAS_DIR", "/nonexistent/velto-atlas", 1);
+  EXPECT_EQ(content::UiAtlasDirs().front(), "/nonexistent/velto-atlas");
+  EXPECT_TRUE(content::RegisterUiAtlas());
+  unsetenv("VELTO_UI_ATLAS_DIR");
+}
+
+class UiKitPieces : public ::testing::Test {
+ protected:
+  test::HeadlessApp headless;
+  GameObject& root = AddRootCanvas(headless.scene()).gameObject();
+};
+
+TEST_F(UiKitPieces, ButtonsAreNeverSmallerThanAFingerAndLookAlike) {
+  Button& play = uikit::AddPrimaryButton(root, {.text = "Play", .name = "Play"});
+  Button& tiny = uikit::AddIconButton(root, {.size = {60, 60}, .icon = sprites::kIconClose, .name = "Close"});
+  Button& secondary = uikit::AddSecondaryButton(root, {.size = {300, 80}, .text = "Skip", .tone = uikit::Tone::Grey});
+  for (Button* b : {&play, &tiny, &secondary}) {
+    const Vec2 size = b->gameObject().GetComponent<RectTransform>()->sizeDelta();
+    EXPECT_GE(std::min(size.x, size.y), uikit::kMinTouch) << b->gameObject().name;
+    EXPECT_TRUE(b->gameObject().GetComponent<Image>()->raycastTarget);
+  }
+  EXPECT_EQ(play.gameObject().GetComponent<Image>()->sprite, sprites::kButtonGreen);
+  EXPECT_EQ(secondary.gameObject().GetComponent<Image>()->sprite, sprites::kButtonGrey);
+  Transform& t = play.transform();
+  ASSERT_EQ(t.childCount(), 1);
+  EXPECT_EQ(t.GetChild(0).gameObject().name, "Text");
+  EXPECT_EQ(t.GetChild(0).gameObject().GetComponent<Label>()->text, "Play");
+  EXPECT_EQ(tiny.transform().GetChild(0).gameObject().GetComponent<Image>()->sprite, sprites::kIconClose);
+}
+
+TEST_F(UiKitPieces, CoinLabelsProgressBarsAndSwitchesAreWiredForTheScreens) {
+  Label& coins = uikit::AddCoinBalance(root, {.amount = "1.2K"});
+  EXPECT_EQ(coins.text, "<sprite=19> 1.2K");
+  EXPECT_EQ(coins.gameObject().name, "Amount");
+  Image& fill = uikit::AddProgressBar(root, {.fill = 0.3f});
+  EXPECT_EQ(fill.type, ImageType::Filled);
+  EXPECT_FLOAT_EQ(fill.fillAmount(), 0.3f);
+
+  Toggle& sound = uikit::AddSwitch(root, {.isOn = false, .name = "Sound"});
+  RectTransform& knob = *sound.transform().GetChild(1).gameObject().GetComponent<RectTransform>();
+  EXPECT_EQ(knob.gameObject().name, "Knob");
+  const float offX = knob.anchoredPosition().x;
+  sound.SetIsOn(true);
+  EXPECT_GT(knob.anchoredPosition().x, offX) << "the knob slides to the on side";
+  EXPECT_TRUE(sound.graphic->enabled()) << "the green track shows";
+}
+
+// The real game on its first stage, with a button over the play area as screens place them.
+class UiOverPlay : public test::GameTest {
+ protected:
+  void SetUp() override {
+    BootToMenu();
+    ui().UIState(UISTATE::INGAME, 0);  // the menu leaves the play area as play begins
+    app().RunFrames(2);
+    GameObject& hud = AddRootCanvas(scene(), {.name = "Hud"}).gameObject();
+    pause = &uikit::AddIconButton(hud, {.anchors = anchor::kCenter, .position = {0, 0}, .size = {200, 200},
+                                        .icon = sprites::kIconPause, .onClick = [this] { ++clicks; },
+                                        .name = "Pause"});
+    StartRun();
+    app().RunFrames(5);
+  }
+  // Presses at a point, drags 120 view pixels right over some frames, lets go.
+  float DragFrom(Vec2 at) {
+    const float before = player().transform().position().x;
+    app().input().PointerDown(at.x, at.y);
+    app().Frame();
+    for (int i = 1; i <= 6; ++i) {
+      app().input().PointerMove(at.x + 20.0f * i, at.y);
+      app().Frame();
+    }
+    app().input().PointerUp(at.x + 120.0f, at.y);
+    app().Frame();
+    return player().transform().position().x - before;
+  }
+
+  Button* pause = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(UiOverPlay, ADragThatStartsOnAButtonNeverSteersTheBall) {
+  const Vec2 onButton = app().ui().ViewCenterOf(*pause->gameObject().GetComponent<RectTransform>());
+  EXPECT_NEAR(DragFrom(onButton), 0.0f, 1e-3f);
+  EXPECT_FALSE(player().isDrag);
+  EXPECT_EQ(clicks, 0) << "released off the button: no click either";
+  EXPECT_GT(DragFrom({onButton.x - 150.0f, onButton.y + 250.0f}), 0.2f) << "the same drag beside it steers";
+  app().input().PointerDown(onButton.x, onButton.y);
+  app().Frame();
+  app().input().PointerUp(onButton.x, onButton.y);
+  app().Frame();
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,90 @@
+// The sprite table reader: what a damaged table does, and lookups by index and name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Log.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "support/HeadlessApp.h"
+
+namespace velto {
+namespace {
+
+using ui::SpriteAtlas;
+
+const char* kGood = R"({"width": 64, "height": 32, "sprites": [
+  {"index": 19, "name": "coin", "x": 0, "y": 0, "w": 16, "h": 16},
+  {"index": 2, "name": "panel", "x": 16, "y": 0, "w": 32, "h": 32, "border": [8, 8, 8, 8]}]})";
+
+TEST(SpriteTable, ReadsSpritesWithTheirUvAndCorners) {
+  std::string error;
+  const auto sprites = SpriteAtlas::ParseTable(kGood, 64, 32, error);
+  ASSERT_TRUE(sprites) << error;
+  SpriteAtlas atlas(64, 32, std::vector<std::uint8_t>(64 * 32 * 4, 255), *sprites);
+  const ui::Sprite* coin = atlas.Find(19);
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->uvMin, Vec2(0.0f, 0.5f)) << "its bottom row is half way down the sheet";
+  EXPECT_EQ(coin->uvMax, Vec2(0.25f, 0.0f));
+  EXPECT_FALSE(coin->sliced());
+  EXPECT_TRUE(atlas.Find(2)->sliced());
+  EXPECT_EQ(atlas.IndexOf("panel"), 2);
+  EXPECT_EQ(atlas.IndexOf("nothing"), -1);
+}
+
+TEST(SpriteTable, DamagedTablesAreRefusedWithAReason) {
+  struct Case {
+    const char* what;
+    const char* json;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"not JSON", "{sprites", "not a JSON object"},
+      {"a list", "[]", "not a JSON object"},
+      {"the wrong size", R"({"width": 32, "height": 32, "sprites": []})", "do not match"},
+      {"no list", R"({"width": 64, "height": 32})", "no \"sprites\""},
+      {"outside the sheet", R"({"width": 64, "height": 32, "sprites": [{"index": 1, "x": 60, "y": 0, "w": 16, "h": 8}]})",
+       "inside the sheet"},
+      {"a text index", R"({"width": 64, "height": 32, "sprites": [{"index": "1", "x": 0, "y": 0, "w": 1, "h": 1}]})",
+       "whole numbers"},
+      {"a huge index", R"({"width": 64, "height": 32, "sprites": [{"index": 1e9, "x": 0, "y": 0, "w": 1, "h": 1}]})",
+       "whole numbers"},
+      {"a negative size", R"({"width": 64, "height": 32, "sprites": [{"index": 1, "x": 0, "y": 0, "w": -4, "h": 1}]})",
+       "inside the sheet"},
+      {"twice the same", R"({"width": 64, "height": 32, "sprites": [{"index": 1, "x": 0, "y": 0, "w": 1, "h": 1},
+        {"index": 1, "x": 2, "y": 0, "w": 1, "h": 1}]})", "listed twice"},
+      {"a bad border", R"({"width": 64, "height": 32, "sprites": [{"index": 1, "x": 0, "y": 0, "w": 4, "h": 4,
+        "border": [1, 2]}]})", "four numbers"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(SpriteAtlas::ParseTable(c.json, 64, 32, error)) << c.what;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+TEST(SpriteTable, MissingOrDamagedFilesGiveNoAtlasAndAWarning) {
+  const auto dir = std::filesystem::path(test::TestDataDir("sprite-atlas"));
+  std::ofstream(dir / "table.json") << kGood;
+  std::ofstream(dir / "sheet.png") << "not a picture";
+  log::ClearRecent();
+  EXPECT_EQ(SpriteAtlas::Load((dir / "missing.png").string(), (dir / "table.json").string()), nullptr);
+  EXPECT_TRUE(log::Contains("missing.png could not be read"));
+  EXPECT_EQ(SpriteAtlas::Load((dir / "sheet.png").string(), (dir / "table.json").string()), nullptr);
+  EXPECT_TRUE(log::Contains("sheet.png could not be read"));
+}
+
+TEST(SpriteTable, AnUnknownIndexWarnsOnceAndFindsNothing) {
+  std::string error;
+  SpriteAtlas atlas(64, 32, std::vector<std::uint8_t>(64 * 32 * 4), *SpriteAtlas::ParseTable(kGood, 64, 32, error));
+  log::ClearRecent();
+  for (const int index : {5, 5, 100000, -3}) EXPECT_EQ(atlas.Find(index), nullptr) << index;
+  const auto& lines = log::Recent();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const log::Line& l) { return l.text.find("no sprite 5") != std::string::npos; }),
+            1);
+}
+
+}  // namespace
+}  // namespace velto
