@@ -30,6 +30,8 @@ struct PhysicsBodyRecord {
   std::uint64_t version = 0;                  // transform version last read or written
   Vec3 center{0.0f};                          // collider offset the pose was built with
   btVector3 scaling{0, 0, 0};
+  std::uint64_t scaleVersion = ~std::uint64_t{0};  // transform version lossyScale was read at
+  Vec3 lossyScale{1.0f};
   float mass = 0;
 
   bool live() const { return collider != nullptr; }
@@ -238,7 +240,14 @@ struct PhysicsWorld::Impl {
   }
 
   void SyncScale(PhysicsBodyRecord& r) {
-    const btVector3 scaling = ToBt(r.collider->ShapeScaling(r.collider->transform().lossyScale()));
+    // The world scale changes only with the transform, and reading it walks every parent:
+    // a stage has a thousand static pieces, so it is read again only after a change.
+    const std::uint64_t version = r.collider->transform().version();
+    if (version != r.scaleVersion) {
+      r.lossyScale = r.collider->transform().lossyScale();
+      r.scaleVersion = version;
+    }
+    const btVector3 scaling = ToBt(r.collider->ShapeScaling(r.lossyScale));
     if (scaling == r.scaling) return;
     r.scaling = scaling;
     r.shape->setLocalScaling(scaling);

@@ -17,6 +17,8 @@ namespace {
 // hazards are watched when no ball is.
 constexpr float kBallSight = 45.0f;
 constexpr float kHazardSight = 14.0f;
+constexpr float kCoinSight = 20.0f;
+constexpr float kCoinReach = 2.0f;  // how high a coin may float and still be rolled through
 // Finger speed: pixels per frame for each unit the ball is off its aim, at most so many.
 constexpr float kFingerGain = 14.0f;
 constexpr float kFingerStep = 12.0f;
@@ -46,14 +48,14 @@ void Autopilot::Update() {
     return;
   }
   LevelController& level = *GameManager::Instance()->LevelController;
-  if (hazardsOf_.Get() != &level) SeeHazards(level);
+  if (hazardsOf_.Get() != &level) SeeStage(level);
   if (!down_) {
     pointer_ = kViewWidth / 2;
     app_.input().PointerDown(pointer_, kFingerY);
     down_ = true;
     return;
   }
-  const float target = DelayedTarget(TargetX(level, *player));
+  const float target = DelayedTarget(TargetX(*player));
   MoveFinger(target, player->transform().position().x);
 }
 
@@ -62,12 +64,18 @@ void Autopilot::Release() {
   down_ = false;
 }
 
-// Spikes and water stay where the stage put them, so they are looked at once per stage.
-void Autopilot::SeeHazards(LevelController& level) {
+// Spikes, water, coins and balls stay where the stage put them, so they are looked for
+// once per stage (a stage has thousands of parts); a coin taken or a ball merged away
+// drops out by itself.
+void Autopilot::SeeStage(LevelController& level) {
   hazards_.clear();
+  coins_.clear();
+  balls_.clear();
   hazardsOf_ = &level;
+  for (auto* ball : level.gameObject().GetComponentsInChildren<MergeBall>()) balls_.emplace_back(ball);
   for (auto* box : level.gameObject().GetComponentsInChildren<BoxCollider>()) {
     const std::string& tag = box->gameObject().tag;
+    if (tag == "Coin") coins_.emplace_back(&box->gameObject());
     if (tag != "Spike" && tag != "Water") continue;
     const Vec3 p = box->gameObject().transform().position();
     const Vec3 size = box->size * glm::abs(box->gameObject().transform().lossyScale());
@@ -83,14 +91,15 @@ bool Autopilot::LaneBlocked(float x, float z, float lookAhead, float radius) con
 }
 
 // The nearest reachable ball of the pilot's letter, else the safe lane nearest the ball.
-float Autopilot::TargetX(LevelController& level, PlayerMovement& player) const {
+float Autopilot::TargetX(PlayerMovement& player) const {
   const Vec3 p = player.transform().position();
   const float radius = player.transform().lossyScale().x * 0.5f;
   const int letter = player.mergeBall ? player.mergeBall->currText : 0;
   float nearest = std::numeric_limits<float>::infinity();
   float target = p.x;
-  for (auto* ball : level.gameObject().GetComponentsInChildren<MergeBall>()) {
-    if (ball == player.mergeBall.Get() || ball->currText != letter) continue;
+  for (const Ref<MergeBall>& ball : balls_) {
+    if (!ball || ball == player.mergeBall.Get() || !ball->gameObject().activeInHierarchy() || ball->currText != letter)
+      continue;
     const Vec3 b = ball->transform().position();
     const float ahead = b.z - p.z;
     if (ahead < 0.0f || ahead > kBallSight || ahead > nearest) continue;
@@ -98,7 +107,10 @@ float Autopilot::TargetX(LevelController& level, PlayerMovement& player) const {
     nearest = ahead;
     target = b.x;
   }
-  if (!LaneBlocked(target, p.z, kHazardSight, radius)) return target;
+  // The way to a ball is already known clear; what lies beyond it is dodged after the merge.
+  const float sight = std::isinf(nearest) ? kHazardSight : std::min(kHazardSight, nearest);
+  if (std::isinf(nearest)) NearestCoin(p, radius, target);
+  if (!LaneBlocked(target, p.z, sight, radius)) return target;
   float safest = target;
   float shortest = std::numeric_limits<float>::infinity();
   for (float lane = -kOuterLane; lane <= kOuterLane; lane += kLaneStep)
@@ -107,6 +119,23 @@ float Autopilot::TargetX(LevelController& level, PlayerMovement& player) const {
       safest = lane;
     }
   return safest;
+}
+
+// A coin on the floor ahead whose way is clear; arcs of coins over launch pads are out of reach.
+bool Autopilot::NearestCoin(const Vec3& ball, float radius, float& x) const {
+  float nearest = kCoinSight;
+  bool found = false;
+  for (const Ref<GameObject>& coin : coins_) {
+    if (!coin) continue;
+    const Vec3 c = coin->transform().position();
+    const float ahead = c.z - ball.z;
+    if (ahead < 2.0f || ahead > nearest || c.y > kCoinReach || std::abs(c.x) > kOuterLane) continue;
+    if (LaneBlocked(c.x, ball.z, ahead, radius)) continue;
+    nearest = ahead;
+    x = c.x;
+    found = true;
+  }
+  return found;
 }
 
 // A human-like pilot acts on an old decision and aims a little off.

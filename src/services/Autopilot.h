@@ -1,8 +1,9 @@
 #pragma once
 // Autopilot: steers the player's ball through a stage with the pointer alone, the way a
 // player does. It reads only what the screen shows (the balls ahead with their letters,
-// the spikes and the water) and drags toward the nearest ball of its own letter, around
-// the hazards; it never touches the game's state.
+// the spikes, the water and the coins) and drags toward the nearest ball of its own
+// letter, else the nearest coin in reach, around the hazards; it never touches the
+// game's state.
 // Use: make one for the running game and call Update() once a frame, before
 // Application::Frame(). It acts only while a run is on and lifts its finger otherwise,
 // so the screens stay free for whatever taps the buttons.
@@ -21,6 +22,7 @@
 namespace velto {
 
 class LevelController;
+class MergeBall;
 class PlayerMovement;
 
 class Autopilot {
@@ -53,9 +55,10 @@ class Autopilot {
   };
 
   PlayerMovement* RunningPlayer();
-  void SeeHazards(LevelController& level);
+  void SeeStage(LevelController& level);
   bool LaneBlocked(float x, float z, float lookAhead, float radius) const;
-  float TargetX(LevelController& level, PlayerMovement& player) const;
+  float TargetX(PlayerMovement& player) const;
+  bool NearestCoin(const Vec3& ball, float radius, float& x) const;
   float DelayedTarget(float seen);
   void MoveFinger(float towardX, float ballX);
 
@@ -67,6 +70,8 @@ class Autopilot {
   double nextAimChange_ = 0.0;
   std::deque<Decision> decisions_;
   std::vector<Hazard> hazards_;
+  std::vector<Ref<GameObject>> coins_;
+  std::vector<Ref<MergeBall>> balls_;
   Ref<LevelController> hazardsOf_;
   bool down_ = false;
   float pointer_ = kViewWidth / 2;

@@ -25,10 +25,16 @@ struct OfferButtons {
   const char* decline;
 };
 const OfferButtons kResultScreens[] = {
-    {&UIManager::revive, "Revive", "NoThanks"},
+    {&UIManager::revive, "ReviveVideo", "NoThanks"},
     {&UIManager::win, "WatchAds", "Continue"},
     {&UIManager::lose, "Continue", "Continue"},
 };
+
+const ui::Canvas* RootCanvasOf(GameObject& object) {
+  for (Transform* t = &object.transform(); t; t = t->parent())
+    if (const auto* canvas = t->gameObject().GetComponent<ui::Canvas>(); canvas && canvas->isRootCanvas()) return canvas;
+  return nullptr;
+}
 
 std::string BallLetter(GameManager& gm) {
   const auto* level = gm.LevelController.Get();
@@ -47,8 +53,7 @@ std::optional<Vec2> GamePilot::ButtonCentre(GameObject& screen, const std::strin
     auto* button = object.GetComponent<ui::Button>();
     auto* rect = object.GetComponent<ui::RectTransform>();
     if (!button || !rect || !button->IsActiveAndEnabled() || !button->IsInteractable()) return true;
-    auto* canvas = UIManager::Instance()->canvas.Get();
-    auto* root = canvas ? canvas->GetComponent<ui::Canvas>() : nullptr;
+    const ui::Canvas* root = RootCanvasOf(object);
     if (!root) return true;
     const Vec2 view = root->CanvasToView(rect->CanvasCenter());
     const Vec2 size = root->viewSize();
@@ -114,8 +119,10 @@ bool GamePilot::Tap(GameObject* screen, const std::string& name) {
 
 bool GamePilot::TapOnScreens() {
   auto* ui = UIManager::Instance();
-  // A rewarded video covers everything: watch it to its end, then close it for the reward.
-  if (GameObject* video = app_.scene().FindObject("RewardedVideo")) return Tap(video, "CloseVideo");
+  // A rewarded video plays over everything; it is closed once its close button shows.
+  if (GameObject* video = app_.scene().FindObject("RewardedVideo")) {
+    if (video->activeInHierarchy()) return Tap(video, "CloseVideo");
+  }
   for (const OfferButtons& result : kResultScreens) {
     GameObject* screen = (ui->*result.screen).Get();
     if (!Showing(ui->*result.screen)) continue;
@@ -125,8 +132,8 @@ bool GamePilot::TapOnScreens() {
     }
     return Tap(screen, result.decline);
   }
-  if (Showing(ui->firstTutorial)) return Tap(ui->firstTutorial.Get(), "Next") || Tap(ui->firstTutorial.Get(), "Start");
-  if (Showing(ui->tutorial)) return Tap(ui->tutorial.Get(), "Close");
+  if (Tap(ui->firstTutorial.Get(), "Next") || Tap(ui->firstTutorial.Get(), "Start")) return true;
+  if (Tap(ui->tutorial.Get(), "Close")) return true;
   if (!Showing(ui->mainMenu) || ui->currState != UISTATE::MENU) return false;
   GameObject* menu = ui->mainMenu.Get();
   if (options_.takeRewards && !offerTried_ && Tap(menu, "RVUpgrade")) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "support/GameFixture.h"
+#include "ui/rewards/UILose.h"
 
 namespace velto {
 namespace {
@@ -252,7 +253,7 @@ TEST_F(RunScenario, ALostRunKeepsItsCoinsForTheLoseScreen) {
   StartRun();
   ASSERT_TRUE(RunUntil([&] { return UIManager::Instance()->currState == UISTATE::LOSE; }, 4.0));
   EXPECT_EQ(gm().Level(), 1);
-  EXPECT_EQ(gm().TempMoney, 100) << "the coin picked up and the lose screen's consolation";
+  EXPECT_EQ(gm().TempMoney, 50 + UILose::kConsolationCoins) << "the run's coin and the lose screen's consolation";
   EXPECT_EQ(gm().Money(), money) << "nothing is paid before the lose screen pays";
   EXPECT_FALSE(gm().IsGameplay);
 }

@@ -1,7 +1,7 @@
 // The service settings file: good values, damaged values and a missing file.
 #include <gtest/gtest.h>
 
-#include "content/Content.h"
+#include "platform/AssetDirectory.h"
 #include "services/ServiceSettings.h"
 #include "support/HeadlessApp.h"
 
@@ -9,7 +9,7 @@ namespace velto::test {
 namespace {
 
 TEST(ServiceSettingsTest, TheShippedFileIsCompleteAndClean) {
-  const auto s = ServiceSettings::Load(content::AssetDir() + "/config/services.json");
+  const auto s = ServiceSettings::Load(AssetDirectory() + "/config/services.json");
   EXPECT_TRUE(s.problems.empty()) << s.problems.front();
   EXPECT_FALSE(s.adAppKey.empty());
   for (const auto& token : s.adjustTokens) EXPECT_EQ(token.size(), 6u) << "tokens are six characters";

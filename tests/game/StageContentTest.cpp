@@ -96,7 +96,7 @@ TEST_P(EveryNormalStage, BuildsTheFinishRowTheBallsAndTheRevivePoints) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, EveryNormalStage, ::testing::Range(1, 6));
+INSTANTIATE_TEST_SUITE_P(Stages, EveryNormalStage, ::testing::Range(1, Const::TOTAL_LEVEL + 1));
 
 TEST_F(StageContentTest, TheBonusStageEndsAtAClosedChest) {
   log::ClearRecent();

@@ -38,7 +38,7 @@ void BuildLoadingScreen(GameObject& root) {
                                                .size = {760.0f, 70.0f}, .interactable = false,
                                                .fillColor = Color::FromHex(0xFFD23F), .name = "LoadingBar"});
   ui::Label& text = uikit::AddText(content, {.anchors = ui::anchor::kBottom, .position = {0.0f, 300.0f},
-                                             .size = {600.0f, 90.0f}, .text = "Loading", .fontSize = 60.0f,
+                                             .size = {340.0f, 90.0f}, .text = "Loading", .fontSize = 60.0f,
                                              .align = ui::TextAlign::Left, .name = "LoadingText"});
   AddCloseAnimation(root);
   auto* screen = root.AddComponent<UILoading>();

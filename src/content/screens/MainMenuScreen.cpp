@@ -13,8 +13,7 @@ namespace velto::content {
 
 namespace {
 const Color kInk = Color::FromHex(0x27304F);
-const Color kMarkAhead = Color::FromHex(0xFFFFFF, 0.55f);
-constexpr float kMarkSize = 70.0f;
+constexpr float kMarkSize = 56.0f;
 
 GameObject& AddBadge(ui::Button& button) {
   return ui::AddImage(button.gameObject(), {.anchors = ui::anchor::kTopRight, .position = {-18.0f, -18.0f},
@@ -31,15 +30,15 @@ struct Strip {
 };
 
 Strip AddStrip(GameObject& parent, int stages, const char* name) {
-  Strip strip{&ui::AddRect(parent, {.anchors = ui::anchor::kTop, .position = {0.0f, -430.0f}, .size = {820.0f, 130.0f},
-                                    .name = name})
+  Strip strip{&uikit::AddPanel(parent, {.anchors = ui::anchor::kTop, .position = {0.0f, -440.0f},
+                                        .size = {820.0f, 150.0f}, .style = uikit::PanelStyle::Dark, .name = name})
                    .gameObject()};
-  const float gap = 620.0f / static_cast<float>(stages);
-  const float left = -330.0f;
-  ui::AddImage(*strip.root, {.position = {0.0f, 0.0f}, .size = {660.0f, 18.0f}, .sprite = sprites::kWhite,
-                             .color = Color::FromHex(0xFFFFFF, 0.5f), .name = "Line"});
+  const float gap = 600.0f / static_cast<float>(stages);
+  const float left = -370.0f;
+  ui::AddImage(*strip.root, {.position = {-60.0f, 0.0f}, .size = {600.0f, 14.0f}, .sprite = sprites::kWhite,
+                             .color = Color::FromHex(0xFFFFFF, 0.35f), .name = "Line"});
   const auto addArrow = [&](GameObject& at) {
-    GameObject& arrow = ui::AddImage(at, {.position = {0.0f, 80.0f}, .size = {60.0f, 60.0f},
+    GameObject& arrow = ui::AddImage(at, {.position = {0.0f, 95.0f}, .size = {60.0f, 60.0f},
                                           .sprite = sprites::kIconPlay, .color = Color::FromHex(0xFFD23F),
                                           .name = "Current"})
                             .gameObject();
@@ -47,16 +46,21 @@ Strip AddStrip(GameObject& parent, int stages, const char* name) {
     strip.current.emplace_back(&arrow);
   };
   for (int i = 0; i < stages; ++i) {
-    ui::Image& mark = ui::AddImage(*strip.root, {.position = {left + gap * (static_cast<float>(i) + 0.5f), 0.0f},
-                                                 .size = Vec2(kMarkSize), .sprite = sprites::kCircle,
-                                                 .color = Color::FromHex(0xFFD23F), .name = "Stage" + std::to_string(i + 1)});
+    ui::Image& disc = ui::AddImage(*strip.root, {.position = {left + gap * (static_cast<float>(i) + 0.5f), 0.0f},
+                                                 .size = Vec2(kMarkSize + 24.0f), .sprite = sprites::kCircle,
+                                                 .color = Color::FromHex(0x5B3FE0), .name = "Stage" + std::to_string(i + 1)});
+    ui::Image& mark = ui::AddImage(disc.gameObject(), {.size = Vec2(kMarkSize), .sprite = sprites::kIconLock,
+                                                       .color = Color::FromHex(0xFFFFFF), .name = "Mark"});
     strip.marks.emplace_back(&mark);
-    addArrow(mark.gameObject());
+    addArrow(disc.gameObject());
   }
-  ui::Image& chest = ui::AddImage(*strip.root, {.position = {360.0f, 0.0f}, .size = {120.0f, 120.0f},
-                                                .sprite = sprites::kIconGift, .name = "Bonus"});
+  ui::Image& chestDisc = ui::AddImage(*strip.root, {.position = {330.0f, 0.0f}, .size = {124.0f, 124.0f},
+                                                    .sprite = sprites::kCircle, .color = Color::FromHex(0xFF9A1F),
+                                                    .name = "Bonus"});
+  ui::Image& chest = ui::AddImage(chestDisc.gameObject(), {.size = {84.0f, 84.0f}, .sprite = sprites::kIconGift,
+                                                           .name = "Chest"});
   strip.marks.emplace_back(&chest);
-  addArrow(chest.gameObject());
+  addArrow(chestDisc.gameObject());
   return strip;
 }
 
@@ -77,7 +81,7 @@ void AddTopBar(GameObject& root, UIMenu& menu) {
 }
 
 void AddLevelHeader(GameObject& root, UIMenu& menu) {
-  menu.level = &uikit::AddTitle(root, {.position = {0.0f, -300.0f}, .text = "关卡1", .fontSize = 120.0f,
+  menu.level = &uikit::AddTitle(root, {.position = {0.0f, -270.0f}, .text = "关卡1", .fontSize = 104.0f,
                                        .name = "Level"});
   Strip cycle = AddStrip(root, 5, "StageStrip");
   Strip first = AddStrip(root, 3, "FirstStrip");
@@ -87,7 +91,7 @@ void AddLevelHeader(GameObject& root, UIMenu& menu) {
   menu.currentStageBar = std::move(cycle.current);
   menu.progressionBar1 = std::move(first.marks);
   menu.currentStageBar1 = std::move(first.current);
-  menu.progressionBarSpr = {sprites::kCircle, sprites::kIconCheck};
+  menu.progressionBarSpr = {sprites::kIconLock, sprites::kIconCheck};
 }
 
 void AddSideButtons(GameObject& root, UIMenu& menu) {
