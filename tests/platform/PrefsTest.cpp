@@ -323,8 +323,10 @@ TEST(PrefsTest, TwoWritersOnOneFileNeverPublishATornFile) {
   int reads = 0, torn = 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
   while (std::chrono::steady_clock::now() < end) {
-    const std::string text = ReadFile(path);
-    if (text.empty() && !fs::exists(path)) continue;
+    // Before the first rename there is no file to open; that is not a torn read.
+    std::ifstream in(path, std::ios::binary);
+    if (!in) continue;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ++reads;
     bool whole = false;
     try {
