@@ -11,3 +11,7 @@ ASAN_OPTIONS=abort_on_error=1 ctest --preset ci -j"$(nproc)" -LE display
 # The GL driver and SDL keep allocations until exit; leak checks cover the tests above.
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=0 \
   xvfb-run -a -s "-screen 0 1080x1920x24" ctest --preset ci -L display
+# The readers' fuzz targets (clang, libFuzzer) run each seed of their corpora once.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+ctest --preset fuzz

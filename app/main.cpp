@@ -6,12 +6,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "content/VisualExtras.h"
 #include "core/GameSetup.h"
 #include "core/UserData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "services/GamePilot.h"
 #include "services/OutsideServices.h"
+#include "services/ScreenOptimizer.h"
 
 namespace {
 
@@ -59,6 +61,21 @@ const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? std::string("must not be empty") : std::string(); },
     "NOT EMPTY");
 
+// The resolution controls of the screen optimizer, bound to the command line. It takes
+// the full size on its first frame, so that frame runs first.
+void ApplyRenderScale(velto::Application& app, const std::string& choice) {
+  app.RunFrames(1);
+  auto* optimizer = app.scene().FindFirst<velto::ScreenOptimizer>();
+  if (choice == "auto")
+    optimizer->CheckFPS();
+  else if (choice == "75")
+    optimizer->ChangeResolutionTo75();
+  else if (choice == "50")
+    optimizer->ChangeResolution50();
+  else
+    optimizer->ChangeResolutionNormal();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,7 +111,24 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   cli.add_flag("--take-rewards", pilot.takeRewards, "With --autopilot: take the rewarded-video offers")
       ->needs("--autopilot");
+  std::string plainLooks;
+  cli.add_option("--plain-looks", plainLooks,
+                 "Switch off visual extras: a comma list of foam, outlines, waves, sky, floaters, particles, or all");
+  std::string renderScale;
+  cli.add_option("--render-scale", renderScale,
+                 "Draw the 3D scene at 100, 75 or 50 % of the view, or 'auto': measure and lower it below 30 fps")
+      ->check(CLI::IsMember({"100", "75", "50", "auto"}));
+  bool richLooks = false;
+  cli.add_flag("--rich-looks", richLooks, "Keep water foam and outlines on a software rasterizer too");
   CLI11_PARSE(cli, argc, argv);
+  velto::content::VisualExtras::Current().offscreenOnSoftware = richLooks;
+  std::string unknownExtra;
+  const auto extras = velto::content::VisualExtras::Current().Without(plainLooks, unknownExtra);
+  if (!extras) {
+    std::cerr << "--plain-looks: no visual extra is called '" << unknownExtra << "'\n";
+    return 2;
+  }
+  velto::content::VisualExtras::Current() = *extras;
 
   try {
     velto::Application app(config);
@@ -106,6 +140,7 @@ int main(int argc, char** argv) {
     if (level > 0) StoreStartLevel(level);
     velto::SetUpGameScene(app);
     velto::OutsideServices::ApplyFlags(app, services);
+    if (!renderScale.empty()) ApplyRenderScale(app, renderScale);
     return autopilot ? RunPilot(app, pilot) : app.Run();
   } catch (const velto::DataDirInUse& e) {
     velto::log::Error(e.what());

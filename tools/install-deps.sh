@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libbullet-dev libopenal-dev libvorbis-dev libepoxy-dev libgl1-mesa-dev libegl-dev libgl1-mesa-dri
   nlohmann-json3-dev libstb-dev libfmt-dev libspdlog-dev libcli11-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -8,6 +8,7 @@
 #include "content/LetterMaterials.h"
 #include "content/SharedLooks.h"
 #include "content/StageTheme.h"
+#include "content/WaterSurface.h"
 #include "gameplay/Alphabet.h"
 #include "gameplay/LevelController.h"
 #include "platform/Animator.h"
@@ -214,8 +215,7 @@ class StageBuilder {
       water.tag = "Water";
       water.transform().SetLocalPosition({(w.xMin + w.xMax) / 2, kWaterTop - 0.5f, (w.zStart + w.zEnd) / 2});
       water.AddComponent<BoxCollider>()->size = size;
-      AddPart(water, {.name = "Surface", .mesh = Meshes().plane, .material = WaterMaterial(),
-                      .position = {0.0f, 0.52f, 0.0f}, .scale = {size.x, 1.0f, size.z}});
+      AddWaterSurface(water, size, 0.52f, data_.colors.water, VisualExtras::Current());
     }
   }
 

@@ -29,10 +29,10 @@ namespace velto {
 namespace {
 constexpr float kFinishWait = 3.5f;
 
-// Rewards are reckoned in 64 bits and the coins of a run stay inside the 32-bit balance,
-// so a huge stored prestige or tuning value cannot wrap a payout negative.
-int AddToBalance(int balance, std::int64_t amount) {
-  return static_cast<int>(std::clamp<std::int64_t>(balance + amount, 0, std::numeric_limits<int>::max()));
+// Coins and challenge progress are reckoned in 64 bits and kept inside 0..2^31-1, so a
+// huge stored prestige, progress or tuning value cannot wrap a payout negative.
+int AddClamped(int total, std::int64_t amount) {
+  return static_cast<int>(std::clamp<std::int64_t>(total + amount, 0, std::numeric_limits<int>::max()));
 }
 
 template <typename T>
@@ -254,7 +254,7 @@ TimedRoutine GameManager::FinishRoutine(bool win, float delay) {
 TimedRoutine GameManager::FinishBonus(bool win) {
   co_await WaitForSeconds{kFinishWait};
   AudioManager::Instance()->PlayBGM(false);
-  if (win) TempMoney = AddToBalance(TempMoney, std::int64_t{Prestige()} * 500);
+  if (win) TempMoney = AddClamped(TempMoney, std::int64_t{Prestige()} * 500);
   if (!dQuestCompletion[1] && (dQuestID[1] == 0 || dQuestID[1] == 1)) ChallengeProgress(1, TempMoney);
   AdsManager::Instance()->SendFirebaseAnalytics(
       "level_end", EventParams{{"关卡", "b" + std::to_string(BonusLevelInt)}, {"skin_int", std::to_string(SkinUsed() + 1)}});
@@ -277,7 +277,7 @@ TimedRoutine GameManager::FinishWon() {
   // Each factor fits 36 bits at most, so the product cannot overflow 64.
   const std::int64_t perHole = std::clamp<std::int64_t>(std::int64_t{baseReward} + std::int64_t{rewardIncrement} * hole,
                                                         std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  TempMoney = AddToBalance(TempMoney, perHole * (std::int64_t{Prestige()} + 1));
+  TempMoney = AddClamped(TempMoney, perHole * (std::int64_t{Prestige()} + 1));
   CountWinChallenges();
   co_await WaitForSeconds{kFinishWait};
   AudioManager::Instance()->PlayBGM(false);
@@ -320,8 +320,7 @@ EventParams GameManager::LevelParams() const {
 
 void GameManager::ChallengeProgress(int slot, int amount) {
   const auto s = static_cast<std::size_t>(slot);
-  // Progress counts coins too, so it saturates instead of wrapping past the int range.
-  dQuestCurrent[s] = AddToBalance(dQuestCurrent[s], amount);
+  dQuestCurrent[s] = AddClamped(dQuestCurrent[s], amount);
   SaveDQuestCurrent();
   if (dQuestCurrent[s] >= dQuestRequirement[s]) {
     auto* ui = UIManager::Instance();

@@ -1,6 +1,7 @@
 #include "core/GameSetup.h"
 
 #include "content/Content.h"
+#include "content/VisualExtras.h"
 #include "core/GameManager.h"
 #include "gameplay/CameraMovement.h"
 #include "platform/Application.h"
@@ -12,16 +13,18 @@
 #include "services/FirebaseInit.h"
 #include "services/OutsideServices.h"
 #include "services/ParticleManager.h"
+#include "services/ScreenOptimizer.h"
 #include "ui/UIManager.h"
 
 namespace velto {
 
 namespace {
-Camera& MakeCamera(Scene& scene) {
+Camera& MakeCamera(Scene& scene, bool softwareRasterizer) {
   GameObject& object = scene.CreateObject("Main Camera");
   auto* camera = object.AddComponent<Camera>();
   // The track fades into the sky well ahead of the ball; what lies beyond is not drawn.
   camera->farClip = 170.0f;
+  content::AddCameraExtras(object, content::VisualExtras::Current(), softwareRasterizer);
   auto* movement = object.AddComponent<CameraMovement>();
   // Camera types: height, distance behind the ball and the starting tilt of each.
   movement->offset = {{0.0f, 8.0f, 9.0f}, {0.0f, 10.0f, 12.0f}, {0.0f, 12.5f, 9.5f}};
@@ -36,7 +39,7 @@ void SetUpGameScene(Application& app) {
   content::RegisterContent(app.assets());
   Scene& scene = app.scene();
 
-  Camera& camera = MakeCamera(scene);
+  Camera& camera = MakeCamera(scene, app.renderer().softwareRasterizer());
   GameObject& stages = scene.CreateObject("Stages");
 
   GameObject& managers = scene.CreateObject("Managers");
@@ -53,6 +56,7 @@ void SetUpGameScene(Application& app) {
   ads->firebaseInit->ApplyRegisteredDefaults();
   OutsideServices::Install(scene, *ads, ServiceSettings::Load(content::AssetDir() + "/config/services.json"),
                            app.assets().Load(std::string(Const::UI_PATH) + "RewardedVideo"));
+  scene.CreateObject("Screen Optimizer").AddComponent<ScreenOptimizer>();
 }
 
 }  // namespace velto

@@ -6,12 +6,14 @@
 #include <ctime>
 #include <limits>
 #include <string_view>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
 #include "platform/JsonNumber.h"
 #include "platform/Log.h"
+#include "platform/NumberedCopies.h"
 
 namespace velto {
 
@@ -77,23 +79,11 @@ void ReadMember(const Json& value, const char* name, int& field, IntRange range,
                            std::to_string(field));
 }
 
-// Copies kept aside have the numbers after the prefix; the highest is the newest.
 std::string KeepAside(PreferenceStore& prefs, const std::string& text) {
-  const std::string prefix = UserData::kCorruptKeyPrefix;
-  std::vector<std::pair<long, std::string>> copies;
-  for (const auto& key : prefs.Keys()) {
-    if (!key.starts_with(prefix) || key.size() == prefix.size() || key.size() > prefix.size() + 9) continue;
-    const std::string digits = key.substr(prefix.size());
-    if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      copies.emplace_back(std::stol(digits), key);
-  }
-  std::sort(copies.begin(), copies.end());
-  const long number = copies.empty() ? 1 : copies.back().first + 1;
-  const std::string key = prefix + std::to_string(number);
-  prefs.SetString(key, text);
-  for (const auto& [n, old] : copies)
-    if (n <= number - UserData::kKeptCorruptCopies) prefs.DeleteKey(old);
-  return key;
+  const NumberedCopies plan = PlanNumberedCopy(prefs.Keys(), UserData::kCorruptKeyPrefix, UserData::kKeptCorruptCopies);
+  prefs.SetString(plan.next, text);
+  for (const auto& old : plan.expired) prefs.DeleteKey(old);
+  return plan.next;
 }
 
 bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int& out) {
@@ -147,12 +137,17 @@ void UserData::Save() const {
 
 UserData UserData::Load() {
   auto& prefs = Application::Current().prefs();
-  const std::string text = prefs.GetString(kKey, "");
-  if (text.empty()) return UserData{};
-  ProfileRead read = Read(text);
+  const PreferenceStore::Value* stored = prefs.Find(kKey);
+  if (!stored) return UserData{};
+  const std::string* text = std::get_if<std::string>(stored);
+  if (text && text->empty()) return UserData{};
+  const ProfileRead read = text ? Read(*text) : ProfileRead{.corrupt = true};
   if (read.corrupt) {
-    const std::string key = KeepAside(prefs, text);
-    log::Warning("The stored profile is not a JSON object; it is kept under \"" + key + "\" and a new profile starts");
+    // A number under the key is kept as its JSON text, so the copy is always a text.
+    const std::string copy = text ? *text : std::visit([](auto v) { return Json(v).dump(); }, *stored);
+    const std::string key = KeepAside(prefs, copy);
+    log::Warning(std::string("The stored profile is ") + (text ? "not a JSON object" : "a number, not a text") +
+                 "; it is kept under \"" + key + "\" and a new profile starts");
     return UserData{};
   }
   for (const auto& warning : read.warnings) log::Warning("Stored profile: " + warning);
@@ -170,7 +165,7 @@ std::string UserData::FormatDateTime(DateTime t) {
   localtime_r(&seconds, &local);
   const long offset = local.tm_gmtoff;
   const long east = offset < 0 ? -offset : offset;
-  char text[40];
+  char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, offset < 0 ? '-' : '+', east / 3600,
                 east % 3600 / 60);

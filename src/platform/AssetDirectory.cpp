@@ -53,10 +53,14 @@ std::string FindAssetDirectory(const std::vector<std::string>& candidates) {
   return {};
 }
 
-std::string AssetDirectory() {
-  if (const char* dir = std::getenv("VELTO_ASSET_DIR"); dir && *dir) return dir;
+std::string AssetDirectoryBesideExecutable() {
   static const std::string located = LocateFromExecutable();
   return located;
+}
+
+std::string AssetDirectory() {
+  if (const char* dir = std::getenv("VELTO_ASSET_DIR"); dir && *dir) return dir;
+  return AssetDirectoryBesideExecutable();
 }
 
 }  // namespace velto

@@ -16,6 +16,8 @@ namespace velto {
 inline constexpr const char* kAssetMarker = "velto-assets.txt";
 
 std::string AssetDirectory();
+// Rules 2 and 3 alone: the data that came with the executable, whatever the environment says.
+std::string AssetDirectoryBesideExecutable();
 // The places of rule 2 for an executable in `executableDir`, in order.
 std::vector<std::string> AssetDirectoryCandidates(const std::string& executableDir);
 // The first candidate holding the marker; empty when none does.

@@ -1,6 +1,9 @@
 // The OpenGL renderer: toon-shaded meshes (instanced per mesh and shader, culled to the
-// view), a gradient sky, water, and world and screen text in one batch each, drawn
-// straight into the window's letterbox rect.
+// view), a sky, water, and world and screen text in one batch each.
+// A frame: the 3D scene goes straight into the window's letterbox rect when it is drawn
+// at full resolution with no effect that reads it back; otherwise into a scene target of
+// the render resolution, which is then stretched over the view (with edge outlines when
+// the camera keeps normals). Screen text and the UI follow at the view's own pixels.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -86,6 +89,7 @@ struct Frustum {
 };
 
 struct CameraView {
+  Mat4 view{1.0f};
   Mat4 viewProj{1.0f};
   Vec3 position{0.0f}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
   float nearClip = 0.3f, farClip = 500.0f;
@@ -101,8 +105,9 @@ float HorizonY(const CameraView& v) {
   return clip.y / clip.w;
 }
 
-CameraView ViewOf(const Camera& camera, int viewWidth, int viewHeight) {
-  const float aspect = static_cast<float>(viewWidth) / static_cast<float>(viewHeight);
+// `aspect` is the output's; `pixelHeight` the height the scene is drawn at, which sets
+// when small things switch to their coarse forms.
+CameraView ViewOf(const Camera& camera, float aspect, int pixelHeight) {
   const Transform& t = camera.transform();
   const Quat rotation = t.rotation();
   CameraView v;
@@ -114,10 +119,10 @@ CameraView ViewOf(const Camera& camera, int viewWidth, int viewHeight) {
   v.farClip = camera.farClip;
   const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), v.position) * glm::mat4_cast(rotation);
   // Our camera looks along +Z, GL's eye along -Z: mirroring Z keeps +X on the right.
-  const Mat4 view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
+  v.view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
   const Mat4 projection = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip);
-  v.viewProj = projection * view;
-  v.pixelsPerUnit = static_cast<float>(viewHeight) / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+  v.viewProj = projection * v.view;
+  v.pixelsPerUnit = static_cast<float>(pixelHeight) / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
   v.horizonY = HorizonY(v);
   return v;
 }
@@ -154,6 +159,23 @@ std::vector<Batch> Batches(const std::vector<DrawItem>& items, std::size_t offse
   return out;
 }
 
+// Where a frame ends up: the window's letterbox rect or a screenshot image.
+struct FrameOutput {
+  GLuint framebuffer = 0;
+  int x = 0, y = 0, width = 0, height = 0;  // viewport, GL rows from the bottom
+
+  void Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+  }
+};
+
+// The ink of the screen-space outlines, the same as the default outline of materials.
+const Vec3 kInk(0x1A / 255.0f, 0x1A / 255.0f, 0x2E / 255.0f);
+constexpr GLint kNormalsDepthUnit = 1;
+
 class GLRenderer final : public Renderer {
  public:
   explicit GLRenderer(Window& window) : window_(window), text_(FontAtlas::Shared()) {}
@@ -162,34 +184,49 @@ class GLRenderer final : public Renderer {
   bool Init();
   void Render(Scene& scene) override;
   bool SaveScreenshot(const std::string& path) override;
-  ViewRect view() const override { return view_; }
+  ViewRect view() const override { return LetterboxView(window_.width(), window_.height()); }
   RenderStats lastFrameStats() const override { return stats_; }
+  bool softwareRasterizer() const override { return software_; }
 
  private:
   void UploadAtlas();
-  void BeginWindowFrame() const;
-  void DrawScene(Scene& scene);
-  void SetFrameUniforms(const GlProgram& program, const CameraView& camera, const Camera& settings, float time) const;
+  FrameOutput BeginWindowFrame() const;
+  void DrawFrame(Scene& scene, const FrameOutput& output);
+  const SceneTarget* PrepareSceneTarget(const Drawables& d, const FrameOutput& output);
+  void DrawScene(const Drawables& d, const Camera& settings, const SceneTarget* target, float time, float aspect,
+                 int pixelHeight);
+  void SetFrameUniforms(const GlProgram& program, const CameraView& camera, const Camera& settings, float time,
+                        const SceneTarget* target) const;
   std::optional<DrawItem> Place(const MeshRenderer& r, const Frustum& frustum, const CameraView& camera);
   void GatherItems(const Drawables& d, const CameraView& camera);
-  void DrawMeshes(const Drawables& d, const CameraView& camera, const Camera& settings, float time);
+  void DrawMeshes(const Drawables& d, const CameraView& camera, const Camera& settings, float time,
+                  const SceneTarget* target);
   void DrawBatches(const std::vector<Batch>& batches, const GlProgram* only, bool blended);
   const GlProgram& ProgramFor(ShaderKind kind) const;
-  void DrawSky(const Camera& colours, float horizonY);
+  void DrawSky(const Camera& colours, const CameraView* camera, float time);
+  void Composite(const SceneTarget& target, bool outlines, float farClip);
   void AddWorldLabels(const std::vector<TextLabel*>& labels, const CameraView& camera);
-  void DrawText(const Drawables& d, const CameraView* camera);
+  void PrepareText(const Drawables& d, const CameraView* camera);
+  void BeginText() const;
+  void DrawWorldText(const Mat4& viewProj);
+  void DrawOverlay();
   void DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest);
   void DrawUI();
 
   Window& window_;
   ViewRect view_{0, 0, 0, 0};
   OffscreenView screenshot_;
+  SceneTarget sceneTarget_;
   Scene* lastScene_ = nullptr;
   std::unique_ptr<MeshCache> meshes_;
-  std::unique_ptr<GlProgram> toon_, water_, unlit_, outline_, sky_, textProgram_;
+  std::unique_ptr<GlProgram> toon_, unlit_, keepingToon_, keepingUnlit_, water_, outline_, sky_, composite_,
+      textProgram_;
+  bool software_ = false;
+  bool keepingNormals_ = false;  // this frame's opaque meshes write the normals-and-depth image
   GLuint emptyVao_ = 0, textVao_ = 0, textBuffer_ = 0, atlasTexture_ = 0;
   TextBatch text_;
   std::unique_ptr<ui::UIRenderer> ui_;
+  std::size_t worldTextVertices_ = 0;
   std::vector<DrawItem> opaque_, transparent_;
   std::vector<MeshInstance> instances_;
   RenderStats stats_;
@@ -206,13 +243,25 @@ GLRenderer::~GLRenderer() {
 }
 
 bool GLRenderer::Init() {
-  toon_ = GlProgram::Build("toon", shaders::kToonVertex, shaders::kToonFragment);
+  const std::string plain = shaders::kVersion, keeping = plain + shaders::kKeepNormalsDepth;
+  auto build = [](const char* name, const std::string& head, const char* vertex, const char* fragment) {
+    return GlProgram::Build(name, (head + vertex).c_str(), (head + fragment).c_str());
+  };
+  toon_ = build("toon", plain, shaders::kToonVertex, shaders::kToonFragment);
+  unlit_ = build("unlit", plain, shaders::kToonVertex, shaders::kUnlitFragment);
+  keepingToon_ = build("toon keeping normals", keeping, shaders::kToonVertex, shaders::kToonFragment);
+  keepingUnlit_ = build("unlit keeping normals", keeping, shaders::kToonVertex, shaders::kUnlitFragment);
   water_ = GlProgram::Build("water", shaders::kWaterVertex, shaders::kWaterFragment);
-  unlit_ = GlProgram::Build("unlit", shaders::kToonVertex, shaders::kUnlitFragment);
   outline_ = GlProgram::Build("outline", shaders::kOutlineVertex, shaders::kOutlineFragment);
   sky_ = GlProgram::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  composite_ = GlProgram::Build("composite", shaders::kCompositeVertex, shaders::kCompositeFragment);
   textProgram_ = GlProgram::Build("text", shaders::kTextVertex, shaders::kTextFragment);
-  if (!toon_ || !water_ || !unlit_ || !outline_ || !sky_ || !textProgram_) return false;
+  for (const auto* program : {&toon_, &unlit_, &keepingToon_, &keepingUnlit_, &water_, &outline_, &sky_, &composite_,
+                              &textProgram_})
+    if (!*program) return false;
+  const std::string device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  for (const char* emulated : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    software_ = software_ || device.find(emulated) != std::string::npos;
   meshes_ = std::make_unique<MeshCache>();
   glGenVertexArrays(1, &emptyVao_);
 
@@ -240,17 +289,17 @@ void GLRenderer::UploadAtlas() {
 }
 
 void GLRenderer::Render(Scene& scene) {
-  view_ = LetterboxView(window_.width(), window_.height());
+  view_ = view();
   if (view_.width <= 0 || view_.height <= 0) return;
   lastScene_ = &scene;
-  BeginWindowFrame();
-  DrawScene(scene);
+  DrawFrame(scene, BeginWindowFrame());
   glDisable(GL_SCISSOR_TEST);
   meshes_->DropExpired();
   stats_.cachedMeshes = static_cast<int>(meshes_->size());
 }
 
-void GLRenderer::BeginWindowFrame() const {
+// Clears the bars round the game view and gives the view's rect.
+FrameOutput GLRenderer::BeginWindowFrame() const {
   const int windowWidth = window_.width(), windowHeight = window_.height();
   const int bottom = windowHeight - view_.y - view_.height;  // GL counts rows from the bottom
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -269,32 +318,65 @@ void GLRenderer::BeginWindowFrame() const {
     glScissor(0, bottom + view_.height, windowWidth, windowHeight - bottom - view_.height);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  glViewport(view_.x, bottom, view_.width, view_.height);
-  glScissor(view_.x, bottom, view_.width, view_.height);
+  return {0, view_.x, bottom, view_.width, view_.height};
 }
 
-// Draws into the bound target: cleared to the horizon colour (the fog colour, and what
-// shows below the horizon where nothing is), the sky band comes after opaque geometry.
-void GLRenderer::DrawScene(Scene& scene) {
+void GLRenderer::DrawFrame(Scene& scene, const FrameOutput& output) {
   stats_ = {};
   const Drawables d = Collect(scene);
   const Camera defaults;
-  const Color below = (d.camera ? *d.camera : defaults).horizon;
+  if (!d.camera && !warnedNoCamera_) log::Warning("No active Camera in the scene: only the sky and screen text are drawn");
+  warnedNoCamera_ = warnedNoCamera_ || !d.camera;
+  const SceneTarget* target = PrepareSceneTarget(d, output);
+  if (target)
+    target->BindForOpaque();
+  else
+    output.Bind();
+  const float aspect = static_cast<float>(output.width) / static_cast<float>(output.height);
+  const int pixelHeight = target ? target->height() : output.height;
+  stats_.scene = target ? PixelSize{target->width(), target->height()} : PixelSize{output.width, output.height};
+  stats_.offscreen = target != nullptr;
+  DrawScene(d, d.camera ? *d.camera : defaults, target, static_cast<float>(scene.time().time()), aspect, pixelHeight);
+  if (target) {
+    output.Bind();
+    Composite(*target, d.camera->normalsTexture, d.camera->farClip);
+  }
+  DrawOverlay();
+}
+
+// The scene target when this frame needs one (null: draw straight into the output).
+const SceneTarget* GLRenderer::PrepareSceneTarget(const Drawables& d, const FrameOutput& output) {
+  if (!d.camera) return nullptr;
+  const PixelSize asked = renderResolution();
+  const int width = std::min(asked.width, output.width), height = std::min(asked.height, output.height);
+  const bool readsBack = d.camera->depthTexture || d.camera->normalsTexture;
+  if (!readsBack && width == output.width && height == output.height) return nullptr;
+  glDisable(GL_SCISSOR_TEST);
+  // A refused target leaves the frame at full resolution with no effects, not black.
+  return sceneTarget_.Resize(width, height, readsBack) ? &sceneTarget_ : nullptr;
+}
+
+// Draws into the bound target: cleared to the horizon colour (the fog colour), the sky
+// comes after opaque geometry. World labels belong to the scene; screen text does not.
+void GLRenderer::DrawScene(const Drawables& d, const Camera& settings, const SceneTarget* target, float time,
+                           float aspect, int pixelHeight) {
+  const Color below = settings.horizon;
   glDepthMask(GL_TRUE);
   glClearColor(below.r, below.g, below.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (d.camera) {
-    const CameraView camera = ViewOf(*d.camera, view_.width, view_.height);
-    DrawMeshes(d, camera, *d.camera, static_cast<float>(scene.time().time()));
-    DrawText(d, &camera);
-    DrawUI();
-  } else {
-    if (!warnedNoCamera_) log::Warning("No active Camera in the scene: only the sky and screen text are drawn");
-    warnedNoCamera_ = true;
-    DrawSky(defaults, -1.0f);
-    DrawText(d, nullptr);
-    DrawUI();
+  if (target && target->hasNormalsDepth()) {
+    const GLfloat facingAtFarPlane[] = {0.5f, 0.5f, 1.0f, 1.0f};
+    glClearBufferfv(GL_COLOR, 1, facingAtFarPlane);
   }
+  if (!d.camera) {
+    PrepareText(d, nullptr);
+    DrawSky(settings, nullptr, time);
+    return;
+  }
+  const CameraView camera = ViewOf(*d.camera, aspect, pixelHeight);
+  PrepareText(d, &camera);
+  DrawMeshes(d, camera, settings, time, target);
+  DrawWorldText(camera.viewProj);
 }
 
 MeshInstance InstanceOf(const Material& m, const Mat4& model) {
@@ -303,7 +385,7 @@ MeshInstance InstanceOf(const Material& m, const Mat4& model) {
   instance.color = m.color.ToVec4();
   instance.shade = m.shadeColor.ToVec4();
   instance.outlineColor = m.outlineColor.ToVec4();
-  instance.params = Vec4(m.rim, m.outline, 0.0f, 0.0f);
+  instance.params = Vec4(m.rim, m.outline, m.waveHeight, 0.0f);
   return instance;
 }
 
@@ -353,17 +435,23 @@ const GlProgram& GLRenderer::ProgramFor(ShaderKind kind) const {
     case ShaderKind::Water:
       return *water_;
     case ShaderKind::Unlit:
-      return *unlit_;
+      return keepingNormals_ ? *keepingUnlit_ : *unlit_;
     case ShaderKind::Toon:
       break;
   }
-  return *toon_;
+  return keepingNormals_ ? *keepingToon_ : *toon_;
 }
 
-void GLRenderer::SetFrameUniforms(const GlProgram& p, const CameraView& camera, const Camera& settings,
-                                  float time) const {
+void GLRenderer::SetFrameUniforms(const GlProgram& p, const CameraView& camera, const Camera& settings, float time,
+                                  const SceneTarget* target) const {
   p.Use();
+  p.Set("uView", camera.view);
   p.Set("uViewProj", camera.viewProj);
+  p.Set("uFar", camera.farClip);
+  const bool depthFoam = settings.depthTexture && target && target->hasNormalsDepth();
+  p.Set("uDepthFoam", depthFoam ? 1.0f : 0.0f);
+  p.Set("uNormalsDepth", kNormalsDepthUnit);
+  if (target) p.Set("uInvSceneSize", Vec2(1.0f / static_cast<float>(target->width()), 1.0f / static_cast<float>(target->height())));
   p.Set("uCameraPos", camera.position);
   p.Set("uLightDir", kLightDir);
   p.Set("uLightColor", kLightColor);
@@ -388,10 +476,16 @@ void GLRenderer::DrawBatches(const std::vector<Batch>& batches, const GlProgram*
   }
 }
 
-void GLRenderer::DrawMeshes(const Drawables& d, const CameraView& camera, const Camera& settings, float time) {
+// With a target that keeps normals and depth, only the opaque meshes write them: outline
+// hulls, the sky and see-through things draw to the colour image alone, and water reads
+// what the opaque meshes left.
+void GLRenderer::DrawMeshes(const Drawables& d, const CameraView& camera, const Camera& settings, float time,
+                            const SceneTarget* target) {
   GatherItems(d, camera);
-  for (const GlProgram* p : {toon_.get(), water_.get(), unlit_.get(), outline_.get()})
-    SetFrameUniforms(*p, camera, settings, time);
+  keepingNormals_ = target && target->hasNormalsDepth();
+  for (const GlProgram* p : std::initializer_list<const GlProgram*>{
+           &ProgramFor(ShaderKind::Toon), &ProgramFor(ShaderKind::Unlit), water_.get(), outline_.get()})
+    SetFrameUniforms(*p, camera, settings, time, target);
   meshes_->UploadInstances(instances_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -400,17 +494,26 @@ void GLRenderer::DrawMeshes(const Drawables& d, const CameraView& camera, const 
   glFrontFace(GL_CW);  // the mirrored view turns every triangle's winding round
   glCullFace(GL_BACK);
   DrawBatches(Batches(opaque_, 0, false), nullptr, false);
+  if (target) target->BindForTransparent();
   glCullFace(GL_FRONT);  // inverted hulls: only their inner side shows, as a rim round the object
   DrawBatches(Batches(opaque_, 0, true), outline_.get(), false);
   glCullFace(GL_BACK);
-  DrawSky(settings, camera.horizonY);
+  DrawSky(settings, &camera, time);
+  if (target && target->hasNormalsDepth()) {
+    glActiveTexture(GL_TEXTURE0 + kNormalsDepthUnit);
+    glBindTexture(GL_TEXTURE_2D, target->normalsDepth());
+    glActiveTexture(GL_TEXTURE0);
+  }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   DrawBatches(Batches(transparent_, opaque_.size(), false), nullptr, true);
   glDepthMask(GL_TRUE);
 }
 
-void GLRenderer::DrawSky(const Camera& colours, float horizonY) {
+// Without a camera there is no view to put clouds and hills in: only the gradient shows.
+void GLRenderer::DrawSky(const Camera& colours, const CameraView* camera, float time) {
+  const float horizonY = camera ? camera->horizonY : -1.0f;
+  const bool detail = camera && colours.skyDetail;
   if (horizonY >= 1.0f) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -421,6 +524,13 @@ void GLRenderer::DrawSky(const Camera& colours, float horizonY) {
   sky_->Set("uTop", Vec3(colours.background.ToVec4()));
   sky_->Set("uBottom", Vec3(colours.horizon.ToVec4()));
   sky_->Set("uHorizonY", horizonY);
+  sky_->Set("uBottomY", std::max(horizonY, -1.0f));
+  sky_->Set("uDetail", detail ? 1.0f : 0.0f);
+  sky_->Set("uTime", time);
+  if (camera) {
+    sky_->Set("uInvViewProj", glm::inverse(camera->viewProj));
+    sky_->Set("uCameraPos", camera->position);
+  }
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++stats_.drawCalls;
@@ -450,29 +560,72 @@ void GLRenderer::AddWorldLabels(const std::vector<TextLabel*>& labels, const Cam
   }
 }
 
-void GLRenderer::DrawText(const Drawables& d, const CameraView* camera) {
+// The scene stretched over the output. Depth is not needed any more: what follows (screen
+// text, UI) draws over everything.
+void GLRenderer::Composite(const SceneTarget& target, bool outlines, float farClip) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  composite_->Use();
+  composite_->Set("uScene", 0);
+  composite_->Set("uNormalsDepth", kNormalsDepthUnit);
+  composite_->Set("uOutlines", outlines && target.hasNormalsDepth() ? 1.0f : 0.0f);
+  composite_->Set("uFar", farClip);
+  composite_->Set("uTexel", Vec2(1.0f / static_cast<float>(target.width()), 1.0f / static_cast<float>(target.height())));
+  composite_->Set("uInk", kInk);
+  glActiveTexture(GL_TEXTURE0 + kNormalsDepthUnit);
+  glBindTexture(GL_TEXTURE_2D, target.normalsDepth());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, target.colour());
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glEnable(GL_CULL_FACE);
+}
+
+// World labels and screen text go into one vertex buffer, drawn at two moments.
+void GLRenderer::PrepareText(const Drawables& d, const CameraView* camera) {
   text_.Clear();
   if (camera) AddWorldLabels(d.labels, *camera);
-  const std::size_t worldVertices = text_.vertices().size();
+  worldTextVertices_ = text_.vertices().size();
   for (const ScreenText* t : d.texts) text_.AddScreenText(*t);
   const auto& vertices = text_.vertices();
   stats_.textQuads = static_cast<int>(vertices.size() / 6);
   if (vertices.empty()) return;
-
   glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TextVertex)), vertices.data(),
                GL_STREAM_DRAW);
+}
+
+void GLRenderer::BeginText() const {
   ui_->BindTextures(*textProgram_, atlasTexture_);
   glBindVertexArray(textVao_);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  if (worldVertices > 0) DrawTextRange(0, worldVertices, camera->viewProj, true);
-  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(view_.width), static_cast<float>(view_.height), 0.0f);
-  if (vertices.size() > worldVertices) DrawTextRange(worldVertices, vertices.size() - worldVertices, pixels, false);
+}
+
+void GLRenderer::DrawWorldText(const Mat4& viewProj) {
+  if (worldTextVertices_ == 0) return;
+  BeginText();
+  DrawTextRange(0, worldTextVertices_, viewProj, true);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+// Everything drawn at the view's own pixels over the finished scene: screen text, then
+// the UI canvases.
+void GLRenderer::DrawOverlay() {
+  const std::size_t total = text_.vertices().size();
+  if (total > worldTextVertices_) {
+    BeginText();
+    const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(view_.width), static_cast<float>(view_.height), 0.0f);
+    DrawTextRange(worldTextVertices_, total - worldTextVertices_, pixels, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  DrawUI();
 }
 
 void GLRenderer::DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest) {
@@ -497,8 +650,8 @@ bool GLRenderer::SaveScreenshot(const std::string& path) {
   }
   if (!screenshot_.Resize(view_.width, view_.height)) return false;
   const RenderStats frameStats = stats_;
-  screenshot_.Bind();
-  DrawScene(*lastScene_);
+  DrawFrame(*lastScene_, {screenshot_.framebuffer(), 0, 0, view_.width, view_.height});
+  glDisable(GL_SCISSOR_TEST);
   stats_ = frameStats;
   std::vector<std::uint8_t> pixels = screenshot_.ReadPixels();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -225,4 +225,80 @@ std::vector<std::uint8_t> OffscreenView::ReadPixels() const {
   return topDown;
 }
 
+// ---- the scene target --------------------------------------------------------------------
+
+namespace {
+GLuint MakeTexture(int width, int height, GLint filter) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+bool IsComplete(GLuint fbo) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+}  // namespace
+
+SceneTarget::~SceneTarget() { Free(); }
+
+void SceneTarget::Free() {
+  glDeleteFramebuffers(1, &opaqueFbo_);
+  glDeleteFramebuffers(1, &transparentFbo_);
+  glDeleteTextures(1, &colour_);
+  glDeleteTextures(1, &normalsDepth_);
+  glDeleteRenderbuffers(1, &depth_);
+  opaqueFbo_ = transparentFbo_ = colour_ = normalsDepth_ = depth_ = 0;
+  width_ = height_ = 0;
+}
+
+bool SceneTarget::Resize(int width, int height, bool withNormalsDepth) {
+  if (width == width_ && height == height_ && withNormalsDepth == hasNormalsDepth() && opaqueFbo_) return true;
+  Free();
+  width_ = width;
+  height_ = height;
+  // Linear filtering stretches the scene smoothly over a larger view.
+  colour_ = MakeTexture(width, height, GL_LINEAR);
+  if (withNormalsDepth) normalsDepth_ = MakeTexture(width, height, GL_NEAREST);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &opaqueFbo_);
+  glGenFramebuffers(1, &transparentFbo_);
+  for (GLuint fbo : {opaqueFbo_, transparentFbo_}) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, opaqueFbo_);
+  if (withNormalsDepth) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, normalsDepth_, 0);
+    const GLenum both[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+  }
+  const bool complete = IsComplete(opaqueFbo_) && IsComplete(transparentFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (complete) return true;
+  Free();
+  log::Error("The 3D scene (" + std::to_string(width) + "x" + std::to_string(height) +
+             ") cannot be drawn offscreen: the driver refuses the framebuffer");
+  return false;
+}
+
+void SceneTarget::BindForOpaque() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, opaqueFbo_);
+  glViewport(0, 0, width_, height_);
+}
+
+void SceneTarget::BindForTransparent() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, transparentFbo_);
+  glViewport(0, 0, width_, height_);
+}
+
 }  // namespace velto

@@ -80,8 +80,7 @@ class MeshCache {
   GLuint instanceBuffer_ = 0;
 };
 
-// An offscreen image of the game view, for screenshots (frames go straight to the window:
-// on llvmpipe every full-view copy costs about 2 ms, so there is none per frame).
+// An offscreen image of the game view, for screenshots.
 class OffscreenView {
  public:
   ~OffscreenView();
@@ -93,11 +92,38 @@ class OffscreenView {
   std::vector<std::uint8_t> ReadPixels() const;
   int width() const { return width_; }
   int height() const { return height_; }
+  GLuint framebuffer() const { return fbo_; }
 
  private:
   void Free();
   int width_ = 0, height_ = 0;
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+};
+
+// Where the 3D scene is drawn when it cannot go straight to the output: at a lower render
+// resolution, or when effects read back what the scene left (an extra image holds each
+// pixel's view normal and depth). Frames skip it at full resolution with no such effect:
+// on llvmpipe every full-view copy costs about 2 ms.
+class SceneTarget {
+ public:
+  ~SceneTarget();
+  // (Re)creates the images when the size or the need for the extra image changes; false
+  // (and a log line) on failure.
+  bool Resize(int width, int height, bool withNormalsDepth);
+  // Binds it for the opaque pass (both images) and sets the viewport.
+  void BindForOpaque() const;
+  // Binds it for see-through things: they read the normals-and-depth image, never write it.
+  void BindForTransparent() const;
+  GLuint colour() const { return colour_; }
+  GLuint normalsDepth() const { return normalsDepth_; }
+  bool hasNormalsDepth() const { return normalsDepth_ != 0; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  void Free();
+  int width_ = 0, height_ = 0;
+  GLuint opaqueFbo_ = 0, transparentFbo_ = 0, colour_ = 0, normalsDepth_ = 0, depth_ = 0;
 };
 
 }  // namespace velto

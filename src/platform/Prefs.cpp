@@ -1,6 +1,5 @@
 #include "platform/Prefs.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +17,7 @@
 
 #include "platform/JsonNumber.h"
 #include "platform/Log.h"
+#include "platform/NumberedCopies.h"
 
 namespace velto {
 
@@ -77,26 +77,16 @@ std::optional<PreferenceStore::Value> ReadEntry(const json& entry, std::string& 
   return std::nullopt;
 }
 
-// "<file>.corrupt<N>" beside the file: the next free number, after removing copies
-// older than the last few.
+// "<file>.corrupt<N>" beside the file, after removing copies older than the last few.
 fs::path NextCorruptCopy(const fs::path& file) {
-  const std::string stem = file.filename().string() + ".corrupt";
-  std::vector<std::pair<long, fs::path>> copies;
-  std::error_code ec;
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    const std::string digits = name.substr(std::min(name.size(), stem.size()));
-    if (!name.starts_with(stem) || digits.empty() || digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      continue;
-    copies.emplace_back(std::stol(digits), entry.path());
-  }
-  std::sort(copies.begin(), copies.end());
-  const long next = copies.empty() ? 1 : copies.back().first + 1;
-  for (const auto& [n, old] : copies)
-    if (n <= next - PreferenceStore::kKeptCorruptCopies) fs::remove(old, ec);
-  return folder / (stem + std::to_string(next));
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) names.push_back(entry.path().filename().string());
+  const NumberedCopies plan =
+      PlanNumberedCopy(names, file.filename().string() + ".corrupt", PreferenceStore::kKeptCorruptCopies);
+  for (const auto& old : plan.expired) fs::remove(folder / old, ec);
+  return folder / plan.next;
 }
 }  // namespace
 
@@ -162,6 +152,11 @@ void PreferenceStore::SetInt(const std::string& key, int value) { values_[key] =
 void PreferenceStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
 void PreferenceStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+const PreferenceStore::Value* PreferenceStore::Find(const std::string& key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
 
 std::vector<std::string> PreferenceStore::Keys() const {
   std::vector<std::string> keys;

@@ -44,6 +44,8 @@ class PreferenceStore {
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key) const;
+  // The stored value of any type, or null when the key is absent.
+  const Value* Find(const std::string& key) const;
   void DeleteKey(const std::string& key);
   std::vector<std::string> Keys() const;
 

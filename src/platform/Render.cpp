@@ -190,6 +190,28 @@ std::shared_ptr<Mesh> Mesh::Tube(float innerRadius, int segments) {
   return m;
 }
 
+std::shared_ptr<Mesh> Mesh::Torus(float tubeRadius, int segments, int sides, float turns) {
+  segments = std::max(segments, 3);
+  sides = std::max(sides, 3);
+  tubeRadius = std::clamp(tubeRadius, 0.01f, 0.5f);
+  turns = std::clamp(turns, 0.01f, 1.0f);
+  auto m = NewMesh();
+  for (int i = 0; i <= segments; ++i) {
+    const float u = static_cast<float>(i) / static_cast<float>(segments);
+    const float around = u * turns * kTwoPi;
+    const Vec3 centre(0.5f * std::cos(around), 0.0f, 0.5f * std::sin(around));
+    const Vec3 outward = centre / 0.5f;
+    for (int j = 0; j <= sides; ++j) {
+      const float v = static_cast<float>(j) / static_cast<float>(sides);
+      const float tube = v * kTwoPi;
+      const Vec3 normal = outward * std::cos(tube) + Vec3(0.0f, std::sin(tube), 0.0f);
+      Push(*m, centre + normal * tubeRadius, normal, {u, v});
+    }
+  }
+  StitchGrid(*m, 0, segments, sides, true);
+  return m;
+}
+
 std::shared_ptr<Material> Material::Toon(std::string name, Color color) {
   auto m = std::make_shared<Material>();
   m->name = std::move(name);

@@ -10,7 +10,8 @@
 // water are drawn after the opaque ones, back to front. World text labels come after the
 // scene (depth tested, not depth writing), centred on their object, one line being
 // height x the object's world scale in y, and understand the tags of RichText.h. Screen
-// text is drawn last, in pixels of the 9:16 game view.
+// text is drawn last, in pixels of the 9:16 game view, never scaled by the render
+// resolution. Water surfaces rise and fall in waves of the material's `waveHeight`.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ class Mesh {
   static std::shared_ptr<Mesh> Plane(int cellsX = 1, int cellsZ = 1);       // 1 x 1 in XZ, facing up
   static std::shared_ptr<Mesh> Ring(float innerRadius, int segments = 32);  // flat annulus, outer radius 0.5
   static std::shared_ptr<Mesh> Tube(float innerRadius, int segments = 32);  // open cylinder wall, height 1
+  // A ring lying in XZ, 0.5 from the centre to the middle of its tube; `turns` < 1 gives
+  // an arc of it starting on +X, turning towards +Z.
+  static std::shared_ptr<Mesh> Torus(float tubeRadius, int segments = 24, int sides = 12, float turns = 1.0f);
 
  private:
   std::uint64_t id_;
@@ -61,6 +65,7 @@ class Material {
   float rim = 0.25f;                            // rim light strength
   float outline = 0.0f;                         // outline width in world units (0: none)
   Color outlineColor = Color::FromHex(0x1A1A2E);
+  float waveHeight = 0.0f;  // water: crest height of its waves in world units (0: flat)
 
   // A toon material whose shadow band is a darker, cooler form of its colour.
   static std::shared_ptr<Material> Toon(std::string name, Color color);
@@ -81,6 +86,14 @@ class Camera final : public Component {
   // fade into the horizon colour too, and it fills the view wherever nothing is drawn.
   Color background = Color::FromHex(0x8FD3FF);
   Color horizon = Color::FromHex(0xE8F6FF);
+  // Clouds drifting over the sky and far hills on the horizon, tinted from the two sky
+  // colours so they fit any of them.
+  bool skyDetail = true;
+  // What the camera also keeps of its frame for effects: with the depth texture water
+  // foams where it meets what stands in it; with view normals as well, toon outlines are
+  // drawn along every edge and crease. Each costs an offscreen pass (see the renderer).
+  bool depthTexture = false;
+  bool normalsTexture = false;
 };
 
 // A label in the world, facing the camera; one line is height x the object's world

@@ -2,6 +2,9 @@
 // Renderer backends. The GL renderer draws a scene with OpenGL 3.3 core (shaders kept
 // GLES 3.0-compatible) into the 9:16 portrait game view, letterboxed in the window; the
 // null renderer draws nothing (headless runs). Screenshots are PNGs of the game view.
+// Render resolution: the 3D scene may be drawn at fewer pixels than the game view and
+// stretched over it, while screen text and the UI stay at the view's own pixels and sharp.
+// Until one is set the render resolution follows the game view.
 #include <memory>
 #include <string>
 
@@ -9,6 +12,11 @@ namespace velto {
 
 class Scene;
 class Window;
+
+struct PixelSize {
+  int width = 0, height = 0;
+  bool operator==(const PixelSize&) const = default;
+};
 
 // What the last frame cost the driver, for probes and batching tests.
 struct RenderStats {
@@ -19,11 +27,14 @@ struct RenderStats {
   int uiDrawCalls = 0;  // of these, the UI's
   int uiQuads = 0;
   int cachedMeshes = 0;  // uploaded and still alive
+  PixelSize scene;       // what the 3D scene was drawn at
+  bool offscreen = false;  // the scene went through the scene target
 };
 
 struct ViewRect {
   int x = 0, y = 0, width = 540, height = 960;  // in window pixels, origin top-left
 };
+
 
 // The largest 9:16 rectangle centred in a window of the given size.
 ViewRect LetterboxView(int windowWidth, int windowHeight);
@@ -36,6 +47,19 @@ class Renderer {
   virtual bool SaveScreenshot(const std::string& path) = 0;
   virtual ViewRect view() const = 0;
   virtual RenderStats lastFrameStats() const { return {}; }
+  // True when the GPU is emulated on the processor (llvmpipe and the like): every pixel
+  // costs, so effects that need a second pass over the view are best left off.
+  virtual bool softwareRasterizer() const { return false; }
+
+  // The size the 3D scene is drawn at: the game view's until set. Sizes are kept as asked
+  // (at least 1 x 1); a frame draws at most the view's own pixels.
+  PixelSize renderResolution() const;
+  void SetRenderResolution(int width, int height);
+  // Back to following the game view.
+  void ResetRenderResolution() { resolution_ = {}; }
+
+ private:
+  PixelSize resolution_;  // 0 x 0: follow the view
 };
 
 std::unique_ptr<Renderer> CreateNullRenderer(int viewWidth = 540, int viewHeight = 960);

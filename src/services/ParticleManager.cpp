@@ -7,22 +7,24 @@
 namespace velto {
 
 TimedRoutine ParticleManager::LoadParticle(std::string path, Action act, Transform* parent) {
+  return LoadParticleUnder(std::move(path), std::move(act), PreLoader::HandleOf(parent));
+}
+
+TimedRoutine ParticleManager::LoadParticleUnder(std::string path, Action act, PreLoader::ParentHandle parent) {
   // The parent may be destroyed while the template loads; then the effect has no place.
-  Ref<GameObject> parentObject(parent ? &parent->gameObject() : nullptr);
   TemplatePtr tpl;
   co_await PreLoader::LoadTemplate(path, tpl);
-  const bool placeable = tpl && (!parent || parentObject);
-  GameObject* instance = placeable ? &scene().Instantiate(*tpl, parent) : nullptr;
+  const bool placeable = tpl && (!parent || *parent);
+  GameObject* instance = placeable ? &scene().Instantiate(*tpl, PreLoader::Under(parent)) : nullptr;
   if (act) act(instance);
 }
 
-TimedRoutine ParticleManager::Play(std::string obj, Placement placement, float time, Transform* parent) {
-  Ref<GameObject> parentObject(parent ? &parent->gameObject() : nullptr);
+TimedRoutine ParticleManager::Play(std::string obj, Placement placement, float time, PreLoader::ParentHandle parent) {
   co_await WaitForPhysicsStep{};
-  if (parent && !parentObject) co_return;
+  if (parent && !*parent) co_return;
   Ref<GameObject> instance;
-  co_await LoadParticle(std::string(Const::PARTICLE_PATH) + obj, [&instance](GameObject* go) { instance = go; },
-                        parent);
+  co_await LoadParticleUnder(std::string(Const::PARTICLE_PATH) + obj, [&instance](GameObject* go) { instance = go; },
+                             parent);
   if (!instance) co_return;
   co_await WaitForPhysicsStep{};
   if (!instance) co_return;
@@ -38,21 +40,21 @@ TimedRoutine ParticleManager::Play(std::string obj, Placement placement, float t
 
 TimedRoutine ParticleManager::_StartParticle(std::string obj, Vec3 position, Quat rotation, float time) {
   return Play(std::move(obj), {.hasPosition = true, .position = position, .hasRotation = true, .rotation = rotation},
-              time, nullptr);
+              time, std::nullopt);
 }
 
 TimedRoutine ParticleManager::_StartParticle(std::string obj, Vec3 position, float time, float size) {
   return Play(std::move(obj), {.hasPosition = true, .position = position, .hasSize = true, .size = size}, time,
-              nullptr);
+              std::nullopt);
 }
 
 TimedRoutine ParticleManager::_StartParticle(std::string obj, Vec3 position, float time, Transform* parent) {
   return Play(std::move(obj), {.hasPosition = true, .position = position, .permanentWhenTimeless = true}, time,
-              parent);
+              PreLoader::HandleOf(parent));
 }
 
 TimedRoutine ParticleManager::_StartParticle(std::string obj, float time, Transform* parent) {
-  return Play(std::move(obj), {}, time, parent);
+  return Play(std::move(obj), {}, time, PreLoader::HandleOf(parent));
 }
 
 void ParticleManager::StartParticle(std::string obj, Vec3 position, Quat rotation, float time) {

@@ -7,6 +7,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "services/PreLoader.h"
 #include "services/SceneSingleton.h"
 
 namespace velto {
@@ -38,7 +39,8 @@ class ParticleManager final : public SceneSingleton<ParticleManager> {
     float size = 1.0f;
     bool permanentWhenTimeless = false;
   };
-  TimedRoutine Play(std::string obj, Placement placement, float time, Transform* parent);
+  TimedRoutine LoadParticleUnder(std::string path, Action act, PreLoader::ParentHandle parent);
+  TimedRoutine Play(std::string obj, Placement placement, float time, PreLoader::ParentHandle parent);
 };
 
 }  // namespace velto

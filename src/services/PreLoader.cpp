@@ -25,6 +25,10 @@ PreLoader::ParentHandle PreLoader::HandleOf(Transform* parent) {
   return Ref<GameObject>(&parent->gameObject());
 }
 
+Transform* PreLoader::Under(const ParentHandle& parent) {
+  return parent && *parent ? &(*parent)->transform() : nullptr;
+}
+
 TimedRoutine PreLoader::LoadInstance(std::string path, Action act, ParentHandle parent, int active) {
   TemplatePtr tpl;
   co_await LoadTemplate(path, tpl);
@@ -33,8 +37,7 @@ TimedRoutine PreLoader::LoadInstance(std::string path, Action act, ParentHandle 
     if (act) act(nullptr);
     co_return;
   }
-  Transform* under = parent ? &(*parent)->transform() : nullptr;
-  GameObject* instance = tpl ? &Scene::Current()->Instantiate(*tpl, under) : nullptr;
+  GameObject* instance = tpl ? &Scene::Current()->Instantiate(*tpl, Under(parent)) : nullptr;
   if (!instance) {
     WarnMissing(path);
     if (act) act(nullptr);

@@ -37,10 +37,14 @@ class PreLoader {
   static TimedRoutine LoadTemplate(std::string path, TemplatePtr& result);
   static void WarnMissing(const std::string& path);
 
- private:
-  // No parent handle: the instance goes to the scene root.
+  // A parent taken when a load is asked for; no handle means the scene root. Routines
+  // start later than they are made, so the handle is taken before the routine is.
   using ParentHandle = std::optional<Ref<GameObject>>;
   static ParentHandle HandleOf(Transform* parent);
+  // The parent's transform, or null for the scene root or a parent that is gone.
+  static Transform* Under(const ParentHandle& parent);
+
+ private:
   static TimedRoutine LoadInstance(std::string path, Action act, ParentHandle parent, int active);
 };
 

@@ -157,6 +157,103 @@ TEST_F(RenderTest, BasicSceneShowsBallLabelWaterHudAndKeepsRightOnTheRight) {
       << "the view is not one flat colour: " << path;
 }
 
+// ---- render resolution and the effects that read the frame back --------------------------
+
+// Pixels of a square around (x, y) that differ between two shots by more than `tolerance`.
+int Differing(const Image& a, const Image& b, int x0, int y0, int x1, int y1, int tolerance) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3 + c;
+        if (std::abs(a.rgb[i] - b.rgb[i]) > tolerance) {
+          ++n;
+          break;
+        }
+      }
+  return n;
+}
+
+class RenderedFrames : public RenderTest {
+ protected:
+  Image Shoot(const std::string& name) {
+    app_.RunFrames(2);
+    const std::string path = OutputPath(name);
+    EXPECT_TRUE(app_.renderer().SaveScreenshot(path));
+    return Image::Load(path);
+  }
+  Camera& camera() { return *scene().FindFirst<Camera>(); }
+};
+
+TEST_F(RenderedFrames, ALowerRenderResolutionScalesTheSceneButNotTheScreenText) {
+  constexpr unsigned kBall = 0xFF3B6B;
+  GameObject& ball = AddMesh(Mesh::Sphere(), Material::Toon("ball", Color::FromHex(kBall)), Ahead(12.0f), Vec3(2.5f));
+  AddMesh(Mesh::Box(), Material::Toon("floor", Color::FromHex(0xF4EEDD)), ball.transform().position() - Vec3(0, 2, -10),
+          {7, 1, 40});
+  auto* hud = scene().CreateObject("Hud").AddComponent<ScreenText>();
+  hud->text = "Level 12";
+  hud->position = {270, 40};
+  hud->anchorX = 0.5f;
+  hud->pixelHeight = 48;
+
+  const Image full = Shoot("scale-100.png");
+  EXPECT_FALSE(app_.renderer().lastFrameStats().offscreen) << "full resolution goes straight to the window";
+  app_.renderer().SetRenderResolution(270, 480);
+  const Image half = Shoot("scale-50.png");
+  EXPECT_EQ(app_.renderer().lastFrameStats().scene, (PixelSize{270, 480}));
+  EXPECT_TRUE(app_.renderer().lastFrameStats().offscreen);
+
+  ASSERT_EQ(half.width, 540);
+  EXPECT_GT(half.Count(210, 420, 330, 540, Near(kBall, 60)), 1500) << "the smaller scene still fills the view";
+  EXPECT_GT(Differing(full, half, 200, 380, 340, 580, 40), 50) << "the ball's edge is drawn with fewer pixels";
+  EXPECT_LT(Differing(full, half, 150, 30, 390, 100, 12), 10) << "the screen text is drawn at full resolution";
+
+  app_.renderer().ResetRenderResolution();
+  Shoot("scale-reset.png");
+  EXPECT_EQ(app_.renderer().lastFrameStats().scene, (PixelSize{540, 960}));
+  EXPECT_FALSE(app_.renderer().lastFrameStats().offscreen);
+}
+
+// A post standing in water, and a box on a floor: what the depth and normals add.
+class ReadBackEffects : public RenderedFrames {
+ protected:
+  void SetUp() override {
+    RenderedFrames::SetUp();
+    const Vec3 centre = Ahead(12.0f);
+    auto water = std::make_shared<Material>();
+    water->shader = ShaderKind::Water;
+    water->color = Color::FromHex(0x1E88E5);
+    AddMesh(Mesh::Plane(8, 8), water, {0, centre.y - 1.0f, centre.z}, {30, 1, 30});
+    AddMesh(Mesh::Cylinder(), Material::Toon("post", Color::FromHex(0x8D6E63)), {-2.5f, centre.y, centre.z},
+            {1.2f, 3.0f, 1.2f});
+    AddMesh(Mesh::Box(), Material::Toon("crate", Color::FromHex(0xFFB74D)), {2.5f, centre.y, centre.z}, Vec3(1.6f));
+  }
+};
+
+TEST_F(ReadBackEffects, TheDepthTextureFoamsWaterRoundWhatStandsInIt) {
+  const auto foam = [](int r, int g, int b) { return r > 200 && g > 220 && b > 220; };
+  const Image plain = Shoot("foam-off.png");
+  camera().depthTexture = true;
+  const Image foamy = Shoot("foam-on.png");
+  EXPECT_TRUE(app_.renderer().lastFrameStats().offscreen);
+  // Round the post's foot, left of the middle.
+  const int before = plain.Count(60, 380, 270, 640, foam), after = foamy.Count(60, 380, 270, 640, foam);
+  EXPECT_GT(after, before + 150) << "foam round the post in " << OutputPath("foam-on.png");
+}
+
+TEST_F(ReadBackEffects, TheNormalsPassOutlinesEdgesThatHaveNoHull) {
+  const auto ink = [](int r, int g, int b) { return r < 90 && g < 90 && b < 110; };
+  const Image plain = Shoot("edges-off.png");
+  camera().normalsTexture = true;
+  const Image outlined = Shoot("edges-on.png");
+  // The crate, right of the middle: its silhouette and the folds between its faces.
+  const int before = plain.Count(280, 380, 480, 640, ink), after = outlined.Count(280, 380, 480, 640, ink);
+  EXPECT_GT(after, before + 200) << "outlines round the crate in " << OutputPath("edges-on.png");
+  camera().normalsTexture = false;
+  Shoot("edges-off-again.png");
+  EXPECT_FALSE(app_.renderer().lastFrameStats().offscreen) << "switching it off drops the offscreen pass";
+}
+
 // ---- the window: letterbox and pointer --------------------------------------------------
 
 SDL_Event MouseButton(Uint32 type, int x, int y) {

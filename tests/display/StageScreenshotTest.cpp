@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "content/VisualExtras.h"
+#include "gameplay/WaterBob.h"
 #include "services/Autopilot.h"
 #include "support/GameFixture.h"
 
@@ -11,7 +13,9 @@ namespace velto {
 namespace {
 
 AppConfig WindowedConfig() {
-  AppConfig config = test::HeadlessConfig(test::TestDataDir("stage-screenshots"));
+  // A folder per test, so that tests run side by side do not clear each other's.
+  AppConfig config = test::HeadlessConfig(test::TestDataDir(
+      std::string("stage-screenshots-") + testing::UnitTest::GetInstance()->current_test_info()->name()));
   config.headless = false;
   config.simulatedClock = true;
   return config;
@@ -58,6 +62,25 @@ TEST_F(StageScreenshots, StartMergesAndFinish) {
   pilot.Release();
   app().RunSeconds(0.9);
   Shot("finish-holes.png");
+}
+
+// The third stage opens on a water gap: waves, a swim ring and, with the extras a
+// hardware GPU gets, foam along the track and outlines on every edge.
+TEST_F(StageScreenshots, WaterWithItsExtras) {
+  ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
+  content::VisualExtras& extras = content::VisualExtras::Current();
+  const content::VisualExtras saved = extras;
+  extras.offscreenOnSoftware = true;
+  Boot();
+  extras = saved;
+  gm().SetLevel(3);
+  RoutineHandle load = gm().StartRoutine(gm().LoadLevel(false));
+  ASSERT_TRUE(app().RunUntil([&] { return !load.IsRunning(); }, 5.0));
+  StartRun();
+  ASSERT_TRUE(PlayUntil([&] { return player().transform().position().z > 8.0f; }, 10.0));
+  ASSERT_GT(app().scene().Count<WaterBob>(), 0) << "the water gaps carry swim rings";
+  Shot("stage-water.png");
+  EXPECT_TRUE(app().renderer().lastFrameStats().offscreen) << "foam and outlines were asked for";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "content/AudioFiles.h"
+#include "platform/AssetDirectory.h"
 #include "platform/Log.h"
 #include "services/Const.h"
 #include "support/GameFixture.h"
@@ -154,6 +156,38 @@ TEST_F(AudioManagerTest, TheSoundSettingMutesEffectsAndAmbienceButNotTheMusic) {
   EXPECT_TRUE(UserData::Load().BGM) << "the setting is in the stored profile";
 }
 
+TEST_F(AudioManagerTest, ClipFilesAreReadByNameAndADamagedOneIsSkippedWithAWarning) {
+  namespace fs = std::filesystem;
+  const fs::path assets = test::TestDataDir("audio-files");
+  fs::create_directories(assets / "audio/SFX");
+  fs::copy_file(AssetDirectoryBesideExecutable() + "/audio/SFX/Coin.ogg", assets / "audio/SFX/Coin.ogg");
+  std::ofstream(assets / "audio/SFX/Win.ogg") << "OggS but not really a stream";
+  {
+    // A WAV serves where there is no Ogg file.
+    std::ofstream wav(assets / "audio/SFX/Lose.wav", std::ios::binary);
+    const std::uint8_t header[] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                   1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0,
+                                   'd', 'a', 't', 'a', 4, 0, 0, 0, 0, 0x40, 0, 0xC0};
+    wav.write(reinterpret_cast<const char*>(header), sizeof header);
+  }
+  setenv("VELTO_ASSET_DIR", assets.c_str(), 1);
+  content::RegisterAudioFiles(app().assets());
+  log::ClearRecent();
+  Preload();
+  unsetenv("VELTO_ASSET_DIR");
+
+  EXPECT_TRUE(audio->SFXClip[static_cast<int>(SFX::COIN)]);
+  ASSERT_TRUE(audio->SFXClip[static_cast<int>(SFX::LOSE)]);
+  EXPECT_EQ(audio->SFXClip[static_cast<int>(SFX::LOSE)]->frames(), 2u);
+  EXPECT_FALSE(audio->SFXClip[static_cast<int>(SFX::WIN)]);
+  EXPECT_TRUE(log::Contains("Win.ogg cannot be used: not a readable Ogg Vorbis stream"));
+  EXPECT_TRUE(log::Contains("This Path: Audio/SFX/Win may not be found, therefore return null"));
+  EXPECT_FALSE(app().assets().LoadClip("Audio/../../../etc/passwd")) << "a clip name never leaves the audio folder";
+  audio->PlaySFX(SFX::WIN);
+  audio->PlaySFX(SFX::COIN);
+  EXPECT_EQ(app().audio().PlayingCount(), 1);
+}
+
 // ---- the whole game, heard ---------------------------------------------------------------
 
 class GameAudio : public test::GameTest {
@@ -165,13 +199,18 @@ class GameAudio : public test::GameTest {
     return test::TestDataDir(std::string("audio-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
 
-  void BootOn(const std::string& stage) {
+  // The stage from a file of this test; the game's own clips, or tones that stand in.
+  void BootOn(const std::string& stage, bool gameClips = false) {
     const auto assets = std::filesystem::path(app().config().dataDir) / "assets";
     std::filesystem::create_directories(assets / "stages");
     std::ofstream(assets / "stages" / "stage1.json") << stage;
     setenv("VELTO_ASSET_DIR", assets.c_str(), 1);
-    app().assets().RegisterClip(SFXPath(SFX::MERGE), ToneClip(kMergeHz, 0.12));
-    app().assets().RegisterClip(BGMPath(BGM::BGM), ToneClip(kMusicHz, 2));
+    if (gameClips) {
+      std::filesystem::create_directory_symlink(AssetDirectoryBesideExecutable() + "/audio", assets / "audio");
+    } else {
+      app().assets().RegisterClip(SFXPath(SFX::MERGE), ToneClip(kMergeHz, 0.12));
+      app().assets().RegisterClip(BGMPath(BGM::BGM), ToneClip(kMusicHz, 2));
+    }
     Boot();
   }
 
@@ -179,9 +218,12 @@ class GameAudio : public test::GameTest {
   Mix Heard() { return Mix(app().audio().captured()); }
 };
 
+// Three merges in quick succession, then the finish.
+constexpr const char* kThreeMerges = R"({"length": 40, "balls": [{"letter": "A", "x": 0, "z": 4},
+    {"letter": "B", "x": 0, "z": 5.9}, {"letter": "C", "x": 0, "z": 7.6}]})";
+
 TEST_F(GameAudio, SilenceThenMergesRisingInPitchThenTheMusicStopsAtTheFinish) {
-  BootOn(R"({"length": 40, "balls": [{"letter": "A", "x": 0, "z": 4}, {"letter": "B", "x": 0, "z": 5.9},
-                                      {"letter": "C", "x": 0, "z": 7.6}]})");
+  BootOn(kThreeMerges);
   EXPECT_EQ(Heard().Peak(0, Now()), 0.0) << "nothing sounds before the first sound";
   const std::size_t runStart = Now();
   StartRun();
@@ -209,6 +251,34 @@ TEST_F(GameAudio, SilenceThenMergesRisingInPitchThenTheMusicStopsAtTheFinish) {
   ASSERT_TRUE(app().RunUntil([&] { return !gm().IsFinishing(); }, 10.0));
   app().RunSeconds(0.1);
   EXPECT_LT(Heard().Tone(Now() - FrameAt(0.5), Now(), kMusicHz), 0.001) << "the music stopped at the finish";
+}
+
+TEST_F(GameAudio, WithTheGamesOwnClipsTheMixRisesAtEachMergeAndAtTheFinish) {
+  BootOn(kThreeMerges, true);
+  ASSERT_TRUE(AudioManager::Instance()->SFXClip[static_cast<int>(SFX::MERGE)]) << "the game's clips are in the store";
+  StartRun();
+  AudioManager::Instance()->PlayBGM(true);
+  app().RunSeconds(0.2);
+  const std::size_t rollFrom = Now();
+  std::vector<std::size_t> merges;
+  int letter = playerBall().currText;
+  ASSERT_TRUE(app().RunUntil([&] {
+    if (playerBall().currText > letter) letter = playerBall().currText, merges.push_back(Now());
+    return letter == 3;
+  }, 4.0));
+  ASSERT_TRUE(app().RunUntil([&] { return gm().IsFinishing(); }, 20.0));
+  const std::size_t finish = Now();
+  app().RunSeconds(1.0);
+
+  // The roll before the first merge carries the music and the water only.
+  const double roll = Heard().Rms(rollFrom, std::min(merges.front(), rollFrom + FrameAt(0.3)));
+  ASSERT_GT(roll, 0.005) << "the music and the water play during the run";
+  // A change seen after a frame was mixed in that frame: look from one frame before it.
+  const std::size_t frame = FrameAt(1.0 / 60);
+  for (const std::size_t merge : merges)
+    EXPECT_GT(Heard().Rms(merge - frame, merge + FrameAt(0.06)), 2 * roll) << "a merge stands out of the mix";
+  EXPECT_GT(Heard().Rms(finish - frame, finish + FrameAt(1.0)), 2 * roll) << "the finish and its cheer stand out";
+  EXPECT_LT(Heard().Peak(rollFrom, Now()), 0.99) << "the mix never clips";
 }
 
 }  // namespace

@@ -253,6 +253,7 @@ TEST_F(GameManagerTest, ABonusStageAlwaysEndsOnTheWinScreen) {
   gm->FinishGame(true, 0);
   app().RunSeconds(3.6);
   EXPECT_EQ(gm->TempMoney, 2147483647) << "the bonus stays inside the balance";
+  EXPECT_EQ(gm->dQuestCurrent[1], 2147483647) << "the coins challenge counts up to its ceiling";
 }
 
 TEST_F(GameManagerTest, WinChallengesCountOncePerSlotRule) {

@@ -90,6 +90,21 @@ TEST_F(Loaders, AParentDestroyedWhileLoadingGetsNoInstance) {
   EXPECT_TRUE(log::Contains("The parent of Prefabs/UI/Win was destroyed while it loaded"));
 }
 
+// A routine is made before it runs; the parent it was made with may be gone by then.
+TEST_F(Loaders, RoutinesStartedAfterTheirParentWentMakeNothing) {
+  GameObject* ball = &host.scene().CreateObject("Ball");
+  GameObject* loaded = runner;
+  TimedRoutine load = PreLoader::Load("Prefabs/UI/Win", [&](GameObject* go) { loaded = go; }, &ball->transform(), true);
+  TimedRoutine effect = ParticleManager::Instance()->_StartParticle("Item", 0.0f, &ball->transform());
+  host.scene().Destroy(*ball);
+  host.app.Frame();
+  ASSERT_TRUE(Run(std::move(load)));
+  ASSERT_TRUE(Run(std::move(effect)));
+  EXPECT_EQ(loaded, nullptr);
+  EXPECT_EQ(Count("Win"), 0);
+  EXPECT_EQ(Count("Item"), 0);
+}
+
 TEST_F(Loaders, LoadRawHandsTheTemplateWithoutAnInstance) {
   TemplatePtr got;
   ASSERT_TRUE(Run(PreLoader::LoadRaw("Prefabs/UI/Win", [&](TemplatePtr t) { got = t; })));

@@ -244,8 +244,13 @@ TEST_P(StoredRange, IsClampedWithAWarningNamingTheMember) {
   Preload();
   EXPECT_EQ(ReadBack(*gm, GetParam().member), GetParam().expected);
   EXPECT_TRUE(log::Contains(std::string("\"") + GetParam().member + "\""));
-  if (std::string(GetParam().member) != "level") EXPECT_EQ(gm->Level(), 42);
-  if (std::string(GetParam().member) != "money") EXPECT_EQ(gm->Money(), 98765);
+  const std::string member = GetParam().member;
+  if (member != "level") {
+    EXPECT_EQ(gm->Level(), 42);
+  }
+  if (member != "money") {
+    EXPECT_EQ(gm->Money(), 98765);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -309,6 +314,16 @@ TEST_P(NotAProfile, IsKeptAsideWithAWarningAndANewProfileStarts) {
 INSTANTIATE_TEST_SUITE_P(Texts, NotAProfile,
                          ::testing::Values("not json at all", "[1,2,3]", "null", "5", R"("a text")", "{\"level\":4",
                                            "\xff\xfe"));
+
+TEST_F(Profile, AProfileStoredAsANumberIsKeptAsideWithAWarning) {
+  app().prefs().SetInt("_data", 5);
+  log::ClearRecent();
+  Preload();
+  EXPECT_EQ(gm->Level(), 1);
+  EXPECT_EQ(app().prefs().GetString("_data_corrupt1"), "5");
+  EXPECT_TRUE(log::Contains("_data_corrupt1"));
+  EXPECT_FALSE(Reread().GetString("_data").empty()) << "the new profile replaces the number on disk";
+}
 
 TEST_F(Profile, EachSetAsideCopyKeepsItsOwnNumber) {
   auto& prefs = app().prefs();

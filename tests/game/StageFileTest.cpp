@@ -201,11 +201,8 @@ TEST_F(StageFiles, AnOversizedFileIsRefusedUnread) {
 class StageFallback : public StageFiles {
  protected:
   StageFallback() {
-    // The game's own data folder, found beside the test program as the game finds it.
-    const std::string exeDir = std::filesystem::canonical("/proc/self/exe").parent_path().string();
-    const std::string shipped = FindAssetDirectory(AssetDirectoryCandidates(exeDir));
     for (const char* file : {"stage1.json", "bonus1.json"})
-      std::filesystem::copy_file(shipped + "/stages/" + file, dir_ + "/stages/" + file);
+      std::filesystem::copy_file(AssetDirectoryBesideExecutable() + "/stages/" + file, dir_ + "/stages/" + file);
   }
 
   bool HasChest() { return !Tagged<Collider>("Chest").empty(); }

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Procedural, MeshShapes,
                                          Shape{"Plane", [] { return Mesh::Plane(4, 3); }, Vec3(1.0f, 0.0f, 1.0f)},
                                          Shape{"Ring", [] { return Mesh::Ring(0.3f); }, Vec3(1.0f, 0.0f, 1.0f)},
                                          Shape{"ThickTube", [] { return Mesh::Tube(0.35f); }, Vec3(1.0f)},
-                                         Shape{"ThinTube", [] { return Mesh::Tube(0.5f); }, Vec3(1.0f)}),
+                                         Shape{"ThinTube", [] { return Mesh::Tube(0.5f); }, Vec3(1.0f)},
+                                         Shape{"Torus", [] { return Mesh::Torus(0.15f); }, Vec3(1.3f, 0.3f, 1.3f)}),
                          [](const testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
 
 TEST(Mesh, ShapesMatchTheirRadiiAndHeights) {

@@ -214,6 +214,7 @@ TEST_P(DestroyTest, DestroyIsDeferredToTheEndOfTheFrameThenEveryRefReadsEmpty) {
   HookProbe& childProbe = Probe("child", &doomed.transform());
   const Ref<GameObject> object(&doomed), child(&childProbe.gameObject());
   const Ref<HookProbe> component(&doomedProbe), childComponent(&childProbe);
+  const Ref<Transform> place(&doomed.transform()), childPlace(&childProbe.transform());
   HookProbe& killer = Probe("killer");
   HookProbe& witness = Probe("witness");
   const int rootsBefore = scene().rootCount();
@@ -229,7 +230,8 @@ TEST_P(DestroyTest, DestroyIsDeferredToTheEndOfTheFrameThenEveryRefReadsEmpty) {
     answeredDuringFrame = object && object->name == "doomed" && object->IsDestroyPending() && component &&
                           childComponent && scene().FindObject("child") != nullptr;
   });
-  EXPECT_TRUE(object && component && child && childComponent) << "a Ref to a live target reads empty";
+  EXPECT_TRUE(object && component && child && childComponent && place && childPlace)
+      << "a Ref to a live target reads empty";
 
   Frames(1);
 
@@ -246,6 +248,8 @@ TEST_P(DestroyTest, DestroyIsDeferredToTheEndOfTheFrameThenEveryRefReadsEmpty) {
   EXPECT_FALSE(component);
   EXPECT_FALSE(child);
   EXPECT_FALSE(childComponent);
+  EXPECT_FALSE(place) << "a transform outlived its object";
+  EXPECT_FALSE(childPlace);
   EXPECT_EQ(scene().FindObject("doomed", true), nullptr);
   EXPECT_EQ(scene().rootCount(), rootsBefore - 1);
   EXPECT_TRUE(Ref<HookProbe>(&killer)) << "a bystander was destroyed";

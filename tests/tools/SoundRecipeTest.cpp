@@ -115,11 +115,15 @@ TEST(GameSounds, MusicAndAmbienceLoopWithoutASeam) {
     const auto clip = GameClip(name);
     if (!clip) continue;
     EXPECT_GE(clip->length(), minimum) << name;
+    // Across the join the wave moves no more than it does in the 10 ms on either side.
     const auto& s = clip->samples();
-    double largestStep = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, double(std::abs(s[i] - s[i - 1])));
-    EXPECT_LE(std::abs(s.front() - s.back()), 0.5 * largestStep) << name << " jumps where it loops";
+    const std::size_t near = 441;
+    int localStep = 1;
+    for (std::size_t i = 1; i < near; ++i)
+      localStep = std::max({localStep, std::abs(s[i] - s[i - 1]), std::abs(s[s.size() - i] - s[s.size() - i - 1])});
+    EXPECT_LE(std::abs(s.front() - s.back()), 2 * localStep) << name << " jumps where it loops";
     EXPECT_GT(Peak(*clip, 0, 4410), 0.02) << name << " starts from silence, so the loop would gap";
+    EXPECT_GT(Peak(*clip, s.size() - 4410, s.size()), 0.02) << name << " fades out, so the loop would gap";
   }
 }
 
