@@ -8,6 +8,8 @@
 
 #include "content/VisualExtras.h"
 #include "core/GameSetup.h"
+#include "core/PlaySession.h"
+#include "core/StageWatcher.h"
 #include "core/UserData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -120,6 +122,13 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"100", "75", "50", "auto"}));
   bool richLooks = false;
   cli.add_flag("--rich-looks", richLooks, "Keep water foam and outlines on a software rasterizer too");
+  std::string recordPath, replayPath;
+  cli.add_option("--record", recordPath, "Also write the recording of this session to FILE")->check(kNotEmpty);
+  cli.add_option("--replay", replayPath, "Play a recorded session back")->check(CLI::ExistingFile)->excludes("--record");
+  std::string stageFile;
+  bool watch = false;
+  cli.add_option("--stage", stageFile, "Play this stage file (for people who make stages)")->check(CLI::ExistingFile);
+  cli.add_flag("--watch", watch, "With --stage: rebuild the stage whenever its file changes")->needs("--stage");
   CLI11_PARSE(cli, argc, argv);
   velto::content::VisualExtras::Current().offscreenOnSoftware = richLooks;
   std::string unknownExtra;
@@ -129,6 +138,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   velto::content::VisualExtras::Current() = *extras;
+  velto::PlaySession session(recordPath, replayPath);
+  if (!session.Prepare(config)) return 1;
 
   try {
     velto::Application app(config);
@@ -138,10 +149,12 @@ int main(int argc, char** argv) {
     }
     velto::log::Info("Velto starting; data in " + config.dataDir);
     if (level > 0) StoreStartLevel(level);
+    session.Begin(app);
     velto::SetUpGameScene(app);
     velto::OutsideServices::ApplyFlags(app, services);
     if (!renderScale.empty()) ApplyRenderScale(app, renderScale);
-    return autopilot ? RunPilot(app, pilot) : app.Run();
+    if (!stageFile.empty()) app.scene().CreateObject("Stage Watcher").AddComponent<velto::StageWatcher>()->Serve(stageFile, watch);
+    return session.End(autopilot ? RunPilot(app, pilot) : app.Run());
   } catch (const velto::DataDirInUse& e) {
     velto::log::Error(e.what());
     return 1;

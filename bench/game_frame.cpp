@@ -2,6 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "platform/Routine.h"
+#include "gameplay/PlayerMovement.h"
+#include "services/Autopilot.h"
 
 namespace {
 
@@ -24,6 +27,32 @@ void BM_GameFrameInPlay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GameFrameInPlay)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Headless play against the clock: the autopilot plays the largest stage; the counter
+// is game seconds per wall second.
+void BM_HeadlessPlaySpeed(benchmark::State& state) {
+  velto::Application app(velto::bench::HeadlessConfig());
+  velto::bench::BootGame(app);
+  auto* gm = velto::GameManager::Instance();
+  gm->SetLevel(150);
+  double played = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    velto::RoutineHandle load = gm->StartRoutine(gm->LoadLevel(false));
+    while (load.IsRunning()) app.Frame();
+    velto::bench::StartRun();
+    velto::Autopilot pilot(app);
+    const double start = app.time().time();
+    state.ResumeTiming();
+    app.RunUntil([&] {
+      pilot.Update();
+      return !gm->IsGameplay || gm->LevelController->playerMove->isFinish;
+    }, 120.0);
+    played += app.time().time() - start;
+  }
+  state.counters["realtime_x"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessPlaySpeed)->Unit(benchmark::kSecond)->Iterations(2);
 
 }  // namespace
 

@@ -6,16 +6,18 @@
 
 namespace {
 
+// Stage 150 is the largest stage file; its template is built once, on the first load.
 void BM_LoadLevel(benchmark::State& state) {
   velto::Application app(velto::bench::HeadlessConfig());
   velto::bench::BootGame(app);
   auto* gm = velto::GameManager::Instance();
+  gm->SetLevel(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     velto::RoutineHandle load = gm->StartRoutine(gm->LoadLevel(false));
     while (load.IsRunning()) app.Frame();
   }
 }
-BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadLevel)->Arg(1)->Arg(150)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The stage template alone: instantiating and waking one stage, then removing it.
 void BM_InstantiateStage(benchmark::State& state) {

@@ -252,11 +252,13 @@ def normal_stage(level, rng):
     pads_left = 0 if level < 12 else 1 + int(2 * d)
     for letter in range(links):
         stage.ball(letter, lane, round1(z))
-        # Distractors beside the link: letters already passed or two ahead, never the next.
+        # Distractors beside the link: letters already passed or two ahead, never the next,
+        # and never two alike in a row (pushed together they would merge).
+        wrong_letters = [w for w in (letter - 1, letter + 2, letter + 3) if w >= 0]
+        rng.shuffle(wrong_letters)
         for other in LANES:
-            if other != lane and abs(other - lane) >= 3 and rng.random() < 0.3 + 0.5 * d:
-                wrong = rng.choice([letter - 1, letter + 2, letter + 3]) if letter > 0 else letter + 2
-                stage.ball(wrong, other, round1(z + rng.choice([0.0, 1.0, -1.0])))
+            if other != lane and rng.random() < 0.3 + 0.5 * d and wrong_letters:
+                stage.ball(wrong_letters.pop(), other, round1(z + rng.choice([0.0, 1.0, -1.0])))
         if letter == links - 1:
             break
         next_lane = rng.choice(LANES) if rng.random() < 0.55 + 0.3 * d else lane

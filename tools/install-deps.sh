@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libstb-dev libfmt-dev libspdlog-dev libcli11-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-comfortaa fonts-dejavu-core librsvg2-bin appstream desktop-file-utils
-  python3 python3-matplotlib fonts-material-design-icons-iconfont
+  fonts-material-design-icons-iconfont python3 python3-matplotlib
 )
 
 missing=()

@@ -46,9 +46,9 @@ void RegisterContent(AssetStore& assets) {
   assets.RegisterProvider(Const::STAGE_PATH, [cache](const std::string& rest) { return cache->Get(StageKind::Normal, rest); });
   assets.RegisterProvider(Const::BONUS_PATH, [cache](const std::string& rest) { return cache->Get(StageKind::Bonus, rest); });
   RegisterEffects(assets);
+  RegisterUiAtlas();
   RegisterAudioFiles(assets);
   RegisterScreens(assets);
-  RegisterUiAtlas();
 }
 
 }  // namespace velto::content

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/AssetDirectory.h"
 #include "platform/Log.h"
 #include "platform/ui/SpriteAtlas.h"
 
@@ -24,11 +25,8 @@ fs::path ExecutableDir() {
 std::vector<std::string> UiAtlasDirs() {
   std::vector<std::string> dirs;
   if (const char* dir = std::getenv("VELTO_UI_ATLAS_DIR"); dir && *dir) dirs.emplace_back(dir);
-  if (const fs::path exe = ExecutableDir(); !exe.empty()) {
-    dirs.push_back((exe / "assets" / "ui").string());
-    dirs.push_back((exe.parent_path() / "assets" / "ui").string());
-  }
-  dirs.emplace_back(VELTO_UI_ATLAS_DIR);
+  if (const fs::path exe = ExecutableDir(); !exe.empty())
+    for (const std::string& data : AssetDirectoryCandidates(exe.string())) dirs.push_back((fs::path(data) / "ui").string());
   return dirs;
 }
 

@@ -74,8 +74,10 @@ void Application::PumpInput() {
 void Application::Frame() {
   const auto frameStart = std::chrono::steady_clock::now();
   PumpInput();
+  double realDelta = clock_->NextFrameDelta();
+  // A recording replaces the input before the UI routes it, so a replay taps the same buttons.
+  if (tap_) realDelta = tap_->Tap(input_, realDelta);
   ui_.ProcessInput(input_);
-  const double realDelta = clock_->NextFrameDelta();
   time_.BeginFrame(realDelta);
   Scene& s = *scene_;
   while (time_.ConsumeFixedStep()) {

@@ -36,6 +36,15 @@ struct AppConfig {
   std::string audioCapturePath; // WAV of everything the mix played, written on exit
 };
 
+// A frame tap sees each frame's input, after the window's events, and its frame time
+// before the frame runs, and may replace both: a recorder keeps them, a replayer
+// substitutes recorded ones. It returns the frame time to use.
+class FrameTap {
+ public:
+  virtual ~FrameTap() = default;
+  virtual double Tap(Input& input, double frameSeconds) = 0;
+};
+
 class Application {
  public:
   // Throws DataDirInUse when another running game holds the data folder; nothing in the
@@ -60,6 +69,9 @@ class Application {
   LocalEventLog& events() { return *events_; }
   ui::UISystem& ui() { return ui_; }
   bool hasWindow() const { return window_ != nullptr; }
+  // At most one tap; null removes it. The tap must outlive its use.
+  void SetFrameTap(FrameTap* tap) { tap_ = tap; }
+  void Quit() { quit_ = true; }
 
   // One frame: input (the UI takes its presses first), fixed steps, update, routines,
   // tweens, late update, UI layout, render, destroys.
@@ -93,6 +105,7 @@ class Application {
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Scene> scene_;
   bool quit_ = false;
+  FrameTap* tap_ = nullptr;
 };
 
 }  // namespace velto

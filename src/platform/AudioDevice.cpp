@@ -99,19 +99,21 @@ struct AudioDevice::Backend {
   }
 
   bool OpenLoopback() {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !open || !render) return false;
+    auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !renderSamples) return false;
     device = open(nullptr);
     // Float output: 16-bit output would be dithered, and silence must be exactly zero.
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY, kSampleRate, 0};
-    return device && MakeContext(attributes);
+    if (!device || !MakeContext(attributes)) return false;
+    render = renderSamples;
+    return true;
   }
 
   bool OpenSystemDevice() {
     device = alcOpenDevice(nullptr);
-    render = nullptr;
     return device && MakeContext(nullptr);
   }
 
@@ -141,6 +143,11 @@ struct AudioDevice::Backend {
   const Slot* Find(VoiceId voice) const {
     if (!voice || voice.slot >= slots.size() || slots[voice.slot].generation != voice.generation) return nullptr;
     return &slots[voice.slot];
+  }
+  // The voice's source, or 0 for a stale or empty handle.
+  ALuint SourceOf(VoiceId voice) const {
+    const Slot* slot = Find(voice);
+    return slot ? slot->source : 0;
   }
 
   static bool Busy(const Slot& slot) {
@@ -177,7 +184,7 @@ struct AudioDevice::Backend {
   }
 };
 
-AudioDevice::AudioDevice(AudioConfig config) : config_(std::move(config)) {
+AudioDevice::AudioDevice(AudioConfig config) : config_(std::move(config)), backend_(std::make_unique<Backend>()) {
   if (!config_.capturePath.empty()) {
     config_.preferLoopback = true;
     EnsureOpen();  // the capture covers the whole run, silence included
@@ -187,9 +194,8 @@ AudioDevice::AudioDevice(AudioConfig config) : config_(std::move(config)) {
 AudioDevice::~AudioDevice() = default;
 
 bool AudioDevice::EnsureOpen() {
-  if (backend_) return !backend_->failed;
-  backend_ = std::make_unique<Backend>();
   Backend& b = *backend_;
+  if (b.context || b.failed) return !b.failed;
   if (!config_.preferLoopback && !b.OpenSystemDevice())
     log::Warning("No sound device could be opened; the game plays on with its sound mixed silently");
   if (!b.context && !b.OpenLoopback()) {
@@ -204,7 +210,7 @@ bool AudioDevice::EnsureOpen() {
 }
 
 void AudioDevice::Advance(double seconds) {
-  if (!backend_ || backend_->failed || !backend_->render || !(seconds > 0)) return;
+  if (!backend_->render || !(seconds > 0)) return;
   Backend& b = *backend_;
   b.pendingFrames += std::min(seconds, kMaxAdvanceSeconds) * kSampleRate;
   const auto frames = static_cast<std::size_t>(b.pendingFrames);
@@ -228,47 +234,39 @@ VoiceId AudioDevice::Start(const AudioClip& clip, const VoiceSettings& settings)
 }
 
 void AudioDevice::Stop(VoiceId voice) {
-  if (!backend_) return;
-  if (const auto* slot = backend_->Find(voice)) alSourceStop(slot->source);
+  if (const ALuint source = backend_->SourceOf(voice)) alSourceStop(source);
 }
 
 void AudioDevice::SetGain(VoiceId voice, float gain) {
-  if (!backend_) return;
-  if (const auto* slot = backend_->Find(voice)) alSourcef(slot->source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+  if (const ALuint source = backend_->SourceOf(voice)) alSourcef(source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
 }
 
 void AudioDevice::SetPitch(VoiceId voice, float pitch) {
-  if (!backend_) return;
-  if (const auto* slot = backend_->Find(voice)) alSourcef(slot->source, AL_PITCH, std::max(pitch, kMinPitch));
+  if (const ALuint source = backend_->SourceOf(voice)) alSourcef(source, AL_PITCH, std::max(pitch, kMinPitch));
 }
 
 bool AudioDevice::IsPlaying(VoiceId voice) const {
-  if (!backend_) return false;
   const auto* slot = backend_->Find(voice);
   return slot && Backend::Busy(*slot);
 }
 
 int AudioDevice::PlayingCount() const {
-  if (!backend_) return 0;
   return static_cast<int>(std::count_if(backend_->slots.begin(), backend_->slots.end(), Backend::Busy));
 }
 
 void AudioDevice::SetMuted(bool muted) {
   config_.mute = muted;
-  if (backend_ && !backend_->failed) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+  if (backend_->context) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
 }
 
 void AudioDevice::CaptureToMemory() {
-  config_.preferLoopback = config_.preferLoopback || !backend_;
+  config_.preferLoopback = config_.preferLoopback || !backend_->context;
   if (!EnsureOpen()) return;
   backend_->toMemory = backend_->render != nullptr;
 }
 
-const std::vector<std::int16_t>& AudioDevice::captured() const {
-  static const std::vector<std::int16_t> none;
-  return backend_ ? backend_->memory : none;
-}
+const std::vector<std::int16_t>& AudioDevice::captured() const { return backend_->memory; }
 
-bool AudioDevice::mixesInMemory() const { return backend_ && !backend_->failed && backend_->render; }
+bool AudioDevice::mixesInMemory() const { return backend_->render != nullptr; }
 
 }  // namespace velto

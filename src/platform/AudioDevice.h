@@ -65,7 +65,6 @@ class AudioDevice {
   bool IsPlaying(VoiceId voice) const;
   int PlayingCount() const;
 
-  bool muted() const { return config_.mute; }
   void SetMuted(bool muted);
 
   // Everything mixed from now on is kept in memory (interleaved stereo frames).

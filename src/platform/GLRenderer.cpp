@@ -225,8 +225,8 @@ class GLRenderer final : public Renderer {
   bool keepingNormals_ = false;  // this frame's opaque meshes write the normals-and-depth image
   GLuint emptyVao_ = 0, textVao_ = 0, textBuffer_ = 0, atlasTexture_ = 0;
   TextBatch text_;
-  std::unique_ptr<ui::UIRenderer> ui_;
   std::size_t worldTextVertices_ = 0;
+  std::unique_ptr<ui::UIRenderer> ui_;
   std::vector<DrawItem> opaque_, transparent_;
   std::vector<MeshInstance> instances_;
   RenderStats stats_;
@@ -635,14 +635,14 @@ void GLRenderer::DrawTextRange(std::size_t first, std::size_t count, const Mat4&
   ++stats_.drawCalls;
 }
 
-// The UI of every canvas, over everything else.
+// The UI of every canvas, over everything else, at the view's own pixels.
 void GLRenderer::DrawUI() {
   if (!Application::Exists()) return;
   ui_->BindTextures(*textProgram_, atlasTexture_);
   ui_->Draw(Application::Current().ui(), *textProgram_, view_, stats_);
 }
 
-// Frames go straight to the window, so a screenshot draws the scene once more offscreen.
+// Frames go to the window, so a screenshot draws the frame once more offscreen.
 bool GLRenderer::SaveScreenshot(const std::string& path) {
   if (!lastScene_ || lastScene_ != Scene::Current()) {
     log::Error("Screenshot " + path + " not written: no frame of the current scene has been rendered");

@@ -10,6 +10,22 @@ namespace velto {
 
 class Input {
  public:
+  // Everything a frame can read, for recording and replaying input.
+  struct State {
+    bool pressed = false, held = false, released = false, back = false;
+    float x = 0, y = 0;
+    bool operator==(const State&) const = default;
+  };
+  State state() const { return {pressed_, held_, released_, back_, x_, y_}; }
+  void Restore(const State& s) {
+    pressed_ = s.pressed;
+    held_ = s.held;
+    released_ = s.released;
+    back_ = s.back;
+    x_ = s.x;
+    y_ = s.y;
+  }
+
   bool pointerPressed() const { return pressed_; }
   bool pointerHeld() const { return held_; }
   bool pointerReleased() const { return released_; }

@@ -48,6 +48,7 @@ class PreferenceStore {
   const Value* Find(const std::string& key) const;
   void DeleteKey(const std::string& key);
   std::vector<std::string> Keys() const;
+  const std::map<std::string, Value>& values() const { return values_; }
 
   // Writes to disk; false (with a log line) if the file could not be written.
   bool Save();

@@ -11,11 +11,14 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "content/UIParticleSystems.h"
 #include "content/UiAtlas.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Render.h"
+#include "platform/ui/UIBuilders.h"
 
 namespace velto {
 namespace {
@@ -252,6 +255,28 @@ TEST_F(ReadBackEffects, TheNormalsPassOutlinesEdgesThatHaveNoHull) {
   camera().normalsTexture = false;
   Shoot("edges-off-again.png");
   EXPECT_FALSE(app_.renderer().lastFrameStats().offscreen) << "switching it off drops the offscreen pass";
+}
+
+TEST_F(RenderedFrames, ConfettiAndSparklesDrawInsideTheUiAtFullResolution) {
+  AddMesh(Mesh::Box(), Material::Toon("floor", Color::FromHex(0x3F51B5)), Ahead(14.0f) - Vec3(0, 2, 0), {7, 1, 40});
+  ui::Canvas& canvas = ui::AddRootCanvas(scene());
+  ui::RectTransform& area =
+      ui::AddRect(canvas.gameObject(), {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Confetti"});
+  auto* particles = area.gameObject().AddComponent<content::UIParticleSystems>();
+  Random::Seed(7);
+  app_.RunFrames(1);  // lays the rectangle out
+  particles->Play(content::UIParticleSystems::Kind::Confetti);
+  particles->Play(content::UIParticleSystems::Kind::Sparkles, {0.0f, -500.0f});
+  app_.renderer().SetRenderResolution(270, 480);
+  app_.RunFrames(30);
+  const Image shot = Shoot("ui-confetti.png");
+  const auto vivid = [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 110; };
+  EXPECT_GT(shot.Count(0, 0, 540, 960, vivid), 3000) << "confetti over the view in " << OutputPath("ui-confetti.png");
+  const auto glint = [](int r, int g, int b) { return r > 240 && g > 200 && b > 120; };
+  // Sparkles round 250 view pixels below the middle, over the dark floor.
+  EXPECT_GT(shot.Count(120, 580, 420, 880, glint), 150) << "sparkles below the middle";
+  EXPECT_EQ(shot.Count(0, 0, 540, 300, glint), 0) << "and nowhere near the top";
+  EXPECT_GT(app_.renderer().lastFrameStats().drawCalls, 0);
 }
 
 // ---- the window: letterbox and pointer --------------------------------------------------

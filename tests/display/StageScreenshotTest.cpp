@@ -1,9 +1,11 @@
-// Screenshots of a stage in play, written under the build tree for people to look at:
-// at the start, during a run after merges, and over the finish holes.
+// Screenshots of stages in play, written under the build tree for people to look at: at
+// the start, during a run after merges and over the finish holes, and a moment into the
+// run of early, middle and late stages and of bonus stages, each in its theme.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "content/StageTheme.h"
 #include "content/VisualExtras.h"
 #include "gameplay/WaterBob.h"
 #include "services/Autopilot.h"
@@ -63,6 +65,45 @@ TEST_F(StageScreenshots, StartMergesAndFinish) {
   app().RunSeconds(0.9);
   Shot("finish-holes.png");
 }
+
+struct ShownStage {
+  bool bonus;
+  int number;
+};
+
+class ThemedStage : public StageScreenshots, public ::testing::WithParamInterface<ShownStage> {};
+
+TEST_P(ThemedStage, ShowsItsLayoutInItsColours) {
+  ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
+  const ShownStage stage = GetParam();
+  Boot();
+  // Bonus stage k follows level 3 + 5k.
+  gm().SetBonusLevel(stage.bonus);
+  gm().SetLevel(stage.bonus ? 3 + 5 * stage.number : stage.number);
+  RoutineHandle load = gm().StartRoutine(gm().LoadLevel(false));
+  ASSERT_TRUE(app().RunUntil([&] { return !load.IsRunning(); }, 10.0));
+  ASSERT_TRUE(gm().LevelController);
+  const Camera* camera = scene().FindFirst<Camera>();
+  ASSERT_NE(camera, nullptr);
+  const auto* theme = level().gameObject().GetComponent<content::StageTheme>();
+  ASSERT_NE(theme, nullptr);
+  EXPECT_EQ(camera->background, Color::FromHex(theme->colors.sky)) << "the sky is not the stage's own";
+  app().input().PointerDown(270, 600);  // a tap starts the run
+  app().Frame();
+  app().input().PointerUp(270, 600);
+  // Before the first launch pad of a bonus stage, so the ball is on the track.
+  const float shotZ = stage.bonus ? 10.0f : 30.0f;
+  EXPECT_TRUE(PlayUntil([&] { return player().transform().position().z > shotZ; }, 20.0)) << "the run did not start";
+  Shot(std::string(stage.bonus ? "bonus-" : "stage-") + std::to_string(stage.number) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, ThemedStage,
+                         ::testing::Values(ShownStage{false, 1}, ShownStage{false, 10}, ShownStage{false, 50},
+                                           ShownStage{false, 100}, ShownStage{false, 150}, ShownStage{true, 1},
+                                           ShownStage{true, 30}),
+                         [](const auto& row) {
+                           return (row.param.bonus ? "Bonus" : "Stage") + std::to_string(row.param.number);
+                         });
 
 // The third stage opens on a water gap: waves, a swim ring and, with the extras a
 // hardware GPU gets, foam along the track and outlines on every edge.

@@ -10,6 +10,7 @@
 #include <stb_image.h>
 
 #include "content/Sprites.h"
+#include "content/UIParticleSystems.h"
 #include "content/UiAtlas.h"
 #include "content/UiKit.h"
 #include "platform/Application.h"
@@ -115,6 +116,38 @@ TEST_F(UiScreenshot, SampleScreenIsOneDrawCallAndShowsItsArt) {
   EXPECT_GT(px[1], px[0] + 40) << "green over red";
   EXPECT_GT(px[1], px[2] + 40) << "green over blue";
   stbi_image_free(pixels);
+}
+
+TEST_F(UiScreenshot, ASubCanvasOfItsOwnOrderCostsOneMoreCallAndHiddenScreensNone) {
+  BuildSampleScreen();
+  GameObject& root = app.scene().GetRoot(app.scene().rootCount() - 1);
+  Canvas& popup = AddCanvas(root, {.sortingOrder = 10, .overrideSorting = true, .name = "Notice"});
+  uikit::AddPanel(popup.gameObject(), {.size = {600, 300}});
+  app.RunFrames(2);
+  EXPECT_EQ(app.renderer().lastFrameStats().uiDrawCalls, 2);
+  popup.gameObject().SetActive(false);
+  root.transform().GetChild(3).gameObject().SetActive(false);  // the popup panel of the sample
+  app.RunFrames(2);
+  EXPECT_EQ(app.renderer().lastFrameStats().uiDrawCalls, 1);
+  EXPECT_LT(app.renderer().lastFrameStats().uiQuads, 100) << "a hidden screen adds no quads";
+}
+
+// The sample win popup with its confetti and a sparkle burst on the coin: the particles
+// are quads of the same canvas list, so the screen is still drawn in one call.
+TEST_F(UiScreenshot, WinConfettiJoinsTheScreensOneDrawCall) {
+  BuildSampleScreen();
+  GameObject& root = app.scene().FindFirst<Canvas>()->gameObject();  // the root canvas comes first
+  RectTransform& area = AddRect(root, {.anchors = anchor::kStretch, .size = Vec2(0.0f), .name = "Confetti"});
+  auto* particles = area.gameObject().AddComponent<content::UIParticleSystems>();
+  app.RunFrames(1);
+  particles->Play(content::UIParticleSystems::Kind::Confetti);
+  particles->Play(content::UIParticleSystems::Kind::Sparkles, {0.0f, 420.0f});
+  app.RunFrames(40);
+  const RenderStats stats = app.renderer().lastFrameStats();
+  EXPECT_EQ(stats.uiDrawCalls, 1);
+  EXPECT_GT(stats.uiQuads, 150 + 100) << "the particles' quads are in the list";
+  const auto path = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "screenshots" / "win-confetti.png";
+  EXPECT_TRUE(app.renderer().SaveScreenshot(path.string()));
 }
 
 }  // namespace

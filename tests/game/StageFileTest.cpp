@@ -3,12 +3,15 @@
 // is missing, of the wrong kind, or when nothing can be built at all.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include <fmt/format.h>
 
 #include "content/StageTheme.h"
+#include "core/StageWatcher.h"
 #include "platform/AssetDirectory.h"
 #include "services/Autopilot.h"
 #include "support/StageFixture.h"
@@ -274,6 +277,45 @@ TEST_F(GameWithoutStages, ShowsThatNoStageCouldBeBuilt) {
   EXPECT_TRUE(menu.stageProblem->gameObject().activeInHierarchy());
   EXPECT_FALSE(Tap(ui().mainMenu, "Play")) << "no Play without a stage";
   EXPECT_FALSE(gm().IsGameplay);
+}
+
+// The stage maker's loop: edit the file, see it rebuilt with the loader's complaints.
+class WatchedStage : public test::GameTest {
+ protected:
+  WatchedStage() : dir_(test::FolderOfThisTest("watched")) {}
+  void Write(const std::string& text) {
+    std::ofstream(dir_ + "/mine.json") << text;
+    // File times can be coarse; make the change visible whatever the file system.
+    std::filesystem::last_write_time(dir_ + "/mine.json", std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++edits_));
+  }
+  std::string dir_;
+  int edits_ = 0;
+};
+
+TEST_F(WatchedStage, IsRebuiltWhenItsFileChangesAndShowsItsWarnings) {
+  Write(R"({"length": 90})");
+  SetUpGameScene(app());
+  auto* watcher = scene().CreateObject("Stage Watcher").AddComponent<StageWatcher>();
+  watcher->Serve(dir_ + "/mine.json", true);
+  ASSERT_TRUE(app().RunUntil([&] { return ui().booted(); }, 10.0));
+  EXPECT_FLOAT_EQ(level().finish->position().z, 90.0f);
+  EXPECT_TRUE(watcher->warnings().empty());
+
+  Write(R"({"length": 140, "balls": [{"letter": "A", "x": 9, "z": 20}]})");
+  ASSERT_TRUE(app().RunUntil([&] { return gm().LevelController && level().finish->position().z == 140.0f; }, 5.0))
+      << "the edit was not rebuilt";
+  ASSERT_EQ(watcher->warnings().size(), 1u);
+  EXPECT_NE(watcher->warnings()[0].find("ball 1 skipped: x 9 is outside"), std::string::npos);
+  app().RunFrames(2);
+  auto* notes = scene().FindObject("Stage Warnings");
+  ASSERT_NE(notes, nullptr);
+  EXPECT_EQ(notes->GetComponent<ScreenText>()->text, watcher->warnings()[0]) << "the warning is not on screen";
+
+  Write("{broken");
+  app().RunSeconds(1.5);
+  ASSERT_TRUE(gm().LevelController) << "a broken edit must keep the last good stage";
+  EXPECT_FLOAT_EQ(level().finish->position().z, 140.0f);
+  EXPECT_FALSE(watcher->warnings().empty());
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 
 namespace velto::ui {
 
@@ -91,26 +97,58 @@ void UISystem::LayoutCanvas(Canvas& root, Vec2 viewSize) {
   Visit(root.gameObject(), {root, &root, nullptr, 1.0f, true, {}});
 }
 
+// The UI parts of one object, found in one pass. The engine's own UI classes are told
+// apart by their exact type, which costs far less than a cast on every frame.
+struct UISystem::Parts {
+  RectTransform* rect = nullptr;
+  Canvas* canvas = nullptr;
+  CanvasGroup* group = nullptr;
+  bool masked = false;
+
+  explicit Parts(const GameObject& object) {
+    for (const auto& c : object.components()) {
+      Component* p = c.get();
+      const std::type_info& type = typeid(*p);
+      if (type == typeid(RectTransform))
+        rect = static_cast<RectTransform*>(p);
+      else if (type == typeid(Canvas))
+        canvas = static_cast<Canvas*>(p);
+      else if (type == typeid(CanvasGroup))
+        group = static_cast<CanvasGroup*>(p);
+      else if (type == typeid(RectMask))
+        masked = masked || p->IsActiveAndEnabled();
+    }
+  }
+};
+
+Graphic* UISystem::AsGraphic(Component* c) {
+  const std::type_info& type = typeid(*c);
+  if (type == typeid(Image) || type == typeid(Label)) return static_cast<Graphic*>(c);
+  if (type == typeid(RectTransform) || type == typeid(Button) || type == typeid(Toggle) || type == typeid(Slider))
+    return nullptr;
+  return dynamic_cast<Graphic*>(c);  // a graphic of the game's own
+}
+
 void UISystem::Visit(GameObject& object, Walk walk) {
   if (!object.activeSelf()) return;
-  RectTransform* rect = object.GetComponent<RectTransform>();
+  const Parts parts(object);
+  RectTransform* rect = parts.rect;
   if (rect && rect->Layout(walk.parent, canvasRect_, false)) ++lastLayoutCount_;
-  if (auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
+  if (Canvas* canvas = parts.canvas; canvas && canvas->IsActiveAndEnabled()) {
     if (canvas == &walk.root || canvas->overrideSorting) {
       walk.owner = canvas;
       canvas->entries_.clear();
       drawOrder_.push_back(canvas);
     }
   }
-  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->IsActiveAndEnabled()) {
+  if (CanvasGroup* group = parts.group; group && group->IsActiveAndEnabled()) {
     walk.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     walk.blocks = walk.blocks && group->blocksRaycasts;
   }
   if (rect) {
-    if (auto* mask = object.GetComponent<RectMask>(); mask && mask->IsActiveAndEnabled())
-      walk.clip = Intersect(walk.clip, ViewBox(*rect, walk.root));
+    if (parts.masked) walk.clip = Intersect(walk.clip, ViewBox(*rect, walk.root));
     for (const auto& c : object.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled())
+      if (Graphic* g = AsGraphic(c.get()); g && g->IsActiveAndEnabled())
         walk.owner->entries_.push_back({g, walk.alpha, walk.clip, walk.blocks});
     walk.parent = rect;
   }

@@ -49,6 +49,8 @@ class UISystem {
 
  private:
   struct Walk;
+  struct Parts;
+  static Graphic* AsGraphic(Component* c);
   struct Target {
     Ref<Graphic> graphic;     // empty once destroyed (between a layout and the next input)
     Ref<const Canvas> root;  // maps the view to the graphic's canvas space

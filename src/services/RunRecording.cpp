@@ -1,0 +1,106 @@
+#include "services/RunRecording.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+namespace velto {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kFormatName = "velto-recording";
+enum Flag { kPressed = 1, kHeld = 2, kReleased = 4, kBack = 8 };
+
+int Flags(const Input::State& s) {
+  return (s.pressed ? kPressed : 0) | (s.held ? kHeld : 0) | (s.released ? kReleased : 0) | (s.back ? kBack : 0);
+}
+
+json ProfileJson(const std::map<std::string, PreferenceStore::Value>& profile) {
+  json out = json::object();
+  for (const auto& [key, value] : profile) {
+    if (const int* i = std::get_if<int>(&value))
+      out[key] = {{"t", "i"}, {"v", *i}};
+    else if (const float* f = std::get_if<float>(&value))
+      out[key] = {{"t", "f"}, {"v", std::isfinite(*f) ? json(*f) : json(std::isnan(*f) ? "nan" : *f > 0 ? "inf" : "-inf")}};
+    else
+      out[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
+  }
+  return out;
+}
+
+bool WholeNumber(const json& v, double lo, double hi) {
+  return v.is_number_integer() && v.get<double>() >= lo && v.get<double>() <= hi;
+}
+
+// Every member checked before it is used: a damaged file gives a reason, never a crash.
+std::string Read(const json& doc, RunRecording& r) {
+  if (!doc.is_object() || doc.value("format", json()) != kFormatName) return "it is not a Velto recording";
+  if (doc.value("version", json()) != RunRecording::kFormatVersion)
+    return "it was written in recording format " + doc.value("version", json()).dump() + ", this game reads format " +
+           std::to_string(RunRecording::kFormatVersion);
+  if (doc.value("game", json()) != RunRecording::kGameVersion)
+    return "it was recorded by Velto " + doc.value("game", json()).dump() + " and this is Velto " + RunRecording::kGameVersion;
+  const json seed = doc.value("seed", json()), frames = doc.value("frames", json());
+  if (!WholeNumber(seed, 0, 4294967295.0)) return "its seed is damaged";
+  if (!WholeNumber(frames, 0, 1e9)) return "its frame count is damaged";
+  r.seed = seed.get<std::uint32_t>();
+  r.frames = frames.get<long>();
+  const json profile = doc.value("profile", json());
+  if (!profile.is_object()) return "its profile is damaged";
+  PreferenceStore::Parsed parsed = PreferenceStore::Parse(profile.dump());
+  if (!parsed.readable || !parsed.warnings.empty()) return "its profile is damaged";
+  r.profile = std::move(parsed.values);
+
+  const json times = doc.value("times", json());
+  if (!times.is_array()) return "its frame times are damaged";
+  long timed = 0;
+  for (const json& run : times) {
+    if (!run.is_array() || run.size() != 2 || !WholeNumber(run[0], 1, 1e7) || !WholeNumber(run[1], 1, 1e9))
+      return "its frame times are damaged";
+    r.times.emplace_back(run[0].get<long>(), run[1].get<long>());
+    timed += r.times.back().second;
+  }
+  if (timed != r.frames) return "its frame times do not cover its frames";
+
+  const json input = doc.value("input", json());
+  if (!input.is_array()) return "its input is damaged";
+  long previous = -1;
+  for (const json& change : input) {
+    if (!change.is_array() || change.size() != 4 || !WholeNumber(change[0], previous + 1, static_cast<double>(r.frames) - 1) ||
+        !WholeNumber(change[1], 0, 15) || !change[2].is_number() || !change[3].is_number() ||
+        !std::isfinite(change[2].get<double>()) || !std::isfinite(change[3].get<double>()) ||
+        std::abs(change[2].get<double>()) > 1e6 || std::abs(change[3].get<double>()) > 1e6)
+      return "its input is damaged";
+    previous = change[0].get<long>();
+    const int flags = change[1].get<int>();
+    r.input.push_back({previous,
+                       {(flags & kPressed) != 0, (flags & kHeld) != 0, (flags & kReleased) != 0, (flags & kBack) != 0,
+                        change[2].get<float>(), change[3].get<float>()}});
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string RunRecording::ToJson() const {
+  json input = json::array();
+  for (const InputChange& c : this->input) input.push_back({c.frame, Flags(c.state), c.state.x, c.state.y});
+  json timesJson = json::array();
+  for (const auto& [micros, count] : times) timesJson.push_back({micros, count});
+  const json doc = {{"format", kFormatName}, {"version", kFormatVersion}, {"game", kGameVersion},
+                    {"seed", seed},          {"profile", ProfileJson(profile)}, {"frames", frames},
+                    {"times", timesJson},    {"input", input}};
+  return doc.dump() + "\n";
+}
+
+std::pair<std::optional<RunRecording>, std::string> RunRecording::Parse(const std::string& text) {
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return {std::nullopt, "it is not valid JSON"};
+  RunRecording r;
+  if (std::string problem = Read(doc, r); !problem.empty()) return {std::nullopt, problem};
+  return {std::move(r), {}};
+}
+
+}  // namespace velto
