@@ -13,6 +13,8 @@
 #include "core/UserData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "services/GamePilot.h"
+#include "services/OutsideServices.h"
 #include "services/ScreenOptimizer.h"
 
 namespace {
@@ -29,6 +31,18 @@ void StoreStartLevel(int level) {
   profile.level = level;
   profile.bonusLevel = false;
   profile.Save();
+}
+
+// Plays through the screens until the pilot has its runs, printing one line per run.
+int RunPilot(velto::Application& app, const velto::GamePilot::Options& options) {
+  velto::GamePilot pilot(app, options);
+  pilot.onRun = [](const velto::GamePilot::Run& run) { std::cout << velto::GamePilot::Describe(run) << std::endl; };
+  while (app.running() && !pilot.finished()) {
+    pilot.Update();
+    app.Frame();
+  }
+  const std::string& shot = app.config().screenshotPath;
+  return !shot.empty() && !app.renderer().SaveScreenshot(shot) ? 1 : 0;
 }
 
 // CLI11's ranges let NaN through (every comparison with it is false), so counts and
@@ -84,6 +98,21 @@ int main(int argc, char** argv) {
   cli.add_flag("--mute", config.mute, "Silence all sound");
   cli.add_option("--audio-capture", config.audioCapturePath, "Write what the sound mix played to this WAV file");
   cli.add_option("--level", level, "Set the stored level before the game boots")->check(CLI::Range(1, 100000));
+  velto::ServiceFlags services;
+  services.watchNetwork = true;
+  cli.add_option("--ads-fill", services.adsFill, "Chance that a rewarded video loads (0 never, 1 always)")
+      ->check(CLI::Range(0.0, 1.0));
+  cli.add_option("--ads-delay", services.adsDelay, "Seconds a rewarded video takes to load")
+      ->check(CLI::Range(0.0, 3600.0));
+  cli.add_flag("--offline", services.offline, "Act as if the device had no network");
+  bool autopilot = false;
+  velto::GamePilot::Options pilot;
+  cli.add_flag("--autopilot", autopilot, "Play by itself through the screens, tapping the buttons");
+  cli.add_option("--levels", pilot.levels, "With --autopilot: quit after this many finished runs")
+      ->needs("--autopilot")
+      ->check(CLI::PositiveNumber);
+  cli.add_flag("--take-rewards", pilot.takeRewards, "With --autopilot: take the rewarded-video offers")
+      ->needs("--autopilot");
   std::string plainLooks;
   cli.add_option("--plain-looks", plainLooks,
                  "Switch off visual extras: a comma list of foam, outlines, waves, sky, floaters, particles, or all");
@@ -122,9 +151,10 @@ int main(int argc, char** argv) {
     if (level > 0) StoreStartLevel(level);
     session.Begin(app);
     velto::SetUpGameScene(app);
+    velto::OutsideServices::ApplyFlags(app, services);
     if (!renderScale.empty()) ApplyRenderScale(app, renderScale);
     if (!stageFile.empty()) app.scene().CreateObject("Stage Watcher").AddComponent<velto::StageWatcher>()->Serve(stageFile, watch);
-    return session.End(app.Run());
+    return session.End(autopilot ? RunPilot(app, pilot) : app.Run());
   } catch (const velto::DataDirInUse& e) {
     velto::log::Error(e.what());
     return 1;

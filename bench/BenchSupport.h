@@ -4,10 +4,11 @@
 
 #include "core/GameManager.h"
 #include "core/GameSetup.h"
-#include "core/PlayLoop.h"
+#include "core/UserData.h"
 #include "gameplay/LevelController.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "ui/UIManager.h"
 
 namespace velto::bench {
 
@@ -17,13 +18,19 @@ inline AppConfig HeadlessConfig() {
   return config;
 }
 
+// A returning player: the boot ends on the main menu, not on the first-run tutorial.
+inline void StoreReturningPlayer() {
+  UserData profile = UserData::Load();
+  profile.firstTutorial = false;
+  profile.tutorialCount = 3;
+  profile.Save();
+}
+
 inline void BootGame(Application& app) {
   log::SetConsole(false);
+  StoreReturningPlayer();
   SetUpGameScene(app);
-  if (!app.RunUntil([&] {
-        auto* loop = app.scene().FindFirst<PlayLoop>();
-        return loop && loop->ready();
-      }, 30.0))
+  if (!app.RunUntil([] { return UIManager::Instance()->booted(); }, 30.0))
     throw std::runtime_error("the game did not boot");
 }
 
@@ -31,6 +38,16 @@ inline void StartRun() {
   auto* gm = GameManager::Instance();
   gm->IsGameplay = true;
   gm->LevelController->UnfreezeBall();
+}
+
+// After a run has ended: the same stage built again and a new run on it.
+inline void RestartRun(Application& app) {
+  auto* gm = GameManager::Instance();
+  RoutineHandle load = gm->StartRoutine(gm->LoadLevel(false));
+  app.RunUntil([&] { return !load.IsRunning(); }, 10.0);
+  UIManager::Instance()->UIState(UISTATE::INGAME, 0);
+  app.RunFrames(2);
+  StartRun();
 }
 
 }  // namespace velto::bench

@@ -1,4 +1,4 @@
-// One game frame of a stage in play, headless: physics, gameplay, routines, tweens.
+// One game frame of a stage in play, headless: physics, gameplay, routines, tweens, the HUD.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -11,6 +11,8 @@ namespace {
 void BM_GameFrameInPlay(benchmark::State& state) {
   velto::Application app(velto::bench::HeadlessConfig());
   velto::bench::BootGame(app);
+  velto::UIManager::Instance()->UIState(velto::UISTATE::INGAME, 0);
+  app.RunFrames(2);
   velto::bench::StartRun();
   long frames = 0;
   for (auto _ : state) {
@@ -18,8 +20,7 @@ void BM_GameFrameInPlay(benchmark::State& state) {
     // Keep measuring play, not the result screen: rebuild the stage when a run ends.
     if (!velto::GameManager::Instance()->IsGameplay && ++frames > 30) {
       state.PauseTiming();
-      app.RunSeconds(6.0);
-      velto::bench::StartRun();
+      velto::bench::RestartRun(app);
       frames = 0;
       state.ResumeTiming();
     }

@@ -29,6 +29,8 @@ void RenderedFrameInPlay(benchmark::State& state, const std::string& plain, floa
   const velto::ViewRect view = app.renderer().view();
   app.renderer().SetRenderResolution(static_cast<int>(static_cast<float>(view.width) * renderScale),
                                      static_cast<int>(static_cast<float>(view.height) * renderScale));
+  velto::UIManager::Instance()->UIState(velto::UISTATE::INGAME, 0);
+  app.RunFrames(2);
   velto::bench::StartRun();
   for (auto _ : state) {
     // A whole frame: gameplay, render and the buffer swap that waits for the rasteriser.
@@ -37,8 +39,7 @@ void RenderedFrameInPlay(benchmark::State& state, const std::string& plain, floa
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (!velto::GameManager::Instance()->IsGameplay) {
       state.PauseTiming();
-      app.RunSeconds(6.0);
-      velto::bench::StartRun();
+      velto::bench::RestartRun(app);
       state.ResumeTiming();
     }
   }
@@ -53,6 +54,26 @@ void Register(const char* name, const std::string& plain, float renderScale = 1.
       ->ReportAggregatesOnly(true);
 }
 
+// The main menu over the stage, as a player waits on it between runs.
+void RenderedMenuFrame(benchmark::State& state) {
+  velto::AppConfig config;
+  config.simulatedClock = true;
+  config.windowWidth = 540;
+  config.windowHeight = 960;
+  velto::Application app(config);
+  if (!app.hasWindow()) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  velto::bench::BootGame(app);
+  app.RunSeconds(1.0);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    app.Frame();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +84,12 @@ int main(int argc, char** argv) {
   Register("InPlay/NoExtras", "all");
   Register("InPlay/AllExtras_Scale75", "", 0.75f);
   Register("InPlay/AllExtras_Scale50", "", 0.5f);
+  benchmark::RegisterBenchmark("Menu/OverTheStage", RenderedMenuFrame)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(300)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -8,6 +8,7 @@
 #include "content/StageData.h"
 #include "content/StageLoader.h"
 #include "content/UiAtlas.h"
+#include "content/screens/ScreenTemplates.h"
 #include "platform/AssetDirectory.h"
 #include "services/Const.h"
 
@@ -47,6 +48,7 @@ void RegisterContent(AssetStore& assets) {
   RegisterEffects(assets);
   RegisterUiAtlas();
   RegisterAudioFiles(assets);
+  RegisterScreens(assets);
 }
 
 }  // namespace velto::content

@@ -1,19 +1,17 @@
 #include "core/GameSetup.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "content/Content.h"
 #include "content/VisualExtras.h"
 #include "core/GameManager.h"
-#include "core/PlayLoop.h"
 #include "gameplay/CameraMovement.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/ui/UIBuilders.h"
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
+#include "services/Const.h"
 #include "services/FirebaseInit.h"
+#include "services/OutsideServices.h"
 #include "services/ParticleManager.h"
 #include "services/ScreenOptimizer.h"
 #include "ui/UIManager.h"
@@ -21,11 +19,6 @@
 namespace velto {
 
 namespace {
-constexpr const char* kAdjustNames[AdsManager::kAdjustEventCount] = {
-    "APP_LAUNCH", "COMPLETE_TUTORIAL", "COMPLETE_LEVEL", "MULTIPLY_REWARD", "MULTIPLY_CLICK",
-    "UPGRADE",    "LEVEL_START",       "LEVEL_FAIL",     "REVIVE",
-};
-
 Camera& MakeCamera(Scene& scene, bool softwareRasterizer) {
   GameObject& object = scene.CreateObject("Main Camera");
   auto* camera = object.AddComponent<Camera>();
@@ -42,19 +35,6 @@ Camera& MakeCamera(Scene& scene, bool softwareRasterizer) {
 }
 }  // namespace
 
-void LoadServiceConfig(const std::string& path) {
-  std::ifstream in(path);
-  const auto doc = nlohmann::json::parse(in, nullptr, false);
-  if (!in || doc.is_discarded()) {
-    log::Warning("Service settings " + path + " could not be read; attribution events carry no token");
-    return;
-  }
-  auto* ads = AdsManager::Instance();
-  const auto tokens = doc.value("adjust_tokens", nlohmann::json::object());
-  for (int i = 0; i < AdsManager::kAdjustEventCount; ++i)
-    ads->adjustTokens[static_cast<std::size_t>(i)] = tokens.value(kAdjustNames[i], "");
-}
-
 void SetUpGameScene(Application& app) {
   content::RegisterContent(app.assets());
   Scene& scene = app.scene();
@@ -67,14 +47,15 @@ void SetUpGameScene(Application& app) {
   gm->cam = &camera;
   gm->objectParent = &stages;
   gm->ballMaterials = content::LetterMaterials();
-  managers.AddComponent<UIManager>();
+  auto* ui = managers.AddComponent<UIManager>();
+  ui->canvas = &ui::AddRootCanvas(scene).gameObject();
   managers.AddComponent<AudioManager>();
   managers.AddComponent<ParticleManager>();
   auto* ads = managers.AddComponent<AdsManager>();
   ads->firebaseInit = scene.CreateObject("Remote Config").AddComponent<FirebaseInit>();
-  LoadServiceConfig(content::AssetDir() + "/config/services.json");
-
-  scene.CreateObject("Play Loop").AddComponent<PlayLoop>();
+  ads->firebaseInit->ApplyRegisteredDefaults();
+  OutsideServices::Install(scene, *ads, ServiceSettings::Load(content::AssetDir() + "/config/services.json"),
+                           app.assets().Load(std::string(Const::UI_PATH) + "RewardedVideo"));
   scene.CreateObject("Screen Optimizer").AddComponent<ScreenOptimizer>();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The scene every run starts from: the camera, the stage parent, the managers with
-// their scene references, and the play loop that boots the game.
+// The scene every run starts from: the camera, the stage parent, the UI root and the
+// managers with their scene references. The screen manager boots the game from there.
 #include <string>
 
 namespace velto {
@@ -8,7 +8,5 @@ namespace velto {
 class Application;
 
 void SetUpGameScene(Application& app);
-// Reads the deployment's service settings (attribution tokens) into the ads manager.
-void LoadServiceConfig(const std::string& path);
 
 }  // namespace velto

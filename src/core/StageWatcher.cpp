@@ -2,11 +2,11 @@
 
 #include "content/StageLoader.h"
 #include "core/GameManager.h"
-#include "core/PlayLoop.h"
 #include "core/UserData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "services/Const.h"
+#include "ui/UIManager.h"
 
 namespace velto {
 
@@ -69,8 +69,8 @@ void StageWatcher::Update() {
   sinceLook_ += Application::Current().time().unscaledDeltaTime();
   if (!follow_ || rebuilding_ || sinceLook_ < kPollSeconds) return;
   sinceLook_ = 0.0f;
-  auto* loop = scene().FindFirst<PlayLoop>();
-  if (Changed() && loop && loop->ready()) StartRoutine(Rebuild());
+  // The screens' boot builds the first stage; a rebuild waits until it has.
+  if (Changed() && UIManager::Instance()->booted()) StartRoutine(Rebuild());
 }
 
 TimedRoutine StageWatcher::Rebuild() {

@@ -121,7 +121,7 @@ bool Application::LimitReached() const {
 }
 
 int Application::Run() {
-  while (!quit_ && !LimitReached()) Frame();
+  while (running()) Frame();
   if (!config_.screenshotPath.empty() && !renderer_->SaveScreenshot(config_.screenshotPath)) return 1;
   return 0;
 }

@@ -78,6 +78,8 @@ class Application {
   void Frame();
   // Frames until quit or a configured limit; writes the screenshot if asked. Exit code.
   int Run();
+  // False once the window was closed, the game asked to quit, or a configured limit passed.
+  bool running() const { return !quit_ && !LimitReached(); }
   // Runs frames until the condition holds or the simulated/real seconds pass; true if it held.
   bool RunUntil(const std::function<bool()>& condition, double seconds);
   void RunSeconds(double seconds);

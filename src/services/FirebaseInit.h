@@ -13,6 +13,12 @@ class FirebaseInit final : public Component {
   bool rating_popup = false;
   std::string abGroup;
   bool doneInit = false;
+
+  // What the remote service hands out before any fetch: its registered defaults.
+  void ApplyRegisteredDefaults() {
+    reviveEnable = true;
+    rating_popup = true;
+  }
 };
 
 }  // namespace velto

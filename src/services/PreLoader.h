@@ -2,9 +2,8 @@
 // PreLoader: asynchronous loads of object templates and audio clips by resource path.
 // Each operation is a routine the caller runs (usually by awaiting it); completion is
 // polled once per physics step. A path with nothing of the right kind logs the loader's
-// warning and hands null on.
-// The parent is held as a handle taken at the call: a parent destroyed while the
-// template loads gets no instance (a warning, null handed on) instead of a dangling one.
+// warning and hands null on. The parent is held as a handle taken at the call: a parent
+// destroyed while the template loads gets no instance (a warning, null handed on).
 #include <functional>
 #include <optional>
 #include <string>

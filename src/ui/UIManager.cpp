@@ -1,14 +1,157 @@
 #include "ui/UIManager.h"
 
+#include <string>
+
 #include "core/GameManager.h"
+#include "gameplay/LevelController.h"
 #include "platform/Application.h"
+#include "services/AdsManager.h"
+#include "services/AudioManager.h"
 #include "services/Chronos.h"
+#include "services/Const.h"
+#include "services/PreLoader.h"
+#include "ui/ButtonFeedback.h"
+#include "ui/UIGameplay.h"
+#include "ui/UILoading.h"
+#include "ui/UIMenu.h"
+#include "ui/UITransition.h"
+#include "ui/rewards/UILose.h"
+#include "ui/rewards/UIRevive.h"
+#include "ui/rewards/UIWin.h"
 
 namespace velto {
 
+namespace {
+void Show(const Ref<GameObject>& screen, bool active) {
+  if (screen) screen->SetActive(active);
+}
+void SetTimeScale(float scale) { Application::Current().time().SetTimeScale(scale); }
+}  // namespace
+
+void UIManager::Start() { StartRoutine(Preload()); }
+
+void UIManager::Init() { StartRoutine(Preload()); }
+
+TimedRoutine UIManager::LoadScreen(const char* name, Ref<GameObject>& field, bool active) {
+  co_await PreLoader::Load(
+      std::string(Const::UI_PATH) + name, [&field](GameObject* screen) { field = screen; },
+      canvas ? &canvas->transform() : nullptr, active);
+}
+
+void UIManager::AddLoadingBar(float value) {
+  if (uiLoading) uiLoading->AddLoadingBar(value);
+}
+
+void UIManager::LoadingScreenOnTop() {
+  if (loadingScreen) loadingScreen->transform().SetAsLastSibling();
+}
+
+// Screens are created one after another, each inactive but the loading screen, so that
+// none runs its start-up code before it is first shown; the bar moves between them.
+TimedRoutine UIManager::Preload() {
+  if (!loadingScreen)
+    co_await LoadScreen("Loading", loadingScreen, true);
+  else
+    loadingScreen->SetActive(true);
+  uiLoading = PreLoader::Get<UILoading>(loadingScreen.Get());
+  AddLoadingBar(0.1f);
+  co_await LoadScreen("MainMenu", mainMenu, false);
+  LoadingScreenOnTop();
+  co_await LoadScreen("Gameplay", gameplay, false);
+  co_await LoadScreen("Tutorial", tutorial, false);
+  co_await LoadScreen("Shop", shop, false);
+  co_await LoadScreen("Daily", daily, false);
+  LoadingScreenOnTop();
+  AddLoadingBar(0.1f);
+  co_await LoadScreen("FirstTutorial", firstTutorial, false);
+  co_await LoadScreen("Settings", settings, false);
+  co_await LoadScreen("Revive", revive, false);
+  co_await LoadScreen("Win", win, false);
+  co_await LoadScreen("Lose", lose, false);
+  AddLoadingBar(0.1f);
+  co_await LoadScreen("Prestige", prestige, false);
+  co_await LoadScreen("ProgressSkin", progressSkin, false);
+  co_await LoadScreen("Leave", leave, false);
+  co_await LoadScreen("ChallengeDone", challengeDone, false);
+  co_await LoadScreen("NoConnection", noConnection, false);
+  co_await LoadScreen("Transition", transition, false);
+  co_await LoadScreen("Raycast", raycast, false);
+  TakeScreenComponents();
+  co_await WaitForPhysicsStep{};
+  AddLoadingBar(0.3f);
+  co_await WaitForPhysicsStep{};
+  co_await AudioManager::Instance()->Preload();
+  auto* gm = GameManager::Instance();
+  co_await gm->Preload();
+  AddLoadingBar(0.1f);
+  co_await WaitForSeconds{1.0};
+
+  if (uiLoading) uiLoading->FadeAnimation();
+  AdsManager::Instance()->SendAdjustEvent(ADJUST_EVENT::APP_LAUNCH);
+  AdsManager::Instance()->SendFirebaseAnalytics("velto_session_start");
+  if (cheatMoney) gm->SetMoney(CheatMoney);
+  ShowFirstScreen();
+  booted_ = true;
+  co_await WaitForSeconds{0.4};
+  AudioManager::Instance()->PlayBGM(BGM::WATER, true);
+}
+
+void UIManager::TakeScreenComponents() {
+  AddLoadingBar(0.1f);
+  uiMenu = PreLoader::Get<UIMenu>(mainMenu.Get());
+  uiGameplay = PreLoader::Get<UIGameplay>(gameplay.Get());
+  uiWin = PreLoader::Get<UIWin>(win.Get());
+  uiLose = PreLoader::Get<UILose>(lose.Get());
+  uiRevive = PreLoader::Get<UIRevive>(revive.Get());
+  AddLoadingBar(0.1f);
+  uiTransition = PreLoader::Get<UITransition>(transition.Get());
+  AddLoadingBar(0.1f);
+}
+
+// A new player meets the first-run tutorial instead of the menu; the menu comes whenever
+// that tutorial is switched off, its screen could not be built or there is no stage to play
+// (the menu then says why).
+void UIManager::ShowFirstScreen() {
+  auto* gm = GameManager::Instance();
+  if (gm->FirstTutorial() && gm->tutorialStart && firstTutorial && gm->StageProblem().empty()) {
+    Show(loadingScreen, false);
+    Show(firstTutorial, true);
+  } else {
+    UIState(UISTATE::MENU, 0.4f);
+  }
+}
+
+void UIManager::Update() {
+  if (!Application::Current().input().backPressed()) return;
+  if (raycast && raycast->activeInHierarchy()) return;
+  OnBackKey();
+}
+
+void UIManager::OnBackKey() {
+  switch (currState) {
+    case UISTATE::MENU:
+      // Without a quit prompt the back key would leave the player on an empty screen.
+      if (!leave) return;
+      ButtonFeedback::Press(SFX::ACCEPT);
+      UIState(UISTATE::LEAVE, 0);
+      break;
+    default: break;
+  }
+}
+
+void UIManager::StartTransition(float delay, bool loadStage) {
+  Show(transition, true);
+  if (uiTransition) uiTransition->StartTransition(loadStage, delay);
+}
+
+void UIManager::StartTransition(bool retry, float delay) {
+  Show(transition, true);
+  if (uiTransition) uiTransition->StartTransition(delay, retry);
+}
+
 void UIManager::UIState(UISTATE state, float duration) {
   if (auto* gm = GameManager::Instance(); gm && gm->environment) gm->environment->SetActive(true);
-  if (raycast) raycast->SetActive(true);
+  RaycastTarget(true);
   Ref<UIManager> self(this);
   Chronos::WaitOnRealtimeSecond(
       [self, state] {
@@ -17,12 +160,85 @@ void UIManager::UIState(UISTATE state, float duration) {
       duration);
 }
 
+void UIManager::RaycastTarget(bool act) { Show(raycast, act); }
+
 void UIManager::RunStateAction(UISTATE state) {
-  if (state == UISTATE::INGAME || state == UISTATE::WIN || state == UISTATE::LOSE)
-    Application::Current().time().SetTimeScale(1.0f);
+  switch (state) {
+    case UISTATE::MENU:
+      if (uiMenu) uiMenu->EnableUI();
+      Show(mainMenu, true);
+      for (auto* screen : {&loadingScreen, &leave, &gameplay, &settings, &win, &shop, &lose, &prestige, &progressSkin, &daily})
+        Show(*screen, false);
+      break;
+    case UISTATE::LEAVE:
+      Show(mainMenu, false);
+      Show(leave, true);
+      break;
+    case UISTATE::INGAME:
+      if (uiGameplay) uiGameplay->EnableUI();
+      SetTimeScale(1.0f);
+      for (auto* screen : {&win, &lose, &mainMenu}) Show(*screen, false);
+      Show(gameplay, true);
+      Show(revive, false);
+      break;
+    case UISTATE::SETTINGS: Show(settings, true); break;
+    case UISTATE::WIN:
+      if (uiWin) uiWin->EnableUI();
+      SetTimeScale(1.0f);
+      Show(gameplay, false);
+      Show(win, true);
+      Show(lose, false);
+      break;
+    case UISTATE::LOSE:
+      Show(lose, true);
+      if (uiLose) uiLose->EnableUI();
+      SetTimeScale(1.0f);
+      for (auto* screen : {&gameplay, &revive, &win}) Show(*screen, false);
+      break;
+    case UISTATE::SHOP:
+      Show(shop, true);
+      Show(mainMenu, false);
+      break;
+    case UISTATE::REVIVE:
+      Show(gameplay, false);
+      Show(revive, true);
+      if (uiRevive) uiRevive->EnableUI();
+      break;
+    case UISTATE::PRESTIGE: Show(prestige, true); break;
+    case UISTATE::PROGRESS_SKIN:
+      Show(progressSkin, true);
+      Show(win, false);
+      break;
+    case UISTATE::DAILY:
+      Show(daily, true);
+      for (auto* screen : {&mainMenu, &win, &lose, &progressSkin}) Show(*screen, false);
+      break;
+    case UISTATE::SONGSELECT:
+    case UISTATE::PAUSE: break;
+  }
   currState = state;
   ++stateChanges_;
-  if (raycast) raycast->SetActive(false);
+  RaycastTarget(false);
+}
+
+void UIManager::SetActiveTutorial(bool act) {
+  auto* gm = GameManager::Instance();
+  // The control tutorial comes before the first three plays only.
+  if (gm->TutorialCount() > 2) {
+    UIState(UISTATE::INGAME, 0);
+    gm->IsGameplay = true;
+    if (gm->LevelController) gm->LevelController->UnfreezeBall();
+    AudioManager::Instance()->PlayBGM(true);
+    return;
+  }
+  Show(mainMenu, false);
+  Show(tutorial, act);
+  if (act) return;
+  AudioManager::Instance()->PlayBGM(true);
+  UIState(UISTATE::INGAME, 0);
+  gm->IsGameplay = true;
+  gm->SetTutorialCount(gm->TutorialCount() + 1);
+  if (gm->LevelController) gm->LevelController->UnfreezeBall();
 }
 
 }  // namespace velto

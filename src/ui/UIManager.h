@@ -1,11 +1,19 @@
 #pragma once
-// UIManager: the screen manager. Every change of screen goes through UIState: the input
-// blocker goes up at once and, after the given real-time delay, the state's action runs
-// and the state is recorded. The screens themselves arrive with the screen work; until
-// then the actions set the time scale their states need and record the state.
+// UIManager: the screen manager. It holds every screen and its component, records the
+// screen state, and switches screens by state.
+// Rules:
+//  - UIState(state, duration) raises the input blocker at once; after `duration` seconds of
+//    real time the state's action shows and hides screens, refreshes the incoming one,
+//    sets the time scale the state needs, records the state and drops the blocker. Requests
+//    are never cancelled: the last action to run decides currState.
+//  - Every screen field is a handle that reads empty while its template is missing; the
+//    actions and the back key skip what is empty, so a missing screen never stops the game.
+//  - The boot routine (Preload) runs once, from the first active frame, and fills the fields.
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Transform.h"
 #include "services/SceneSingleton.h"
 
 namespace velto {
@@ -14,20 +22,88 @@ enum class UISTATE : int {
   MENU, LEAVE, SONGSELECT, INGAME, SETTINGS, WIN, LOSE, SHOP, PAUSE, REVIVE, PRESTIGE, PROGRESS_SKIN, DAILY,
 };
 
+class UILoading;
+class UIMenu;
+class UIGameplay;
+class UILeave;
+class UIWin;
+class UILose;
+class UITransition;
+class UISettings;
+class UIRevive;
+class UIShop;
+class UIPrestige;
+class UIGetSkin;
+class UIDaily;
+
 class UIManager final : public SceneSingleton<UIManager> {
  public:
-  Ref<GameObject> raycast;        // the input blocker
+  Ref<GameObject> canvas;  // UI root; every screen is created under it
+  Ref<GameObject> loadingScreen;
+  Ref<GameObject> mainMenu;
+  Ref<GameObject> gameplay;
+  Ref<GameObject> leave;
+  Ref<GameObject> win;
+  Ref<GameObject> lose;
+  Ref<GameObject> settings;
+  Ref<GameObject> raycast;  // the input blocker
+  Ref<GameObject> transition;
+  Ref<GameObject> tutorial;
+  Ref<GameObject> revive;
+  Ref<GameObject> shop;
+  Ref<GameObject> prestige;
+  Ref<GameObject> progressSkin;
+  Ref<GameObject> daily;
   Ref<GameObject> challengeDone;  // popup for a completed daily challenge
-  Ref<Animator> curvedWorld;
+  Ref<GameObject> noConnection;
+  Ref<GameObject> firstTutorial;
+  int CheatMoney = 0;
+  Ref<UILoading> uiLoading;
+  Ref<UIMenu> uiMenu;
+  Ref<UIGameplay> uiGameplay;
+  Ref<UILeave> uiLeave;
+  Ref<UIWin> uiWin;
+  Ref<UILose> uiLose;
+  Ref<UITransition> uiTransition;
+  Ref<UISettings> uiSettings;
+  Ref<UIRevive> uiRevive;
+  Ref<UIShop> uiShop;
+  Ref<UIPrestige> uiPrestige;
+  Ref<UIGetSkin> uiProgressSkin;
+  Ref<UIDaily> uiDaily;
   UISTATE currState = UISTATE::MENU;
+  bool canBuy = false;
+  Ref<Animator> curvedWorld;
+  bool cheatMoney = false;
+  RoutineHandle _RewardStateUpdate;
+
+  void Start() override;
+  void Update() override;
 
   void UIState(UISTATE state, float duration);
+  void RaycastTarget(bool act);
+  void SetActiveTutorial(bool act);
+  void StartTransition(float delay, bool loadStage);
+  void StartTransition(bool retry, float delay);
+  TimedRoutine Preload();
+  void Init();
+
   // How many state actions have run (the last one decided currState).
   int stateChanges() const { return stateChanges_; }
+  // True once the boot routine has handed the player the first screen.
+  bool booted() const { return booted_; }
 
  private:
   void RunStateAction(UISTATE state);
+  void OnBackKey();
+  TimedRoutine LoadScreen(const char* name, Ref<GameObject>& field, bool active);
+  void AddLoadingBar(float value);
+  void LoadingScreenOnTop();
+  void TakeScreenComponents();
+  void ShowFirstScreen();
+
   int stateChanges_ = 0;
+  bool booted_ = false;
 };
 
 }  // namespace velto

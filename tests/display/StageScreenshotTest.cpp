@@ -50,7 +50,8 @@ class StageScreenshots : public test::GameTest {
 
 TEST_F(StageScreenshots, StartMergesAndFinish) {
   ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
-  Boot();
+  BootToMenu();
+  ASSERT_TRUE(Tap(ui().mainMenu, "Play"));
   app().RunFrames(5);
   Shot("stage-start.png");
 

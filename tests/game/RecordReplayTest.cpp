@@ -11,12 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameSetup.h"
-#include "core/PlayLoop.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "services/Autopilot.h"
 #include "services/RunRecorder.h"
 #include "services/RunReplayer.h"
+#include "services/GamePilot.h"
 #include "support/GameFixture.h"
 
 namespace velto {
@@ -24,7 +24,7 @@ namespace {
 
 constexpr double kSessionSeconds = 42.0;  // a whole first stage, its result and the next stage
 
-// Plays a session with the autopilot (a tap starts each run), recording it to `file`.
+// Plays a session with the screen pilot (it taps through the screens and steers), recording it to `file`.
 std::string PlayRecorded(const std::string& file) {
   test::HeadlessApp session(test::HeadlessConfig(test::TestDataDir("record-session")));
   Application& app = session.app;
@@ -32,15 +32,9 @@ std::string PlayRecorded(const std::string& file) {
   RunRecorder recorder(4242, app.prefs());
   app.SetFrameTap(&recorder);
   SetUpGameScene(app);
-  Autopilot pilot(app);
-  bool tapped = false;
+  GamePilot pilot(app, {});
   app.RunUntil(
       [&] {
-        auto* loop = app.scene().FindFirst<PlayLoop>();
-        auto* gm = GameManager::Instance();
-        if (tapped) app.input().PointerUp(270, 600);
-        tapped = loop->ready() && !gm->IsGameplay && !gm->IsFinishing() && !tapped;
-        if (tapped) app.input().PointerDown(270, 600);
         pilot.Update();
         return false;
       },

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "support/GameFixture.h"
+#include "ui/rewards/UILose.h"
 
 namespace velto {
 namespace {
@@ -31,6 +32,8 @@ class RunScenario : public test::GameTest {
     if (!bonus1.empty()) std::ofstream(assets / "stages" / "bonus1.json") << bonus1;
     setenv("VELTO_ASSET_DIR", assets.c_str(), 1);
     Boot();
+    // These cases follow the run itself to its end; the revive offer has tests of its own.
+    AdsManager::Instance()->firebaseInit->reviveEnable = false;
   }
 
   // Builds the stage again for the current level.
@@ -142,9 +145,8 @@ TEST_F(RunScenario, TheFinishPicksTheHoleOfTheLetterAndPays) {
   ASSERT_TRUE(RunUntil([&] { return player().isRotating; }, 10.0)) << "the ball did not drop into its hole";
   EXPECT_EQ(level().finishID, 3);
   EXPECT_EQ(gm().TempMoney, (100 + 50 * 3) * 2);
-  const int before = gm().Money();
-  ASSERT_TRUE(RunUntil([&] { return gm().Level() == 2; }, 6.0)) << "a win moves on to the next level";
-  EXPECT_EQ(gm().Money(), before + 500) << "the run's coins are paid into the balance";
+  ASSERT_TRUE(RunUntil([&] { return UIManager::Instance()->currState == UISTATE::WIN; }, 6.0));
+  EXPECT_EQ(gm().TempMoney, 500) << "the win screen pays what the run earned";
 }
 
 TEST_F(RunScenario, ACoinPaysFifty) {
@@ -245,21 +247,15 @@ TEST_F(RunScenario, AFreeBallSinksThroughWaterAndOnlyThePlayerFails) {
   EXPECT_TRUE(player().failReason.empty());
 }
 
-TEST_F(RunScenario, ALostRunPaysItsCoinsAndBuildsTheSameLevelAgain) {
+TEST_F(RunScenario, ALostRunKeepsItsCoinsForTheLoseScreen) {
   BootWith(R"({"length": 80, "coins": [{"x": 0, "z": 3}], "spikes": [{"x": 0, "z": 8, "width": 4}]})");
-  Ref<GameObject> firstStage = gm().environment;
   const int money = gm().Money();
   StartRun();
   ASSERT_TRUE(RunUntil([&] { return UIManager::Instance()->currState == UISTATE::LOSE; }, 4.0));
-  ASSERT_TRUE(RunUntil([&] { return !firstStage && gm().LevelController; }, 4.0)) << "the stage was not rebuilt";
   EXPECT_EQ(gm().Level(), 1);
-  EXPECT_EQ(gm().Money(), money + 50);
-  EXPECT_EQ(gm().TempMoney, 0);
-  app().RunFrames(3);
-  EXPECT_FALSE(gm().IsGameplay) << "the new run waits for a press";
-  app().input().PointerDown(270, 500);
-  app().Frame();
-  EXPECT_TRUE(gm().IsGameplay);
+  EXPECT_EQ(gm().TempMoney, 50 + UILose::kConsolationCoins) << "the run's coin and the lose screen's consolation";
+  EXPECT_EQ(gm().Money(), money) << "nothing is paid before the lose screen pays";
+  EXPECT_FALSE(gm().IsGameplay);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/AssetDirectory.h"
 #include "services/Autopilot.h"
 #include "support/StageFixture.h"
+#include "ui/UIMenu.h"
 
 namespace velto {
 namespace {
@@ -268,11 +269,13 @@ class GameWithoutStages : public test::GameTest {
 
 TEST_F(GameWithoutStages, ShowsThatNoStageCouldBeBuilt) {
   Boot();
-  app().input().PointerDown(270, 600);
-  app().RunFrames(10);
-  auto* hud = scene().FindFirst<ScreenText>();
-  ASSERT_NE(hud, nullptr);
-  EXPECT_EQ(hud->text, gm().StageProblem());
+  app().RunSeconds(1.0);
+  ASSERT_TRUE(ui().mainMenu && ui().mainMenu->activeInHierarchy()) << "a new player gets the menu that says why";
+  const UIMenu& menu = *ui().uiMenu;
+  ASSERT_FALSE(gm().StageProblem().empty());
+  EXPECT_EQ(menu.stageProblem->text, gm().StageProblem());
+  EXPECT_TRUE(menu.stageProblem->gameObject().activeInHierarchy());
+  EXPECT_FALSE(Tap(ui().mainMenu, "Play")) << "no Play without a stage";
   EXPECT_FALSE(gm().IsGameplay);
 }
 
@@ -294,7 +297,7 @@ TEST_F(WatchedStage, IsRebuiltWhenItsFileChangesAndShowsItsWarnings) {
   SetUpGameScene(app());
   auto* watcher = scene().CreateObject("Stage Watcher").AddComponent<StageWatcher>();
   watcher->Serve(dir_ + "/mine.json", true);
-  ASSERT_TRUE(app().RunUntil([&] { return loop() && loop()->ready(); }, 10.0));
+  ASSERT_TRUE(app().RunUntil([&] { return ui().booted(); }, 10.0));
   EXPECT_FLOAT_EQ(level().finish->position().z, 90.0f);
   EXPECT_TRUE(watcher->warnings().empty());
 

@@ -111,7 +111,9 @@ TEST_F(UiKitPieces, CoinLabelsProgressBarsAndSwitchesAreWiredForTheScreens) {
 class UiOverPlay : public test::GameTest {
  protected:
   void SetUp() override {
-    Boot();
+    BootToMenu();
+    ui().UIState(UISTATE::INGAME, 0);  // the menu leaves the play area as play begins
+    app().RunFrames(2);
     GameObject& hud = AddRootCanvas(scene(), {.name = "Hud"}).gameObject();
     pause = &uikit::AddIconButton(hud, {.anchors = anchor::kCenter, .position = {0, 0}, .size = {200, 200},
                                         .icon = sprites::kIconPause, .onClick = [this] { ++clicks; },

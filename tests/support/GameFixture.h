@@ -8,7 +8,6 @@
 
 #include "core/GameManager.h"
 #include "core/GameSetup.h"
-#include "core/PlayLoop.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/MergeBall.h"
 #include "gameplay/PlayerMovement.h"
@@ -16,6 +15,7 @@
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
 #include "services/FirebaseInit.h"
+#include "services/GamePilot.h"
 #include "support/HeadlessApp.h"
 #include "ui/UIManager.h"
 
@@ -27,7 +27,8 @@ class ManagersTest : public ::testing::Test {
   explicit ManagersTest(AppConfig config = HeadlessConfig()) : app_(std::move(config)) {
     GameObject& managers = scene().CreateObject("Managers");
     gm = managers.AddComponent<GameManager>();
-    managers.AddComponent<UIManager>();
+    // The boot routine stays off: these tests drive the managers themselves.
+    managers.AddComponent<UIManager>()->SetEnabled(false);
     managers.AddComponent<AudioManager>();
     ads = managers.AddComponent<AdsManager>();
     ads->firebaseInit = scene().CreateObject("Remote Config").AddComponent<FirebaseInit>();
@@ -49,20 +50,20 @@ class ManagersTest : public ::testing::Test {
   AdsManager* ads = nullptr;
 };
 
-// The whole game scene (content, camera, play loop), booted to a ready stage.
+// The whole game scene (content, camera, screens), booted to its first screen.
 class GameTest : public ::testing::Test {
  protected:
   explicit GameTest(AppConfig config = HeadlessConfig()) : app_(std::move(config)) {}
 
   void Boot() {
     SetUpGameScene(app());
-    ASSERT_TRUE(app().RunUntil([&] { return loop() && loop()->ready(); }, 10.0)) << "the game did not boot";
+    ASSERT_TRUE(app().RunUntil([&] { return ui().booted(); }, 10.0)) << "the game did not boot";
   }
 
   Application& app() { return app_.app; }
   Scene& scene() { return app_.scene(); }
   GameManager& gm() { return *GameManager::Instance(); }
-  PlayLoop* loop() { return scene().FindFirst<PlayLoop>(); }
+  UIManager& ui() { return *UIManager::Instance(); }
   LevelController& level() { return *gm().LevelController; }
   PlayerMovement& player() { return *level().playerMove; }
   MergeBall& playerBall() { return *player().mergeBall; }
@@ -71,6 +72,39 @@ class GameTest : public ::testing::Test {
   void StartRun() {
     gm().IsGameplay = true;
     level().UnfreezeBall();
+  }
+
+  // A returning player: both tutorials done, so the boot ends on the main menu.
+  void StoreReturningPlayer() {
+    UserData profile = UserData::Load();
+    profile.firstTutorial = false;
+    profile.tutorialCount = 3;
+    profile.Save();
+  }
+  // Boots a returning player and waits for the menu to settle.
+  void BootToMenu() {
+    StoreReturningPlayer();
+    Boot();
+    ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::MENU && Idle(); }, 2.0)) << "no menu";
+  }
+  // No screen switch or transition is under way.
+  bool Idle() { return !(ui().raycast && ui().raycast->activeSelf()) && !(ui().transition && ui().transition->activeSelf()); }
+
+  // Taps the centre of a button of the screen the way a finger does: a press in one frame,
+  // the release in the next. False when no such button can be tapped.
+  bool Tap(const Ref<GameObject>& screen, const std::string& name) {
+    if (!screen) return false;
+    const auto centre = GamePilot::ButtonCentre(*screen, name);
+    if (!centre) return false;
+    app().input().PointerDown(centre->x, centre->y);
+    app().Frame();
+    app().input().PointerUp(centre->x, centre->y);
+    app().Frame();
+    return true;
+  }
+  void PressBack() {
+    app().input().BackKey();
+    app().Frame();
   }
 
   HeadlessApp app_;

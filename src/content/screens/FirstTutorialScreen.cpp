@@ -1,0 +1,76 @@
+// The first-run tutorial: a popup card with two pages side by side in a masked window.
+// Page one explains merging, page two the finish; "Next" slides page two in, "Start" plays.
+#include <string>
+
+#include "content/UiKit.h"
+#include "content/screens/ScreenTemplates.h"
+#include "platform/ui/RectMask.h"
+#include "ui/UIFirstTutorial.h"
+
+namespace velto::content {
+
+namespace {
+const Color kInk = Color::FromHex(0x27304F);
+
+// A letter ball drawn flat: a coloured disc with its letter.
+void AddLetterBall(GameObject& page, Vec2 position, float size, const char* letter, unsigned colour) {
+  ui::Image& ball = ui::AddImage(page, {.position = position, .size = Vec2(size), .sprite = sprites::kCircle,
+                                        .color = Color::FromHex(colour), .name = std::string("Ball ") + letter});
+  uikit::AddText(ball.gameObject(), {.size = Vec2(size), .text = letter, .fontSize = 0.6f * size,
+                                     .name = "Letter"});
+}
+
+GameObject& AddPage(GameObject& window, float x, const char* title, const char* text, const char* name) {
+  GameObject& page = ui::AddRect(window, {.position = {x, 0.0f}, .size = {UIFirstTutorial::kPageWidth, 900.0f},
+                                          .name = name})
+                         .gameObject();
+  uikit::AddText(page, {.anchors = ui::anchor::kTop, .position = {0.0f, -70.0f}, .size = {640.0f, 100.0f},
+                        .text = title, .fontSize = 74.0f, .color = kInk, .outlined = false, .name = "Heading"});
+  uikit::AddText(page, {.anchors = ui::anchor::kBottom, .position = {0.0f, 330.0f}, .size = {620.0f, 200.0f},
+                        .text = text, .fontSize = 50.0f, .color = kInk, .outlined = false, .name = "Text"});
+  return page;
+}
+}  // namespace
+
+void BuildFirstTutorialScreen(GameObject& root) {
+  ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "FirstTutorial"});
+  GameObject& content = ui::AddRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Content"})
+                            .gameObject();
+  uikit::AddDimmer(content);
+  uikit::AddTitle(content, {.position = {0.0f, -300.0f}, .text = "How to play", .ribbon = true, .name = "Title"});
+  ui::Image& card = uikit::AddPanel(content, {.position = {0.0f, -40.0f}, .size = {820.0f, 1000.0f}, .name = "Card"});
+  GameObject& window = ui::AddRect(card.gameObject(), {.position = {0.0f, 20.0f},
+                                                       .size = {UIFirstTutorial::kPageWidth, 900.0f}, .name = "Pages"})
+                           .gameObject();
+  window.AddComponent<ui::RectMask>();
+
+  GameObject& merge = AddPage(window, 0.0f, "Merge letters", "Roll into a ball of your own letter:\nA + A makes B!",
+                              "Page1");
+  AddLetterBall(merge, {-210.0f, 120.0f}, 170.0f, "A", 0xFF5A5F);
+  uikit::AddText(merge, {.position = {-95.0f, 120.0f}, .size = {80.0f, 100.0f}, .text = "+", .fontSize = 90.0f,
+                         .color = kInk, .outlined = false, .name = "Plus"});
+  AddLetterBall(merge, {20.0f, 120.0f}, 170.0f, "A", 0xFF5A5F);
+  uikit::AddText(merge, {.position = {135.0f, 120.0f}, .size = {80.0f, 100.0f}, .text = "=", .fontSize = 90.0f,
+                         .color = kInk, .outlined = false, .name = "Equals"});
+  AddLetterBall(merge, {255.0f, 120.0f}, 200.0f, "B", 0x3D8BFF);
+  ui::Button& next = uikit::AddPrimaryButton(merge, {.position = {0.0f, 130.0f}, .size = {440.0f, 170.0f},
+                                                     .text = "Next", .tone = uikit::Tone::Blue, .name = "Next"});
+
+  GameObject& finish = AddPage(window, UIFirstTutorial::kPageWidth, "Drop in the hole",
+                               "Big letters score more coins.\nMind the spikes and the water!", "Page2");
+  ui::Image& hole = ui::AddImage(finish, {.position = {0.0f, 90.0f}, .size = {300.0f, 170.0f},
+                                          .sprite = sprites::kCircle, .color = kInk, .name = "Hole"});
+  AddLetterBall(hole.gameObject(), {0.0f, 110.0f}, 170.0f, "F", 0x3CC25A);
+  ui::AddImage(finish, {.position = {220.0f, 230.0f}, .size = {110.0f, 110.0f},
+                                          .sprite = sprites::kCoin, .name = "CoinIcon"});
+  ui::Button& start = uikit::AddPrimaryButton(finish, {.position = {0.0f, 130.0f}, .size = {440.0f, 170.0f},
+                                                       .text = "Start", .name = "Start"});
+
+  auto* tutorial = root.AddComponent<UIFirstTutorial>();
+  tutorial->tutorial = &content;
+  tutorial->tutorRect1 = ui::RectOf(merge);
+  tutorial->tutorRect2 = ui::RectOf(finish);
+  tutorial->next = {&next, &start};
+}
+
+}  // namespace velto::content

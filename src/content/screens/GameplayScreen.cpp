@@ -1,0 +1,30 @@
+// The HUD in play: a level badge and the bar of the ball's way to the finish flag.
+#include "content/UiKit.h"
+#include "content/screens/ScreenTemplates.h"
+#include "ui/UIGameplay.h"
+
+namespace velto::content {
+
+void BuildGameplayScreen(GameObject& root) {
+  ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Gameplay"});
+  GameObject& top = ui::AddRect(root, {.anchors = ui::anchor::kTop, .position = {0.0f, -170.0f},
+                                       .size = {900.0f, 160.0f}, .name = "Progress"})
+                        .gameObject();
+  ui::Image& fill = uikit::AddProgressBar(top, {.anchors = ui::anchor::kCenter, .position = {20.0f, 0.0f},
+                                                .size = {700.0f, 64.0f}, .fillColor = Color::FromHex(0xFFD23F),
+                                                .name = "ProgressBar"});
+  ui::Image& badge = ui::AddImage(top, {.anchors = ui::anchor::kLeft, .position = {70.0f, 0.0f},
+                                        .size = {150.0f, 150.0f}, .sprite = sprites::kCircle,
+                                        .color = Color::FromHex(0x5B3FE0), .name = "LevelBadge"});
+  ui::Label& level = uikit::AddText(badge.gameObject(), {.size = {130.0f, 100.0f}, .text = "1", .fontSize = 76.0f,
+                                                         .name = "Level"});
+  ui::Image& flag = ui::AddImage(top, {.anchors = ui::anchor::kRight, .position = {-60.0f, 0.0f},
+                                       .size = {120.0f, 120.0f}, .sprite = sprites::kCircle,
+                                       .color = Color::FromHex(0x3CC25A), .name = "FinishBadge"});
+  ui::AddImage(flag.gameObject(), {.size = {80.0f, 80.0f}, .sprite = sprites::kIconTrophy, .name = "Trophy"});
+  auto* hud = root.AddComponent<UIGameplay>();
+  hud->level = &level;
+  hud->fillProgress = &fill;
+}
+
+}  // namespace velto::content

@@ -1,0 +1,49 @@
+// The loading screen: the game's name over a glowing sky, a bar the boot fills and the
+// cycling "Loading" text. "Close" shrinks the content away before the screen hides.
+#include "content/UiKit.h"
+#include "content/screens/ScreenTemplates.h"
+#include "platform/Animator.h"
+#include "ui/UILoading.h"
+
+namespace velto::content {
+
+namespace {
+const Color kSky = Color::FromHex(0x5B3FE0);
+
+void AddCloseAnimation(GameObject& root) {
+  auto* anim = root.AddComponent<Animator>();
+  Animator::State close{.name = "Close"};
+  close.tracks.push_back({.path = "Content",
+                          .property = Animator::Property::LocalScale,
+                          .keys = {{0.0f, Vec3(1.0f)}, {0.2f, Vec3(1.08f, 1.08f, 1.0f)}, {0.6f, Vec3(0.0f, 0.0f, 1.0f)}}});
+  anim->states.push_back(std::move(close));
+}
+}  // namespace
+
+void BuildLoadingScreen(GameObject& root) {
+  ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Loading"});
+  ui::AddPanel(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .sprite = sprites::kWhite, .color = kSky,
+                      .name = "Background"});
+  ui::AddImage(root, {.position = {0.0f, 260.0f}, .size = {1500.0f, 1500.0f}, .sprite = sprites::kSunburst,
+                      .color = Color::FromHex(0xFFFFFF, 0.08f), .name = "Rays"});
+  ui::AddImage(root, {.position = {0.0f, 260.0f}, .size = {1100.0f, 1100.0f}, .sprite = sprites::kGlow,
+                      .color = Color::FromHex(0xB9A8FF, 0.55f), .name = "Glow"});
+  GameObject& content = ui::AddRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Content"})
+                            .gameObject();
+  ui::AddImage(content, {.position = {0.0f, 300.0f}, .size = {860.0f, 430.0f}, .sprite = sprites::kLogo,
+                         .preserveAspect = true, .name = "Logo"});
+  uikit::AddText(content, {.position = {0.0f, 20.0f}, .text = "Roll. Merge. Drop in!", .fontSize = 58.0f,
+                           .name = "Tagline"});
+  ui::Slider& bar = uikit::AddSlider(content, {.anchors = ui::anchor::kBottom, .position = {0.0f, 420.0f},
+                                               .size = {760.0f, 70.0f}, .interactable = false,
+                                               .fillColor = Color::FromHex(0xFFD23F), .name = "LoadingBar"});
+  ui::Label& text = uikit::AddText(content, {.anchors = ui::anchor::kBottom, .position = {0.0f, 300.0f},
+                                             .size = {340.0f, 90.0f}, .text = "Loading", .fontSize = 60.0f,
+                                             .align = ui::TextAlign::Left, .name = "LoadingText"});
+  AddCloseAnimation(root);
+  auto* screen = root.AddComponent<UILoading>();
+  screen->loadingBar = &bar;
+  screen->loading = &text;
+}
+
+}  // namespace velto::content

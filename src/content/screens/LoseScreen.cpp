@@ -1,0 +1,72 @@
+// The lose screen: a red banner, the run's coins with the consolation, Continue and Retry.
+#include "content/screens/RewardPieces.h"
+#include "content/screens/RewardScreens.h"
+#include "ui/rewards/UILose.h"
+
+namespace velto::content {
+
+namespace {
+const Color kInk = Color::FromHex(0x27304F);
+}
+
+void BuildLoseScreen(GameObject& root) {
+  ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Lose"});
+  auto* lose = root.AddComponent<UILose>();
+  uikit::AddDimmer(root, {.alpha = 0.6f});
+
+  ui::Image& badge = ui::AddImage(root, {.anchors = ui::anchor::kTop,
+                                         .position = {0.0f, -260.0f},
+                                         .size = Vec2(200.0f),
+                                         .sprite = sprites::kCircle,
+                                         .color = Color::FromHex(0xF04B4B),
+                                         .name = "Badge"});
+  ui::AddImage(badge.gameObject(), {.size = Vec2(120.0f),
+                                    .sprite = sprites::kIconRetry,
+                                    .preserveAspect = true,
+                                    .name = "Icon"});
+  uikit::AddTitle(root, {.position = {0.0f, -430.0f}, .size = {760.0f, 150.0f}, .text = "LEVEL FAILED",
+                         .fontSize = 104.0f, .ribbon = true, .name = "Title"});
+
+  ui::Image& card = uikit::AddPanel(root, {.position = {0.0f, 40.0f}, .size = {880.0f, 620.0f}, .name = "Card"});
+  GameObject& body = card.gameObject();
+  uikit::AddText(body, {.anchors = ui::anchor::kTop,
+                        .position = {0.0f, -100.0f},
+                        .text = "COINS COLLECTED",
+                        .fontSize = 60.0f,
+                        .color = kInk,
+                        .outlined = false,
+                        .name = "Caption"});
+  AddRewardGlow(body, {0.0f, -10.0f}, 380.0f);
+  lose->reward = &uikit::AddText(body, {.position = {0.0f, -20.0f},
+                                        .size = {760.0f, 150.0f},
+                                        .text = "<sprite=19> 0",
+                                        .fontSize = 120.0f,
+                                        .name = "Reward"});
+  uikit::AddText(body, {.anchors = ui::anchor::kBottom,
+                        .position = {0.0f, 90.0f},
+                        .text = "Keep trying: every run pays!",
+                        .fontSize = 46.0f,
+                        .color = Color::FromHex(0x6B7495),
+                        .outlined = false,
+                        .name = "Hint"});
+
+  lose->cont = &uikit::AddPrimaryButton(root, {.anchors = ui::anchor::kBottom,
+                                               .position = {0.0f, 520.0f},
+                                               .size = {640.0f, 200.0f},
+                                               .text = "Continue",
+                                               .tone = uikit::Tone::Green,
+                                               .name = "Continue"});
+  lose->retry = &uikit::AddSecondaryButton(root, {.anchors = ui::anchor::kBottom,
+                                                  .position = {0.0f, 280.0f},
+                                                  .size = {480.0f, 160.0f},
+                                                  .text = "Retry",
+                                                  .tone = uikit::Tone::Blue,
+                                                  .icon = sprites::kIconRetry,
+                                                  .name = "Retry"});
+
+  const Balance balance = AddBalance(root);
+  lose->playerCoin = balance.amount;
+  AddCoinFly(root, lose->coinFly, balance, {.position = {0.0f, 20.0f}});
+}
+
+}  // namespace velto::content

@@ -1,0 +1,53 @@
+// The no-connection blocker: a full-screen veil that takes every touch, with a card that
+// says why the game waits and that it goes on by itself.
+#include "content/screens/RewardScreens.h"
+#include "content/UiKit.h"
+#include "ui/UINoConnection.h"
+
+namespace velto::content {
+
+namespace {
+const Color kInk = Color::FromHex(0x27304F);
+}
+
+void BuildNoConnectionScreen(GameObject& root) {
+  ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "NoConnection"});
+  root.AddComponent<UINoConnection>();
+  uikit::AddDimmer(root, {.alpha = 0.82f, .name = "Blocker"});
+  ui::Image& card = uikit::AddPanel(root, {.size = {860.0f, 760.0f}, .name = "Card"});
+  GameObject& body = card.gameObject();
+  ui::Image& badge = ui::AddImage(body, {.anchors = ui::anchor::kTop,
+                                         .position = {0.0f, -190.0f},
+                                         .size = Vec2(220.0f),
+                                         .sprite = sprites::kCircle,
+                                         .color = Color::FromHex(0x3D8BFF),
+                                         .name = "Badge"});
+  ui::AddImage(badge.gameObject(), {.size = Vec2(140.0f),
+                                    .sprite = sprites::kIconNoConnection,
+                                    .preserveAspect = true,
+                                    .name = "Icon"});
+  uikit::AddText(body, {.position = {0.0f, -10.0f},
+                        .size = {760.0f, 110.0f},
+                        .text = "No connection",
+                        .fontSize = 88.0f,
+                        .color = kInk,
+                        .outlined = false,
+                        .name = "Title"});
+  uikit::AddText(body, {.position = {0.0f, -150.0f},
+                        .size = {720.0f, 150.0f},
+                        .text = "Turn on Wi-Fi or mobile data.\nThe game goes on by itself.",
+                        .fontSize = 50.0f,
+                        .color = Color::FromHex(0x6B7495),
+                        .outlined = false,
+                        .name = "Message"});
+  uikit::AddText(body, {.anchors = ui::anchor::kBottom,
+                        .position = {0.0f, 80.0f},
+                        .size = {720.0f, 70.0f},
+                        .text = "Waiting for the network...",
+                        .fontSize = 42.0f,
+                        .color = Color::FromHex(0x3D8BFF),
+                        .outlined = false,
+                        .name = "Waiting"});
+}
+
+}  // namespace velto::content

@@ -1,0 +1,67 @@
+// The revive offer: a ring that empties around the seconds left, the video button to
+// continue the run, and a quiet "No thanks".
+#include "content/screens/RewardPieces.h"
+#include "content/screens/RewardScreens.h"
+#include "ui/rewards/UIRevive.h"
+
+namespace velto::content {
+
+namespace {
+const Color kInk = Color::FromHex(0x27304F);
+}
+
+void BuildReviveScreen(GameObject& root) {
+  ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Revive"});
+  auto* revive = root.AddComponent<UIRevive>();
+  uikit::AddDimmer(root, {.alpha = 0.6f});
+
+  uikit::AddTitle(root, {.position = {0.0f, -330.0f}, .size = {760.0f, 150.0f}, .text = "SECOND CHANCE?",
+                         .fontSize = 100.0f, .ribbon = true, .name = "Title"});
+  ui::Image& card = uikit::AddPanel(root, {.position = {0.0f, 60.0f}, .size = {880.0f, 980.0f}, .name = "Card"});
+  GameObject& body = card.gameObject();
+  uikit::AddText(body, {.anchors = ui::anchor::kTop,
+                        .position = {0.0f, -100.0f},
+                        .text = "Keep your letter and roll on!",
+                        .fontSize = 54.0f,
+                        .color = kInk,
+                        .outlined = false,
+                        .name = "Caption"});
+
+  ui::Image& ring = ui::AddImage(body, {.position = {0.0f, 70.0f},
+                                        .size = Vec2(460.0f),
+                                        .sprite = sprites::kCircle,
+                                        .color = Color::FromHex(0xE4E8F4),
+                                        .name = "Ring"});
+  revive->fill = &ui::AddImage(ring.gameObject(), {.size = Vec2(460.0f),
+                                                   .sprite = sprites::kCircle,
+                                                   .color = Color::FromHex(0xFF9A1F),
+                                                   .type = ui::ImageType::Filled,
+                                                   .fillMethod = ui::FillMethod::Radial360,
+                                                   .name = "Fill"});
+  ui::AddImage(ring.gameObject(), {.size = Vec2(360.0f),
+                                   .sprite = sprites::kCircle,
+                                   .color = Color::FromHex(0xFFFFFF),
+                                   .name = "Face"});
+  revive->countdown = &uikit::AddText(ring.gameObject(), {.size = {300.0f, 220.0f},
+                                                          .text = "3",
+                                                          .fontSize = 200.0f,
+                                                          .color = Color::FromHex(0xFF9A1F),
+                                                          .name = "Countdown"});
+
+  revive->revive = &uikit::AddPrimaryButton(body, {.anchors = ui::anchor::kBottom,
+                                                   .position = {0.0f, 170.0f},
+                                                   .size = {660.0f, 200.0f},
+                                                   .text = "Revive",
+                                                   .tone = uikit::Tone::Orange,
+                                                   .icon = sprites::kIconVideo,
+                                                   .name = "Revive"});
+  revive->cont = &uikit::AddSecondaryButton(root, {.anchors = ui::anchor::kBottom,
+                                                   .position = {0.0f, 260.0f},
+                                                   .size = {440.0f, 140.0f},
+                                                   .text = "No thanks",
+                                                   .tone = uikit::Tone::Grey,
+                                                   .name = "NoThanks"});
+  AddAdsNotice(root, revive->notice, {.position = {0.0f, 430.0f}});
+}
+
+}  // namespace velto::content

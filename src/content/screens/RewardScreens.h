@@ -1,0 +1,15 @@
+#pragma once
+// The templates of the reward screens, registered as "Prefabs/UI/<Name>": the win screen
+// ("Win"), the lose screen ("Lose"), the revive offer ("Revive"), the no-connection
+// blocker ("NoConnection") and the view a rewarded video plays in ("RewardedVideo").
+#include "platform/GameObject.h"
+
+namespace velto::content {
+
+void BuildWinScreen(GameObject& root);
+void BuildLoseScreen(GameObject& root);
+void BuildReviveScreen(GameObject& root);
+void BuildNoConnectionScreen(GameObject& root);
+void BuildRewardedVideo(GameObject& root);
+
+}  // namespace velto::content

@@ -1,0 +1,117 @@
+// The win screen: the level badge and banner, the run's coins on a card with the
+// multiplier dial and its needle, the video button with the multiplied preview, Continue.
+#include "content/screens/RewardPieces.h"
+#include "content/screens/RewardScreens.h"
+#include "ui/rewards/UIWin.h"
+
+namespace velto::content {
+
+namespace {
+const Color kInk = Color::FromHex(0x27304F);
+const Color kGold = Color::FromHex(0xFFC928);
+
+void AddBanner(GameObject& parent, GameObject*& banner, const std::string& name, const std::string& title) {
+  ui::RectTransform& holder = ui::AddRect(parent, {.anchors = ui::anchor::kTopStretch,
+                                                   .pivot = {0.5f, 1.0f},
+                                                   .position = {0.0f, -330.0f},
+                                                   .size = {0.0f, 220.0f},
+                                                   .name = name});
+  uikit::AddTitle(holder.gameObject(), {.anchors = ui::anchor::kCenter,
+                                        .position = {0.0f, 0.0f},
+                                        .size = {760.0f, 150.0f},
+                                        .text = title,
+                                        .fontSize = 104.0f,
+                                        .ribbon = true,
+                                        .name = "Title"});
+  banner = &holder.gameObject();
+}
+
+ui::Label& AddLevelBadge(GameObject& parent) {
+  ui::Image& badge = ui::AddImage(parent, {.anchors = ui::anchor::kTop,
+                                           .position = {0.0f, -250.0f},
+                                           .size = Vec2(200.0f),
+                                           .sprite = sprites::kCircle,
+                                           .color = kGold,
+                                           .name = "LevelBadge"});
+  ui::AddImage(badge.gameObject(), {.size = Vec2(170.0f),
+                                    .sprite = sprites::kCircle,
+                                    .color = Color::FromHex(0xFF9A1F),
+                                    .name = "Inner"});
+  return uikit::AddText(badge.gameObject(), {.size = {180.0f, 120.0f},
+                                             .text = "1",
+                                             .fontSize = 96.0f,
+                                             .name = "Level"});
+}
+}  // namespace
+
+void BuildWinScreen(GameObject& root) {
+  ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Win"});
+  auto* win = root.AddComponent<UIWin>();
+  uikit::AddDimmer(root, {.alpha = 0.55f});
+
+  GameObject* levelBanner = nullptr;
+  GameObject* bonusBanner = nullptr;
+  AddBanner(root, levelBanner, "LevelBanner", "LEVEL COMPLETE");
+  AddBanner(root, bonusBanner, "BonusBanner", "BONUS CLEARED");
+  win->levelBanner = levelBanner;
+  win->bonus = bonusBanner;
+  bonusBanner->SetActive(false);
+  win->level = &AddLevelBadge(root);
+
+  ui::Image& card = uikit::AddPanel(root, {.position = {0.0f, -60.0f}, .size = {920.0f, 1040.0f}, .name = "Card"});
+  GameObject& body = card.gameObject();
+  uikit::AddText(body, {.anchors = ui::anchor::kTop,
+                        .position = {0.0f, -90.0f},
+                        .text = "YOUR REWARD",
+                        .fontSize = 62.0f,
+                        .color = kInk,
+                        .outlined = false,
+                        .name = "Caption"});
+  AddRewardGlow(body, {0.0f, 300.0f}, 420.0f);
+  win->reward = &uikit::AddText(body, {.position = {0.0f, 290.0f},
+                                       .size = {760.0f, 150.0f},
+                                       .text = "<sprite=19> 0",
+                                       .fontSize = 120.0f,
+                                       .color = Color::FromHex(0xFFFFFF),
+                                       .name = "Reward"});
+
+  // The dial and the needle share one scale of their art, so the needle turns about the
+  // dial's centre (12 art pixels above its bottom edge) and its tip reaches the rim.
+  constexpr float kArtScale = 1.3f;
+  ui::Image& dial = ui::AddImage(body, {.pivot = {0.5f, 0.0f},
+                                        .position = {0.0f, -190.0f},
+                                        .size = Vec2(600.0f, 312.0f) * kArtScale,
+                                        .sprite = sprites::kNeedleDial,
+                                        .name = "Dial"});
+  ui::Image& needle = ui::AddImage(dial.gameObject(), {.anchors = ui::anchor::kBottom,
+                                                       .pivot = {0.5f, 0.1f},
+                                                       .position = {0.0f, 12.0f * kArtScale},
+                                                       .size = Vec2(64.0f, 320.0f) * kArtScale,
+                                                       .sprite = sprites::kNeedle,
+                                                       .name = "Needle"});
+  win->needle = ui::RectOf(needle.gameObject());
+
+  ui::Button& watch = uikit::AddPrimaryButton(body, {.anchors = ui::anchor::kBottom,
+                                                     .position = {0.0f, 150.0f},
+                                                     .size = {700.0f, 190.0f},
+                                                     .text = "<sprite=19> 0",
+                                                     .tone = uikit::Tone::Orange,
+                                                     .icon = sprites::kIconVideo,
+                                                     .name = "WatchAds"});
+  win->watchAds = &watch;
+  win->rewardText = watch.gameObject().GetComponentInChildren<ui::Label>(true);
+
+  win->cont = &uikit::AddSecondaryButton(root, {.anchors = ui::anchor::kBottom,
+                                                .position = {0.0f, 230.0f},
+                                                .size = {520.0f, 160.0f},
+                                                .text = "Continue",
+                                                .tone = uikit::Tone::Green,
+                                                .name = "Continue"});
+
+  const Balance balance = AddBalance(root);
+  win->playerCoin = balance.amount;
+  AddCoinFly(root, win->coinFly, balance, {.position = {0.0f, 230.0f}});
+  AddAdsNotice(root, win->notice, {.position = {0.0f, 470.0f}});
+}
+
+}  // namespace velto::content

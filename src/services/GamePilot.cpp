@@ -1,0 +1,146 @@
+#include "services/GamePilot.h"
+
+#include <fmt/format.h>
+
+#include "core/GameManager.h"
+#include "gameplay/Alphabet.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/MergeBall.h"
+#include "gameplay/PlayerMovement.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/UIManager.h"
+
+namespace velto {
+
+namespace {
+bool Showing(const Ref<GameObject>& screen) { return screen && screen->activeInHierarchy(); }
+
+// A result screen's two answers to its rewarded offer, by button name.
+struct OfferButtons {
+  Ref<GameObject> UIManager::*screen;
+  const char* take;
+  const char* decline;
+};
+const OfferButtons kResultScreens[] = {
+    {&UIManager::revive, "ReviveVideo", "NoThanks"},
+    {&UIManager::win, "WatchAds", "Continue"},
+    {&UIManager::lose, "Continue", "Continue"},
+};
+
+const ui::Canvas* RootCanvasOf(GameObject& object) {
+  for (Transform* t = &object.transform(); t; t = t->parent())
+    if (const auto* canvas = t->gameObject().GetComponent<ui::Canvas>(); canvas && canvas->isRootCanvas()) return canvas;
+  return nullptr;
+}
+
+std::string BallLetter(GameManager& gm) {
+  const auto* level = gm.LevelController.Get();
+  const auto* player = level ? level->playerMove.Get() : nullptr;
+  const auto* ball = player ? player->mergeBall.Get() : nullptr;
+  return ball ? AlphabetName(ball->ShownLetter()) : "-";
+}
+}  // namespace
+
+GamePilot::GamePilot(Application& app, Options options) : app_(app), options_(options), steering_(app) {}
+
+std::optional<Vec2> GamePilot::ButtonCentre(GameObject& screen, const std::string& name) {
+  std::optional<Vec2> centre;
+  screen.Walk(false, [&](GameObject& object) {
+    if (object.name != name) return true;
+    auto* button = object.GetComponent<ui::Button>();
+    auto* rect = object.GetComponent<ui::RectTransform>();
+    if (!button || !rect || !button->IsActiveAndEnabled() || !button->IsInteractable()) return true;
+    const ui::Canvas* root = RootCanvasOf(object);
+    if (!root) return true;
+    const Vec2 view = root->CanvasToView(rect->CanvasCenter());
+    const Vec2 size = root->viewSize();
+    if (view.x < 0 || view.y < 0 || view.x > size.x || view.y > size.y) return true;  // slid out of sight
+    centre = view;
+    return false;
+  });
+  return centre;
+}
+
+std::string GamePilot::Describe(const Run& run) {
+  return fmt::format("level {:>3}  {:<8}  {:<4}  letter {}  coins +{}", run.level, run.stage, run.won ? "win" : "loss",
+                     run.letter, run.coinsPaid);
+}
+
+void GamePilot::Update() {
+  Input& input = app_.input();
+  if (releaseAt_) {
+    input.PointerUp(releaseAt_->x, releaseAt_->y);
+    releaseAt_.reset();
+    return;
+  }
+  FollowRuns();
+  auto* ui = UIManager::Instance();
+  auto* gm = GameManager::Instance();
+  if (ui->currState == UISTATE::INGAME && gm->IsGameplay) {
+    steering_.Update();
+    return;
+  }
+  steering_.Release();
+  if (!ui->booted() || Showing(ui->raycast) || Showing(ui->transition)) return;
+  if (app_.time().realtimeSinceStartup() < nextTapTime_) return;
+  if (TapOnScreens()) nextTapTime_ = app_.time().realtimeSinceStartup() + kTapPause;
+}
+
+void GamePilot::FollowRuns() {
+  auto* ui = UIManager::Instance();
+  auto* gm = GameManager::Instance();
+  const UISTATE state = ui->currState;
+  if (!ending_ && (state == UISTATE::WIN || state == UISTATE::LOSE)) {
+    ending_ = Run{gm->Level(), gm->environment ? gm->environment->name : "-", state == UISTATE::WIN, BallLetter(*gm), 0};
+    moneyAtEnd_ = gm->Money();
+    offerTried_ = false;
+    return;
+  }
+  const bool settled = (state == UISTATE::MENU || state == UISTATE::INGAME) && !Showing(ui->transition);
+  if (!ending_ || !settled) return;
+  ending_->coinsPaid = gm->Money() - moneyAtEnd_;
+  runs_.push_back(*ending_);
+  ending_.reset();
+  offerTried_ = false;
+  if (onRun) onRun(runs_.back());
+}
+
+bool GamePilot::Tap(GameObject* screen, const std::string& name) {
+  if (!screen || !screen->activeInHierarchy()) return false;
+  const auto centre = ButtonCentre(*screen, name);
+  if (!centre) return false;
+  app_.input().PointerDown(centre->x, centre->y);
+  releaseAt_ = centre;
+  return true;
+}
+
+bool GamePilot::TapOnScreens() {
+  auto* ui = UIManager::Instance();
+  // A rewarded video plays over everything; it is closed once its close button shows.
+  if (GameObject* video = app_.scene().FindObject("RewardedVideo")) {
+    if (video->activeInHierarchy()) return Tap(video, "CloseVideo");
+  }
+  for (const OfferButtons& result : kResultScreens) {
+    GameObject* screen = (ui->*result.screen).Get();
+    if (!Showing(ui->*result.screen)) continue;
+    if (options_.takeRewards && !offerTried_ && Tap(screen, result.take)) {
+      offerTried_ = true;
+      return true;
+    }
+    return Tap(screen, result.decline);
+  }
+  if (Tap(ui->firstTutorial.Get(), "Next") || Tap(ui->firstTutorial.Get(), "Start")) return true;
+  if (Tap(ui->tutorial.Get(), "Close")) return true;
+  if (!Showing(ui->mainMenu) || ui->currState != UISTATE::MENU) return false;
+  GameObject* menu = ui->mainMenu.Get();
+  if (options_.takeRewards && !offerTried_ && Tap(menu, "RVUpgrade")) {
+    offerTried_ = true;
+    return true;
+  }
+  return Tap(menu, "Upgrade") || Tap(menu, "Play");
+}
+
+}  // namespace velto

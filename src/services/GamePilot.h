@@ -1,0 +1,69 @@
+#pragma once
+// GamePilot: plays the whole game through its real screens the way a player does, with the
+// pointer alone. It taps buttons found by their object names at their centres, steers the
+// ball with the Autopilot in play, buys the starting-letter upgrades it can afford, and
+// takes or declines the rewarded offers as told. Each finished run (a win or a loss,
+// a bonus stage counting as one) is recorded once its coins have been paid.
+// Use: make one for the running game and call Update() once a frame before
+// Application::Frame(); stop when finished().
+// Rules: a tap is a press in one frame and a release over the same point in the next; it
+// waits while the input blocker is up, and leaves the screens a moment between taps.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "services/Autopilot.h"
+
+namespace velto {
+
+class GameObject;
+
+class GamePilot {
+ public:
+  struct Options {
+    int levels = -1;           // finished runs to play; -1 plays on for ever
+    bool takeRewards = false;  // take the rewarded-video offers, or decline them
+  };
+  struct Run {
+    int level = 0;
+    std::string stage;  // the stage object's name ("Stage4", "Bonus1")
+    bool won = false;
+    std::string letter;  // the ball's letter when the run ended
+    int coinsPaid = 0;   // coins the result screens paid into the balance
+  };
+
+  static constexpr float kTapPause = 0.35f;  // real seconds between taps
+
+  GamePilot(Application& app, Options options);
+
+  void Update();
+  bool finished() const { return options_.levels >= 0 && static_cast<int>(runs_.size()) >= options_.levels; }
+  const std::vector<Run>& runs() const { return runs_; }
+  // Called with each finished run as soon as its coins are paid.
+  std::function<void(const Run&)> onRun;
+
+  // The centre of an active, interactable button named `name` under `screen`, in view
+  // pixels; nothing when there is none.
+  static std::optional<Vec2> ButtonCentre(GameObject& screen, const std::string& name);
+  // One line per run: level, stage, outcome, letter, coins paid.
+  static std::string Describe(const Run& run);
+
+ private:
+  void FollowRuns();
+  bool TapOnScreens();
+  bool Tap(GameObject* screen, const std::string& name);
+
+  Application& app_;
+  Options options_;
+  Autopilot steering_;
+  std::vector<Run> runs_;
+  std::optional<Run> ending_;  // a run that has ended and is being paid
+  int moneyAtEnd_ = 0;
+  bool offerTried_ = false;  // the rewarded offer of this result (or menu visit) was tapped
+  std::optional<Vec2> releaseAt_;  // a tap pressed last frame
+  double nextTapTime_ = 0.0;
+};
+
+}  // namespace velto

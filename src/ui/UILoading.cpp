@@ -1,0 +1,37 @@
+#include "ui/UILoading.h"
+
+#include "platform/GameObject.h"
+#include "platform/ui/UITweens.h"
+
+namespace velto {
+
+void UILoading::Start() {
+  anim = gameObject().GetComponent<Animator>();
+  StartRoutine(LoadingText());
+  if (loadingBar) loadingBar->SetValue(0.0f);
+}
+
+void UILoading::AddLoadingBar(float value) {
+  currValue += value;
+  if (loadingBar) ui::DOValue(*loadingBar, currValue + value, kBarSeconds);
+}
+
+void UILoading::FadeAnimation() { StartRoutine(_FadeAnimation()); }
+
+TimedRoutine UILoading::_FadeAnimation() {
+  if (anim) anim->Play("Close");
+  co_await WaitForSeconds{kCloseSeconds};
+  gameObject().SetActive(false);
+}
+
+TimedRoutine UILoading::LoadingText() {
+  static constexpr const char* kFrames[] = {"Loading", "Loading.", "Loading..", "Loading..."};
+  for (;;) {
+    for (const char* frame : kFrames) {
+      if (loading) loading->text = frame;
+      co_await WaitForSeconds{kDotSeconds};
+    }
+  }
+}
+
+}  // namespace velto

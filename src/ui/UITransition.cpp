@@ -1,0 +1,80 @@
+#include "ui/UITransition.h"
+
+#include "core/GameManager.h"
+#include "gameplay/LevelController.h"
+#include "platform/Application.h"
+#include "platform/GameObject.h"
+#include "platform/ui/UITweens.h"
+#include "platform/Tween.h"
+#include "services/AudioManager.h"
+#include "ui/LevelStartEvent.h"
+#include "ui/UIManager.h"
+
+namespace velto {
+
+void UITransition::StartTransition(bool loadstage, float delay) { StartRoutine(_StartTransition(delay, loadstage)); }
+
+void UITransition::StartTransition(float delay, bool retry) { StartRoutine(_StartTransition(retry, delay)); }
+
+void UITransition::FadeLogo(float alpha, float seconds) {
+  if (logo) ui::DOFade(*logo, alpha, seconds)->SetIgnoreTimeScale();
+}
+
+TimedRoutine UITransition::CoverAndRebuild(float delay, bool next) {
+  co_await WaitForSecondsRealtime{delay};
+  if (background) {
+    Transform& cover = background->transform();
+    cover.SetLocalScale(Vec3(kOpenScale));
+    Ref<UITransition> self(this);
+    DOScale(cover, 1.0f, kCoverSeconds)->SetIgnoreTimeScale().OnComplete([self] {
+      if (!self || !self->logo) return;
+      self->FadeLogo(1.0f, kLogoInSeconds);
+      DOPunchScale(self->logo->transform(), Vec3(0.4f), kLogoInSeconds, 10, 1.0f)->SetIgnoreTimeScale();
+    });
+  }
+  co_await WaitForSecondsRealtime{kClosedWait};
+  // Building a stage waits for physics steps, which a paused game never takes; behind the
+  // closed cover the game runs again so the rebuild cannot hang.
+  Time& time = Application::Current().time();
+  if (time.timeScale() == 0.0f) time.SetTimeScale(1.0f);
+  co_await GameManager::Instance()->LoadLevel(next);
+}
+
+void UITransition::Uncover(std::function<void()> opened) {
+  Ref<UITransition> self(this);
+  auto finish = [self, opened = std::move(opened)] {
+    if (!self) return;
+    self->gameObject().SetActive(false);
+    if (opened) opened();
+  };
+  if (!background) {
+    finish();
+    return;
+  }
+  DOScale(background->transform(), kOpenScale, kCoverSeconds)->SetIgnoreTimeScale().OnComplete(std::move(finish));
+}
+
+TimedRoutine UITransition::_StartTransition(float delay, bool loadstage) {
+  co_await CoverAndRebuild(delay, !loadstage);
+  UIManager::Instance()->UIState(UISTATE::MENU, 0);
+  FadeLogo(0.0f, kLogoOutSeconds);
+  co_await WaitForSecondsRealtime{kOpenWait};
+  Uncover(nullptr);
+}
+
+TimedRoutine UITransition::_StartTransition(bool retry, float delay) {
+  co_await CoverAndRebuild(delay, !retry);
+  UIManager::Instance()->UIState(UISTATE::INGAME, 0);
+  FadeLogo(0.0f, kLogoOutSeconds);
+  co_await WaitForSecondsRealtime{kOpenWait};
+  // The new attempt starts only once the cover is fully open.
+  Uncover([] {
+    SendLevelStartEvent();
+    auto* gm = GameManager::Instance();
+    gm->IsGameplay = true;
+    AudioManager::Instance()->PlayBGM(true);
+    if (gm->LevelController) gm->LevelController->UnfreezeBall();
+  });
+}
+
+}  // namespace velto

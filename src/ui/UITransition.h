@@ -1,0 +1,42 @@
+#pragma once
+// UITransition: the cover of a stage change. The background (a panel with a hole that the
+// logo plugs) shrinks from six times its size until it covers the view, the logo pops in,
+// the game manager rebuilds the stage behind it, the screen state switches, and the
+// background grows away again.
+// Rules: every wait is real time and every tween ignores the time scale, so a transition
+// finishes on time even while the game is paused. The screen switches itself off at the end.
+#include <functional>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/ui/Image.h"
+
+namespace velto {
+
+class UITransition final : public Component {
+ public:
+  static constexpr float kOpenScale = 6.0f;
+  static constexpr float kCoverSeconds = 0.3f;
+  static constexpr float kLogoInSeconds = 0.2f;
+  static constexpr float kLogoOutSeconds = 0.3f;
+  static constexpr float kClosedWait = 0.5f;
+  static constexpr float kOpenWait = 0.1f;
+
+  Ref<ui::Image> background;
+  Ref<ui::Image> logo;
+
+  // Stage-load variant: rebuilds the next stage (loadstage) or the same one, then the menu.
+  void StartTransition(bool loadstage, float delay);
+  // Retry variant: rebuilds the same stage (retry) and goes straight back into play.
+  void StartTransition(float delay, bool retry);
+
+ private:
+  TimedRoutine _StartTransition(float delay, bool loadstage);
+  TimedRoutine _StartTransition(bool retry, float delay);
+  TimedRoutine CoverAndRebuild(float delay, bool next);
+  void Uncover(std::function<void()> opened);
+  void FadeLogo(float alpha, float seconds);
+};
+
+}  // namespace velto

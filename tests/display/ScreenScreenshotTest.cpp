@@ -1,0 +1,63 @@
+// Screenshots of the screens as a player meets them, written under the build tree for
+// people to look at: the loading screen, the first-run tutorial, the main menu over the
+// stage and the HUD in play.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/GameFixture.h"
+
+namespace velto {
+namespace {
+
+AppConfig WindowedConfig(const std::string& name) {
+  AppConfig config = test::HeadlessConfig(test::TestDataDir(name));
+  config.headless = false;
+  config.simulatedClock = true;
+  return config;
+}
+
+class ScreenShots : public test::GameTest {
+ protected:
+  explicit ScreenShots(const std::string& name = "screen-screenshots") : GameTest(WindowedConfig(name)) {}
+
+  void Shot(const std::string& name) {
+    const auto path = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "screenshots" / name;
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(app().renderer().SaveScreenshot(path.string())) << path;
+    EXPECT_GT(std::filesystem::file_size(path), 10000u) << "a screen is not a flat picture";
+  }
+};
+
+TEST_F(ScreenShots, LoadingAndFirstRunTutorial) {
+  ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
+  SetUpGameScene(app());
+  app().RunSeconds(0.8);
+  Shot("loading.png");
+  ASSERT_TRUE(app().RunUntil([&] { return ui().booted(); }, 10.0));
+  app().RunSeconds(0.8);
+  Shot("first-tutorial.png");
+  ASSERT_TRUE(Tap(ui().firstTutorial, "Next"));
+  app().RunSeconds(0.7);
+  Shot("first-tutorial-page2.png");
+  ASSERT_TRUE(Tap(ui().firstTutorial, "Start"));
+  app().RunSeconds(0.5);
+  Shot("control-tutorial.png");
+}
+
+TEST_F(ScreenShots, MenuAndHudInPlay) {
+  ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
+  BootToMenu();
+  app().RunSeconds(0.5);
+  Shot("main-menu.png");
+  ASSERT_TRUE(Tap(ui().mainMenu, "Play"));
+  app().RunSeconds(2.0);
+  Shot("hud-in-play.png");
+  ui().StartTransition(0.0f, true);
+  app().RunSeconds(0.6);
+  Shot("transition.png");
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,60 @@
+// The whole game played by the pilot through its screens, with taps only: from a new
+// profile through both tutorials, wins and their payouts, and the rewarded offers.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+
+#include "services/GamePilot.h"
+#include "support/GameFixture.h"
+#include "ui/UIMenu.h"
+
+namespace velto {
+namespace {
+
+class PilotedGame : public test::GameTest {
+ protected:
+  // Plays until the pilot has finished `runs` runs.
+  bool Play(GamePilot& pilot, double seconds) {
+    const double end = app().time().realtimeSinceStartup() + seconds;
+    while (app().time().realtimeSinceStartup() < end && !pilot.finished()) {
+      pilot.Update();
+      app().Frame();
+    }
+    return pilot.finished();
+  }
+};
+
+TEST_F(PilotedGame, ANewPlayerWinsTheFirstStagesAndTheBonusThroughTheScreens) {
+  SetUpGameScene(app());
+  const int start = UserData::Load().money;
+  GamePilot pilot(app(), {.levels = 4});
+  ASSERT_TRUE(Play(pilot, 240.0)) << "the pilot got stuck on a screen";
+  const auto& runs = pilot.runs();
+  for (const auto& run : runs) EXPECT_TRUE(run.won) << GamePilot::Describe(run);
+  EXPECT_EQ(runs[3].stage, "Bonus1") << "the bonus stage follows level 3";
+  EXPECT_EQ(gm().TutorialCount(), 3) << "the control tutorial came before the first three plays";
+  EXPECT_FALSE(gm().FirstTutorial());
+  const int paid = std::accumulate(runs.begin(), runs.end(), 0, [](int sum, const GamePilot::Run& r) { return sum + r.coinsPaid; });
+  int spent = 0;  // the pilot buys every upgrade it can afford between runs
+  for (const auto& upgrade : events().Named("upgrade")) spent += UIMenu::UpgradePrice(std::stoi(upgrade.params[1].second), 0);
+  EXPECT_GT(spent, 0);
+  EXPECT_EQ(gm().Money(), start + paid - spent) << "every run's coins were paid once, in full";
+  EXPECT_EQ(UserData::Load().money, gm().Money()) << "the stored profile holds the balance";
+  EXPECT_EQ(events().Named("level_end").size(), 4u);
+}
+
+TEST_F(PilotedGame, TakingTheVideoOffersMultipliesTheWins) {
+  StoreReturningPlayer();
+  SetUpGameScene(app());
+  GamePilot pilot(app(), {.levels = 2, .takeRewards = true});
+  ASSERT_TRUE(Play(pilot, 240.0)) << "the pilot got stuck on a screen or a video";
+  EXPECT_FALSE(events().Named("rv_rewarded").empty()) << "a video paid out";
+  for (const auto& run : pilot.runs()) {
+    EXPECT_TRUE(run.won) << GamePilot::Describe(run);
+    EXPECT_GE(run.coinsPaid, 2 * 100) << "a multiplied win pays at least twice the base";
+  }
+}
+
+}  // namespace
+}  // namespace velto

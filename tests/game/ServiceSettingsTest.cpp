@@ -1,0 +1,64 @@
+// The service settings file: good values, damaged values and a missing file.
+#include <gtest/gtest.h>
+
+#include "platform/AssetDirectory.h"
+#include "services/ServiceSettings.h"
+#include "support/HeadlessApp.h"
+
+namespace velto::test {
+namespace {
+
+TEST(ServiceSettingsTest, TheShippedFileIsCompleteAndClean) {
+  const auto s = ServiceSettings::Load(AssetDirectory() + "/config/services.json");
+  EXPECT_TRUE(s.problems.empty()) << s.problems.front();
+  EXPECT_FALSE(s.adAppKey.empty());
+  for (const auto& token : s.adjustTokens) EXPECT_EQ(token.size(), 6u) << "tokens are six characters";
+  EXPECT_EQ(s.ads.fillRate, 1.0);
+}
+
+TEST(ServiceSettingsTest, ReadsTheAdSettings) {
+  const auto s = ServiceSettings::Parse(
+      R"({"ad_app_key": "k", "ads": {"fill_rate": 0.25, "load_delay_seconds": 0, "video_seconds": 8}})");
+  EXPECT_TRUE(s.problems.empty());
+  EXPECT_EQ(s.adAppKey, "k");
+  EXPECT_EQ(s.ads.fillRate, 0.25);
+  EXPECT_EQ(s.ads.loadDelaySeconds, 0.0);
+  EXPECT_EQ(s.ads.videoSeconds, 8.0);
+}
+
+TEST(ServiceSettingsTest, DamagedValuesKeepTheirDefaultsAndAreReported) {
+  const LocalAdSettings defaults;
+  struct DamageCase {
+    const char* text;
+    int problems;
+  };
+  const DamageCase cases[] = {
+      {R"({"ads": {"fill_rate": 1.5}})", 1},
+      {R"({"ads": {"fill_rate": -0.1, "load_delay_seconds": -3}})", 2},
+      {R"({"ads": {"fill_rate": "all", "video_seconds": 0}})", 2},
+      {R"({"ads": [1, 2]})", 1},
+      {R"({"ad_app_key": 42})", 1},
+      {R"({"adjust_tokens": {"REVIVE": 7}})", 1},
+      {R"({"adjust_tokens": "none"})", 1},
+      {R"([1, 2, 3])", 1},
+      {R"({"ads": )", 1},
+      {"", 1},
+  };
+  for (const auto& c : cases) {
+    const auto s = ServiceSettings::Parse(c.text);
+    EXPECT_EQ(static_cast<int>(s.problems.size()), c.problems) << c.text;
+    EXPECT_EQ(s.ads.fillRate, defaults.fillRate) << c.text;
+    EXPECT_EQ(s.ads.loadDelaySeconds, defaults.loadDelaySeconds) << c.text;
+    EXPECT_EQ(s.ads.videoSeconds, defaults.videoSeconds) << c.text;
+  }
+}
+
+TEST(ServiceSettingsTest, AMissingFileKeepsEveryDefaultAndNamesThePath) {
+  const auto s = ServiceSettings::Load("/nonexistent/services.json");
+  ASSERT_EQ(s.problems.size(), 1u);
+  EXPECT_NE(s.problems[0].find("/nonexistent/services.json"), std::string::npos);
+  EXPECT_TRUE(s.adAppKey.empty());
+}
+
+}  // namespace
+}  // namespace velto::test
