@@ -76,7 +76,7 @@ class ThemedStage : public StageScreenshots, public ::testing::WithParamInterfac
 TEST_P(ThemedStage, ShowsItsLayoutInItsColours) {
   ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
   const ShownStage stage = GetParam();
-  Boot();
+  BootToMenu();
   // Bonus stage k follows level 3 + 5k.
   gm().SetBonusLevel(stage.bonus);
   gm().SetLevel(stage.bonus ? 3 + 5 * stage.number : stage.number);
@@ -88,9 +88,7 @@ TEST_P(ThemedStage, ShowsItsLayoutInItsColours) {
   const auto* theme = level().gameObject().GetComponent<content::StageTheme>();
   ASSERT_NE(theme, nullptr);
   EXPECT_EQ(camera->background, Color::FromHex(theme->colors.sky)) << "the sky is not the stage's own";
-  app().input().PointerDown(270, 600);  // a tap starts the run
-  app().Frame();
-  app().input().PointerUp(270, 600);
+  ui().SetActiveTutorial(true);  // what the menu's Play does: the HUD over the stage in play
   // Before the first launch pad of a bonus stage, so the ball is on the track.
   const float shotZ = stage.bonus ? 10.0f : 30.0f;
   EXPECT_TRUE(PlayUntil([&] { return player().transform().position().z > shotZ; }, 20.0)) << "the run did not start";
