@@ -27,9 +27,9 @@ Color Pick(const unsigned (&palette)[N]) {
 
 }  // namespace
 
-void UIParticleSystems::OnEnable() {
-  if (playOnEnable) Play(kindOnEnable);
-}
+// A screen shown for the first time has no layout yet, so the burst waits for the next
+// frame's rectangle instead of raining from a zero-sized one.
+void UIParticleSystems::OnEnable() { playPending_ = playOnEnable; }
 
 void UIParticleSystems::Emit(const Particle& p) {
   if (static_cast<int>(particles_.size()) >= kMaxParticles) particles_.erase(particles_.begin());
@@ -64,6 +64,10 @@ void UIParticleSystems::Play(Kind kind, Vec2 at, int count) {
 }
 
 void UIParticleSystems::Update() {
+  if (playPending_) {
+    playPending_ = false;
+    Play(kindOnEnable);
+  }
   const float dt = scene().time().unscaledDeltaTime();
   for (Particle& p : particles_) {
     p.age += dt;

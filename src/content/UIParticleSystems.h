@@ -47,6 +47,7 @@ class UIParticleSystems final : public ui::Graphic {
   };
   void Emit(const Particle& p);
   std::vector<Particle> particles_;
+  bool playPending_ = false;
 };
 
 }  // namespace velto::content

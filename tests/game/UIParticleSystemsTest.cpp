@@ -69,6 +69,7 @@ TEST_F(UIParticlesTest, PlaysOnShowingWhenAsked) {
   particles->playOnEnable = true;
   particles->gameObject().SetActive(false);
   particles->gameObject().SetActive(true);
+  app_.app.RunFrames(1);
   EXPECT_GT(particles->aliveCount(), 100) << "a screen's confetti starts as it opens";
 }
 

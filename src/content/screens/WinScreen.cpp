@@ -1,5 +1,6 @@
 // The win screen: the level badge and banner, the run's coins on a card with the
 // multiplier dial and its needle, the video button with the multiplied preview, Continue.
+#include "content/UIParticleSystems.h"
 #include "content/screens/RewardPieces.h"
 #include "content/screens/RewardScreens.h"
 #include "ui/rewards/UIWin.h"
@@ -107,6 +108,10 @@ void BuildWinScreen(GameObject& root) {
                                                 .text = "Continue",
                                                 .tone = uikit::Tone::Green,
                                                 .name = "Continue"});
+
+  // Confetti rains over the card each time the screen comes up; it never takes a press.
+  ui::RectTransform& confetti = ui::AddRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Confetti"});
+  confetti.gameObject().AddComponent<UIParticleSystems>()->playOnEnable = true;
 
   const Balance balance = AddBalance(root);
   win->playerCoin = balance.amount;
