@@ -16,40 +16,41 @@ bool MenuShown() {
   return ui->mainMenu && ui->mainMenu->activeInHierarchy();
 }
 
-void BM_BareApplicationFirstFrame(benchmark::State& state) {
+// CPU time of one application from its creation to the end of `reach`, per iteration.
+template <typename Reach>
+void TimeBoots(benchmark::State& state, Reach reach) {
   velto::log::SetConsole(false);
   for (auto _ : state) {
     const double start = CpuSeconds();
     velto::Application app(velto::bench::HeadlessConfig());
-    app.Frame();
+    reach(app, state);
     state.SetIterationTime(CpuSeconds() - start);
   }
+}
+
+void BootGame(velto::Application& app) {
+  velto::bench::StoreReturningPlayer();
+  velto::SetUpGameScene(app);
+}
+
+void BM_BareApplicationFirstFrame(benchmark::State& state) {
+  TimeBoots(state, [](velto::Application& app, benchmark::State&) { app.Frame(); });
 }
 BENCHMARK(BM_BareApplicationFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_BootToFirstFrame(benchmark::State& state) {
-  velto::log::SetConsole(false);
-  for (auto _ : state) {
-    const double start = CpuSeconds();
-    velto::Application app(velto::bench::HeadlessConfig());
-    velto::bench::StoreReturningPlayer();
-    velto::SetUpGameScene(app);
+  TimeBoots(state, [](velto::Application& app, benchmark::State&) {
+    BootGame(app);
     app.Frame();
-    state.SetIterationTime(CpuSeconds() - start);
-  }
+  });
 }
 BENCHMARK(BM_BootToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_BootToMenuFrame(benchmark::State& state) {
-  velto::log::SetConsole(false);
-  for (auto _ : state) {
-    const double start = CpuSeconds();
-    velto::Application app(velto::bench::HeadlessConfig());
-    velto::bench::StoreReturningPlayer();
-    velto::SetUpGameScene(app);
-    if (!app.RunUntil(MenuShown, 30.0)) state.SkipWithError("the menu never showed");
-    state.SetIterationTime(CpuSeconds() - start);
-  }
+  TimeBoots(state, [](velto::Application& app, benchmark::State& s) {
+    BootGame(app);
+    if (!app.RunUntil(MenuShown, 30.0)) s.SkipWithError("the menu never showed");
+  });
 }
 BENCHMARK(BM_BootToMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
