@@ -147,15 +147,19 @@ ui::Label& AddText(GameObject& parent, const TextDef& def) {
 
 std::string CoinText(const std::string& amount) { return "<sprite=19> " + amount; }
 
+ui::Image& AddBalancePill(GameObject& parent, const CoinBalanceDef& def) {
+  return ui::AddImage(parent, {.anchors = def.anchors,
+                               .pivot = def.pivot,
+                               .position = def.position,
+                               .size = def.size,
+                               .sprite = sprites::kPanel,
+                               .color = Color::FromHex(0x1B2238, 0.72f),
+                               .type = ui::ImageType::Sliced,
+                               .name = def.name});
+}
+
 ui::Label& AddCoinBalance(GameObject& parent, const CoinBalanceDef& def) {
-  ui::Image& pill = ui::AddImage(parent, {.anchors = def.anchors,
-                                          .pivot = def.pivot,
-                                          .position = def.position,
-                                          .size = def.size,
-                                          .sprite = sprites::kPanel,
-                                          .color = Color::FromHex(0x1B2238, 0.72f),
-                                          .type = ui::ImageType::Sliced,
-                                          .name = def.name});
+  ui::Image& pill = AddBalancePill(parent, def);
   return ui::AddLabel(pill.gameObject(), {.anchors = ui::anchor::kStretch,
                                           .position = {6.0f, 0.0f},
                                           .size = {-56.0f, -24.0f},

@@ -119,6 +119,8 @@ struct CoinBalanceDef {
 };
 // A dark pill with the coin sprite and the amount; the label child is "Amount".
 ui::Label& AddCoinBalance(GameObject& parent, const CoinBalanceDef& def);
+// The dark pill behind every coin balance, placed as the def says (its amount is not used).
+ui::Image& AddBalancePill(GameObject& parent, const CoinBalanceDef& def);
 // The text a coin label shows for an amount that is already formatted.
 std::string CoinText(const std::string& amount);
 

@@ -10,14 +10,8 @@ const Color kToast = Color::FromHex(0x1B2238, 0.9f);
 }  // namespace
 
 Balance AddBalance(GameObject& parent, const BalanceDef& def) {
-  ui::Image& pill = ui::AddImage(parent, {.anchors = def.anchors,
-                                          .pivot = def.pivot,
-                                          .position = def.position,
-                                          .size = def.size,
-                                          .sprite = sprites::kPanel,
-                                          .color = Color::FromHex(0x1B2238, 0.72f),
-                                          .type = ui::ImageType::Sliced,
-                                          .name = def.name});
+  ui::Image& pill = uikit::AddBalancePill(
+      parent, {.anchors = def.anchors, .pivot = def.pivot, .position = def.position, .size = def.size, .name = def.name});
   const float iconSize = def.size.y * 1.05f;
   ui::Image& coin = ui::AddImage(pill.gameObject(), {.anchors = ui::anchor::kLeft,
                                                      .position = {iconSize * 0.3f, 0.0f},
