@@ -225,7 +225,12 @@ ui::Toggle& AddSwitch(GameObject& parent, const SwitchDef& def) {
                                                             .size = Vec2(knob),
                                                             .sprite = sprites::kSwitchKnob,
                                                             .name = "Knob"});
-  if (!def.animateKnob) return toggle;
+  if (!def.animateKnob) {
+    toggle.graphic->SetEnabled(true);
+    toggle.graphic->color.a = def.isOn ? 1.0f : 0.0f;
+    toggle.graphic = nullptr;
+    return toggle;
+  }
   const float travel = 0.5f * (size.x - size.y);
   toggle.onValueChanged.AddListener([knob = Ref<ui::RectTransform>(knobImage.rectTransform()), travel](bool on) {
     if (knob) ui::DOAnchorPosX(*knob, on ? travel : -travel, kKnobSeconds)->SetIgnoreTimeScale();

@@ -156,12 +156,13 @@ struct SwitchDef {
   Vec2 position{0.0f};
   Vec2 size{220.0f, 120.0f};
   bool isOn = true;
-  bool animateKnob = true;  // false when the screen moves the knob itself
+  bool animateKnob = true;  // false when the screen moves the knob and fades the track itself
   std::function<void(bool)> onValueChanged;
   std::string name = "Switch";
 };
 // An on/off switch: grey track, a green "On" child shown while on, a "Knob" child that
-// slides to the side of the value when it changes.
+// slides to the side of the value when it changes. Without animateKnob the screen does
+// both: the knob stays where it is put and "On" is a plain image whose alpha is the value.
 ui::Toggle& AddSwitch(GameObject& parent, const SwitchDef& def);
 
 }  // namespace velto::uikit

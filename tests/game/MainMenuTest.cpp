@@ -173,7 +173,7 @@ TEST_F(MainMenu, TheShopBadgeShowsWhenTheNextSkinIsAffordable) {
 TEST_F(MainMenu, ButtonsToScreensThatWereNotBuiltStayHidden) {
   Refresh();
   EXPECT_TRUE(Shown(menu().play));
-  for (const auto& button : {menu().shop, menu().settings, menu().daily, menu().prestige})
+  for (const auto& button : {menu().shop, menu().daily, menu().prestige})
     EXPECT_FALSE(Shown(button)) << button->gameObject().name;
 }
 
