@@ -26,9 +26,9 @@ void BuildLeaveScreen(GameObject& root) {
   uikit::AddText(card, {.position = {0.0f, -140.0f}, .size = {760.0f, 80.0f}, .text = "Your coins and levels are saved.",
                         .fontSize = 46.0f, .color = Color::FromHex(0x6B7495), .outlined = false, .name = "Message"});
   auto* leave = root.AddComponent<UILeave>();
-  leave->cancel = &uikit::AddSecondaryButton(card, {.position = {-190.0f, 130.0f}, .size = {340.0f, 160.0f},
+  leave->cancel = &uikit::AddSecondaryButton(card, {.position = {-190.0f, 150.0f}, .size = {340.0f, 160.0f},
                                                    .text = "Stay", .tone = uikit::Tone::Green, .name = "Stay"});
-  leave->confirm = &uikit::AddSecondaryButton(card, {.position = {190.0f, 130.0f}, .size = {340.0f, 160.0f},
+  leave->confirm = &uikit::AddSecondaryButton(card, {.position = {190.0f, 150.0f}, .size = {340.0f, 160.0f},
                                                     .text = "Quit", .tone = uikit::Tone::Red, .name = "Quit"});
   AddPopupAnimations(root);
 }

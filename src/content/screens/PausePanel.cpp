@@ -11,7 +11,7 @@ namespace {
 constexpr float kColumnGap = 250.0f;
 
 UIPause::ToggleData AddColumn(GameObject& card, const SettingLook& look, float x) {
-  GameObject& column = ui::AddRect(card, {.position = {x, 70.0f}, .size = {220.0f, 340.0f},
+  GameObject& column = ui::AddRect(card, {.position = {x, 60.0f}, .size = {220.0f, 340.0f},
                                           .name = std::string(look.caption) + "Column"})
                            .gameObject();
   ui::Image& disc = AddSettingDisc(column, look, ui::anchor::kTop, {0.0f, -80.0f}, 150.0f);
@@ -26,7 +26,7 @@ UIPause& AddPausePanel(GameObject& hud) {
   GameObject& panel = ui::AddRect(hud, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "PausePanel"})
                           .gameObject();
   uikit::AddDimmer(panel, {.alpha = 0.6f});
-  GameObject& card = uikit::AddPanel(panel, {.position = {0.0f, 40.0f}, .size = {860.0f, 920.0f}, .name = "Card"})
+  GameObject& card = uikit::AddPanel(panel, {.position = {0.0f, 40.0f}, .size = {860.0f, 860.0f}, .name = "Card"})
                          .gameObject();
   uikit::AddTitle(card, {.position = {0.0f, 10.0f}, .size = {520.0f, 140.0f}, .text = "PAUSED", .fontSize = 96.0f,
                          .ribbon = true});
@@ -34,10 +34,10 @@ UIPause& AddPausePanel(GameObject& hud) {
   const auto& looks = SettingLooks();
   for (int i = 0; i < UISettings::SWITCHES; ++i)
     pause->toggleData[i] = AddColumn(card, looks[i], static_cast<float>(i - 1) * kColumnGap);
-  pause->home = &uikit::AddIconButton(card, {.anchors = ui::anchor::kBottom, .position = {-250.0f, 150.0f},
+  pause->home = &uikit::AddIconButton(card, {.anchors = ui::anchor::kBottom, .position = {-250.0f, 140.0f},
                                              .size = {170.0f, 170.0f}, .icon = sprites::kIconHome,
                                              .tone = uikit::Tone::Blue, .name = "Home"});
-  pause->resume = &uikit::AddPrimaryButton(card, {.position = {90.0f, 150.0f}, .size = {460.0f, 180.0f},
+  pause->resume = &uikit::AddPrimaryButton(card, {.position = {90.0f, 140.0f}, .size = {460.0f, 180.0f},
                                                   .text = "Resume", .icon = sprites::kIconPlay, .name = "Resume"});
   pause->countdown = &uikit::AddText(panel, {.position = {0.0f, 80.0f}, .size = {600.0f, 420.0f}, .fontSize = 360.0f,
                                              .name = "Countdown"});

@@ -13,15 +13,15 @@ const Color kMuted = Color::FromHex(0x9AA3B5);
 const Color kOnGreen = Color::FromHex(0x2FA84B);
 constexpr float kRowHeight = 190.0f;
 constexpr float kDiscSize = 130.0f;
-constexpr Vec2 kDiscAt{100.0f, 0.0f};
+constexpr Vec2 kDiscAt{95.0f, 0.0f};
 
 // What shows only in one state: the icon on the disc and the word beside the switch.
 GameObject& AddStateMarks(GameObject& row, int icon, const char* word, Color color, const char* name) {
   GameObject& group = ui::AddRect(row, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = name}).gameObject();
   ui::AddImage(group, {.anchors = ui::anchor::kLeft, .position = kDiscAt, .size = Vec2(0.6f * kDiscSize),
                        .sprite = icon, .preserveAspect = true, .name = "Icon"});
-  uikit::AddText(group, {.anchors = ui::anchor::kRight, .pivot = {1.0f, 0.5f}, .position = {-250.0f, 0.0f},
-                         .size = {130.0f, 70.0f}, .text = word, .fontSize = 48.0f, .color = color, .outlined = false,
+  uikit::AddText(group, {.anchors = ui::anchor::kRight, .pivot = {1.0f, 0.5f}, .position = {-238.0f, 0.0f},
+                         .size = {110.0f, 70.0f}, .text = word, .fontSize = 42.0f, .color = color, .outlined = false,
                          .align = ui::TextAlign::Right, .name = "Word"});
   return group;
 }
@@ -33,8 +33,8 @@ UISettings::ToggleData AddRow(GameObject& card, const SettingLook& look, float y
                         .gameObject();
   AddSettingDisc(row, look, ui::anchor::kLeft, kDiscAt, kDiscSize);
   ui::Label& caption = uikit::AddText(row, {.anchors = ui::anchor::kLeft, .pivot = {0.0f, 0.5f},
-                                            .position = {190.0f, 0.0f}, .size = {300.0f, 90.0f},
-                                            .text = look.caption, .fontSize = 60.0f, .color = kInk,
+                                            .position = {178.0f, 0.0f}, .size = {300.0f, 90.0f},
+                                            .text = look.caption, .fontSize = 54.0f, .color = kInk,
                                             .outlined = false, .align = ui::TextAlign::Left, .name = "Caption"});
   const KnobSwitch knob = AddKnobSwitch(row, {.anchors = ui::anchor::kRight, .position = {-130.0f, 0.0f},
                                               .knobX = UISettings::kKnobX, .name = look.caption});

@@ -1,0 +1,61 @@
+// Screenshots of the settings popup over the menu, the quit prompt, and the pause panel
+// in play, open and during its resume countdown, for people to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/GameFixture.h"
+
+namespace velto {
+namespace {
+
+AppConfig WindowedConfig() {
+  AppConfig config = test::HeadlessConfig(test::TestDataDir("settings-screenshots"));
+  config.headless = false;
+  config.simulatedClock = true;
+  return config;
+}
+
+class SettingsShots : public test::GameTest {
+ protected:
+  SettingsShots() : GameTest(WindowedConfig()) {}
+
+  void Shot(const std::string& name) {
+    const auto path = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "screenshots" / name;
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(app().renderer().SaveScreenshot(path.string())) << path;
+    EXPECT_GT(std::filesystem::file_size(path), 10000u) << "a screen is not a flat picture";
+  }
+};
+
+TEST_F(SettingsShots, SettingsLeavePromptAndPausePanel) {
+  ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
+  BootToMenu();
+  app().RunSeconds(0.5);
+  ASSERT_TRUE(Tap(ui().mainMenu, "Settings"));
+  app().RunSeconds(0.5);
+  ASSERT_TRUE(Tap(ui().settings, "Sound"));  // one row off, to show both looks
+  app().RunSeconds(0.5);
+  Shot("settings.png");
+  ASSERT_TRUE(Tap(ui().settings, "Close"));
+  app().RunSeconds(0.8);
+
+  PressBack();
+  app().RunSeconds(0.5);
+  Shot("leave.png");
+  ASSERT_TRUE(Tap(ui().leave, "Stay"));
+  app().RunSeconds(0.8);
+
+  ASSERT_TRUE(Tap(ui().mainMenu, "Play"));
+  app().RunSeconds(1.0);
+  ASSERT_TRUE(Tap(ui().gameplay, "Pause"));
+  app().RunSeconds(0.5);
+  Shot("pause.png");
+  ASSERT_TRUE(Tap(ui().gameplay, "Resume"));
+  app().RunSeconds(1.6);
+  Shot("pause-countdown.png");
+}
+
+}  // namespace
+}  // namespace velto
