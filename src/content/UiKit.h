@@ -124,6 +124,18 @@ ui::Image& AddBalancePill(GameObject& parent, const CoinBalanceDef& def);
 // The text a coin label shows for an amount that is already formatted.
 std::string CoinText(const std::string& amount);
 
+struct WarningDef {
+  ui::Anchors anchors = ui::anchor::kTop;
+  Vec2 pivot{0.5f};
+  Vec2 position{0.0f, -600.0f};
+  Vec2 size{880.0f, 130.0f};
+  std::string text;
+  std::string name = "Warning";
+};
+// A red pill with a white "!" disc at its left end and the text beside it, for a problem
+// the player should know about (it takes no presses).
+ui::Image& AddWarning(GameObject& parent, const WarningDef& def);
+
 struct ProgressBarDef {
   ui::Anchors anchors = ui::anchor::kTop;
   Vec2 pivot{0.5f};

@@ -1,11 +1,12 @@
-// Screenshots of the settings popup over the menu, the quit prompt, and the pause panel
-// in play, open and during its resume countdown, for people to look at.
+// Screenshots of the settings popup over the menu, the quit prompt, the menu's notice of a
+// failed save, and the pause panel in play, open and during its resume countdown.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "support/GameFixture.h"
+#include "ui/UIMenu.h"
 
 namespace velto {
 namespace {
@@ -46,6 +47,11 @@ TEST_F(SettingsShots, SettingsLeavePromptAndPausePanel) {
   Shot("leave.png");
   ASSERT_TRUE(Tap(ui().leave, "Stay"));
   app().RunSeconds(0.8);
+
+  ui().uiMenu->saveFailed->SetActive(true);  // as after a save that failed
+  app().RunSeconds(0.1);
+  Shot("menu-save-failed.png");
+  ui().uiMenu->saveFailed->SetActive(false);
 
   ASSERT_TRUE(Tap(ui().mainMenu, "Play"));
   app().RunSeconds(1.0);

@@ -3,6 +3,7 @@
 // resume countdown on real time while the game stands still, and the way home.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -357,6 +358,31 @@ TEST_F(SettingsFixture, WithoutAQuitPromptTheBackKeyLeavesTheMenuAsItIs) {
   app().RunSeconds(0.2);
   EXPECT_EQ(ui().stateChanges(), changes);
   EXPECT_TRUE(Shown(ui().mainMenu));
+}
+
+// ---- the menu's notice of a failed save --------------------------------------------------
+
+TEST_F(SettingsFixture, TheMenuSaysSoWhileTheProfileCannotBeSaved) {
+  BootToMenu();
+  ASSERT_TRUE(ui().uiMenu->saveFailed);
+  EXPECT_FALSE(Shown(ui().uiMenu->saveFailed));
+  // A folder where the profile file goes makes every save fail, as a full disk would.
+  const std::filesystem::path file = app().prefs().path();
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file / "blocked");
+  OpenSettings();
+  ASSERT_TRUE(Tap(ui().settings, "Sound"));  // a setting that cannot reach the disk
+  PressBack();
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(Shown(ui().uiMenu->saveFailed));
+  EXPECT_FALSE(gm().Sound()) << "the game goes on with the value in memory";
+
+  std::filesystem::remove_all(file);
+  gm().SetMoney(gm().Money() + 10);  // the next save writes everything
+  ui().UIState(UISTATE::MENU, 0);
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(Shown(ui().uiMenu->saveFailed));
+  EXPECT_FALSE(UserData::Load().sound);
 }
 
 // ---- the pause panel -------------------------------------------------------------------
