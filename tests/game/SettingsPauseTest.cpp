@@ -260,7 +260,17 @@ TEST_F(SettingsScreen, EachSwitchAppliesAndStoresItsSettingAndThePausePanelFollo
   StartPlaying();
   PauseGame();
   for (int i = 0; i < UISettings::SWITCHES; ++i) ExpectEverywhere(static_cast<Setting>(i), !initial[i]);
-  EXPECT_FLOAT_EQ(pause().toggleData[Setting::SOUND].handle->anchoredPosition().x, -UIPause::kKnobX);
+  // Back on the menu the settings change again; the next pause shows them as they are now.
+  ASSERT_TRUE(Tap(ui().gameplay, "Home"));
+  ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::MENU && Idle(); }, 3.0));
+  OpenSettings();
+  for (const char* name : kSwitchNames) ASSERT_TRUE(Tap(ui().settings, name));
+  PressBack();
+  ASSERT_TRUE(Settle());
+  StartPlaying();
+  PauseGame();
+  for (int i = 0; i < UISettings::SWITCHES; ++i) ExpectEverywhere(static_cast<Setting>(i), initial[i]);
+  EXPECT_FLOAT_EQ(pause().toggleData[Setting::SOUND].handle->anchoredPosition().x, UIPause::kKnobX);
 }
 
 TEST_F(SettingsScreen, TheLevelJumpLoadsLevel51BehindTheCoverAndShowsTheMenuOnce) {
@@ -503,14 +513,19 @@ TEST_F(PausePanel, HomeGoesToTheMenuOverTheSameLevelWithoutPayingTheRun) {
   EXPECT_TRUE(Shown(*ui().uiGameplay->pause));
 }
 
-// A countdown under way when Home is pressed must not put the game in play over the menu.
+// A countdown under way when Home is pressed must not put the game back in play behind
+// the cover on its way to the menu.
 TEST_F(PausePanel, HomeDuringTheCountdownStopsIt) {
   PauseGame();
   pause().Resume();
-  app().RunSeconds(1.0);
+  app().RunSeconds(3.2);
   pause().Home();
-  ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::MENU && Idle(); }, 3.0));
-  app().RunSeconds(3.0);
+  bool played = false;
+  app().RunUntil([&] {
+    played = played || ui().currState == UISTATE::INGAME;
+    return ui().currState == UISTATE::MENU && Idle();
+  }, 3.0);
+  EXPECT_FALSE(played);
   EXPECT_EQ(ui().currState, UISTATE::MENU);
   EXPECT_TRUE(Shown(ui().mainMenu));
   EXPECT_FALSE(gm().IsGameplay);
