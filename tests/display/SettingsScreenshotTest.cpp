@@ -2,32 +2,17 @@
 // failed save, and the pause panel in play, open and during its resume countdown.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "support/GameFixture.h"
+#include "support/ScreenshotFixture.h"
 #include "ui/UIMenu.h"
 
 namespace velto {
 namespace {
 
-AppConfig WindowedConfig() {
-  AppConfig config = test::HeadlessConfig(test::TestDataDir("settings-screenshots"));
-  config.headless = false;
-  config.simulatedClock = true;
-  return config;
-}
-
-class SettingsShots : public test::GameTest {
+class SettingsShots : public test::ScreenshotTest {
  protected:
-  SettingsShots() : GameTest(WindowedConfig()) {}
-
-  void Shot(const std::string& name) {
-    const auto path = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "screenshots" / name;
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(app().renderer().SaveScreenshot(path.string())) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 10000u) << "a screen is not a flat picture";
-  }
+  SettingsShots() : ScreenshotTest("settings-screenshots") {}
 };
 
 TEST_F(SettingsShots, SettingsLeavePromptAndPausePanel) {
