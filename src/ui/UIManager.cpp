@@ -17,6 +17,7 @@
 #include "ui/UITransition.h"
 #include "ui/rewards/UILose.h"
 #include "ui/rewards/UIRevive.h"
+#include "ui/rewards/UIShop.h"
 #include "ui/rewards/UIWin.h"
 
 namespace velto {
@@ -83,6 +84,7 @@ TimedRoutine UIManager::Preload() {
   co_await AudioManager::Instance()->Preload();
   auto* gm = GameManager::Instance();
   co_await gm->Preload();
+  if (uiShop) co_await uiShop->Init();
   AddLoadingBar(0.1f);
   co_await WaitForSeconds{1.0};
 
@@ -103,6 +105,7 @@ void UIManager::TakeScreenComponents() {
   uiWin = PreLoader::Get<UIWin>(win.Get());
   uiLose = PreLoader::Get<UILose>(lose.Get());
   uiRevive = PreLoader::Get<UIRevive>(revive.Get());
+  uiShop = PreLoader::Get<UIShop>(shop.Get());
   AddLoadingBar(0.1f);
   uiTransition = PreLoader::Get<UITransition>(transition.Get());
   AddLoadingBar(0.1f);
@@ -134,6 +137,9 @@ void UIManager::OnBackKey() {
       if (!leave) return;
       ButtonFeedback::Press(SFX::ACCEPT);
       UIState(UISTATE::LEAVE, 0);
+      break;
+    case UISTATE::SHOP:
+      if (uiShop) uiShop->Home();
       break;
     default: break;
   }
@@ -196,6 +202,7 @@ void UIManager::RunStateAction(UISTATE state) {
       for (auto* screen : {&gameplay, &revive, &win}) Show(*screen, false);
       break;
     case UISTATE::SHOP:
+      if (uiShop) uiShop->EnableUI();
       Show(shop, true);
       Show(mainMenu, false);
       break;
