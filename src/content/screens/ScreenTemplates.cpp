@@ -29,6 +29,7 @@ const std::vector<ScreenEntry> kScreens = {
     {"Lose", BuildLoseScreen},
     {"NoConnection", BuildNoConnectionScreen},
     {"RewardedVideo", BuildRewardedVideo},
+    {"Shop", BuildShopScreen},
 };
 }  // namespace
 

@@ -86,7 +86,6 @@ TimedRoutine UIShop::Init() {
   skinImg.assign(skin.size(), {});
   lockedSkin.clear();
   lockedSkinButton.clear();
-  RepairStoredSkins();
   for (int i = 0; i < static_cast<int>(skin.size()); ++i) {
     GameObject* cell = At(skin, i);
     if (!cell) continue;
@@ -102,21 +101,6 @@ TimedRoutine UIShop::Init() {
   if (auto* inUse = At(skinBtn, gm->SkinUsed())) inUse->SetIsOn(true);
   SetCellSprite(gm->SkinUsed(), kLookInUse);
   if (SoldOut()) ShowSoldOut();
-}
-
-// A profile edited by hand, or written by a damaged build, must not break the shop.
-void UIShop::RepairStoredSkins() {
-  auto* gm = GameManager::Instance();
-  if (gm->SkinUsed() < 0 || gm->SkinUsed() >= GameManager::kSkinCount) {
-    log::Warning(fmt::format("Shop: the stored skin in use ({}) names no skin; wearing skin 0", gm->SkinUsed()));
-    gm->SetSkinUsed(0);
-  }
-  const int bought = std::clamp(gm->TotalSkin(), 0, skinTotal);
-  if (bought != gm->TotalSkin()) {
-    log::Warning(fmt::format("Shop: the stored count of bought skins ({}) is out of range; using {}", gm->TotalSkin(),
-                             bought));
-    gm->SetTotalSkin(bought);
-  }
 }
 
 void UIShop::SetUpCell(int index) {

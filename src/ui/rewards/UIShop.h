@@ -13,7 +13,8 @@
 //    with the skin, so a draw cut short costs nothing.
 //  - The free coins are paid only by the video's reward notification; a video closed early
 //    runs EnableUI alone.
-//  - A stored skin in use or skin count out of range is put right at Init with a log line.
+//  - GetFreeSkin gives a progress skin only: a target outside 6..8 (a damaged value) is
+//    clamped into that range with a log line, never a shop skin given away.
 #include <vector>
 
 #include "platform/Animator.h"
@@ -100,7 +101,6 @@ class UIShop final : public Component {
  private:
   void SetUpCell(int index);
   void ConnectButtons();
-  void RepairStoredSkins();
   bool SoldOut() const;
   void ShowSoldOut();
   void UnlockCell(int index);
