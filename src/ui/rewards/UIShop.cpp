@@ -223,6 +223,7 @@ void UIShop::BuySkin() {
   UIManager::Instance()->RaycastTarget(true);
   ButtonFeedback::Press(SFX::ACCEPT);
   const int rand = gm->TotalSkin() < skinTotal - 1 ? Random::Range(kRouletteMin, kRouletteMax) : 1;
+  drawOpen_ = true;
   draw_ = StartRoutine(_BuySkin(rand));
 }
 
@@ -274,12 +275,8 @@ void UIShop::Reveal(int index) {
   auto* gm = GameManager::Instance();
   auto* screens = UIManager::Instance();
   if (index < 0) {
-    // Nothing was left to sell: the draw ends with no charge.
     log::Warning("Shop: the draw found no skin left to sell; nothing is charged");
-    SetSkinAnimations(true);
-    SetInteractable(buySkin, true);
-    ShowSoldOut();
-    Show(purchasing, false);
+    EndDraw();
     screens->RaycastTarget(false);
     return;
   }
@@ -313,7 +310,26 @@ void UIShop::Reveal(int index) {
   if (SoldOut()) ShowSoldOut();
   Application::Current().device().Vibrate(kRevealVibrateMs);
   Show(purchasing, false);
+  drawOpen_ = false;
   screens->RaycastTarget(false);
+}
+
+// Hiding the shop stops its routines; a draw stopped that way is undone, unpaid.
+void UIShop::OnDisable() {
+  if (!drawOpen_) return;
+  log::Info("Shop: the skin draw was cut short; nothing is charged");
+  EndDraw();
+}
+
+void UIShop::EndDraw() {
+  SetLockPicture(tempRnd, skinSpr.size() > kLookLocked ? skinSpr[kLookLocked] : -1);
+  SetSkinAnimations(true);
+  SetCellSprite(GameManager::Instance()->SkinUsed(), kLookInUse);
+  SetInteractable(buySkin, true);
+  if (SoldOut()) ShowSoldOut();
+  Show(purchasing, false);
+  drawnSkin_ = -1;
+  drawOpen_ = false;
 }
 
 // ---- free coins and the free progress skin ----
