@@ -19,6 +19,7 @@
 #include "ui/UITransition.h"
 #include "ui/rewards/UILose.h"
 #include "ui/rewards/UIRevive.h"
+#include "ui/rewards/UIShop.h"
 #include "ui/rewards/UIWin.h"
 
 namespace velto {
@@ -86,6 +87,7 @@ TimedRoutine UIManager::Preload() {
   auto* gm = GameManager::Instance();
   co_await gm->Preload();
   if (uiSettings) uiSettings->Init();
+  if (uiShop) co_await uiShop->Init();
   AddLoadingBar(0.1f);
   co_await WaitForSeconds{1.0};
 
@@ -107,6 +109,7 @@ void UIManager::TakeScreenComponents() {
   uiWin = PreLoader::Get<UIWin>(win.Get());
   uiLose = PreLoader::Get<UILose>(lose.Get());
   uiRevive = PreLoader::Get<UIRevive>(revive.Get());
+  uiShop = PreLoader::Get<UIShop>(shop.Get());
   AddLoadingBar(0.1f);
   uiSettings = PreLoader::Get<UISettings>(settings.Get());
   uiTransition = PreLoader::Get<UITransition>(transition.Get());
@@ -148,6 +151,9 @@ void UIManager::OnBackKey() {
       break;
     case UISTATE::SETTINGS:
       if (uiSettings) uiSettings->Accept();
+      break;
+    case UISTATE::SHOP:
+      if (uiShop) uiShop->Home();
       break;
     default: break;
   }
@@ -213,6 +219,7 @@ void UIManager::RunStateAction(UISTATE state) {
       for (auto* screen : {&gameplay, &revive, &win}) Show(*screen, false);
       break;
     case UISTATE::SHOP:
+      if (uiShop) uiShop->EnableUI();
       Show(shop, true);
       Show(mainMenu, false);
       break;

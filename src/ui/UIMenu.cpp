@@ -13,6 +13,7 @@
 #include "ui/ButtonFeedback.h"
 #include "ui/LevelStartEvent.h"
 #include "ui/UIManager.h"
+#include "ui/rewards/UIShop.h"
 
 namespace velto {
 
@@ -77,7 +78,7 @@ void UIMenu::EnableUI() {
   ShowObject(bonusDimmer, gm->Level() > kFirstStagesLevels);
   ShowObject(bonusDimmer1, gm->Level() <= kFirstStagesLevels);
   if (upgrade && upgrade->transform().parent()) upgrade->transform().parent()->gameObject().SetActive(!gm->BonusLevel());
-  ShowObject(notifShop, gm->TotalSkin() < 5 && gm->Money() >= gm->TotalSkin() * 2000 + 4000);
+  ShowObject(notifShop, gm->TotalSkin() < 5 && gm->Money() >= UIShop::SkinPrice(gm->TotalSkin()));
   Shown(shop, static_cast<bool>(ui->shop));
   Shown(settings, static_cast<bool>(ui->settings));
   Shown(daily, static_cast<bool>(ui->daily));

@@ -31,6 +31,7 @@ const std::vector<ScreenEntry> kScreens = {
     {"RewardedVideo", BuildRewardedVideo},
     {"Settings", BuildSettingsScreen},
     {"Leave", BuildLeaveScreen},
+    {"Shop", BuildShopScreen},
 };
 }  // namespace
 
