@@ -21,6 +21,11 @@ namespace {
 
 using Json = nlohmann::json;
 
+// CTest runs each case in a process of its own, side by side: every folder is the case's own.
+std::string Folder() {
+  return test::TestDataDir(std::string("remote-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
 int LinesWith(const std::string& fragment) {
   int count = 0;
   for (const auto& line : log::Recent())
@@ -148,7 +153,7 @@ class RemoteValues : public test::ManagersTest {
 
   // Fetches the document and waits until the values are applied (or the fetch failed).
   void Apply(const std::string& document) {
-    const std::string file = test::TestDataDir("remote-values") + "/doc.json";
+    const std::string file = Folder() + "/doc.json";
     std::ofstream(file) << document;
     service->Open({.source = file}, "");
     log::ClearRecent();
@@ -261,7 +266,7 @@ TEST_F(RemoteValues, PushHandlersLogTheSenderButNeverTheToken) {
 // The whole game started the way --remote-config starts it, playing level 1.
 class RemoteGame : public test::GameTest {
  protected:
-  RemoteGame() : GameTest(test::HeadlessConfig(test::TestDataDir("remote-game"))) {}
+  RemoteGame() : GameTest(test::HeadlessConfig(Folder())) {}
 
   // Starts the game on this document, waits for its fetch to end and plays one level
   // through the screens; the coins of the finish and the camera framing of the run.
@@ -324,7 +329,7 @@ TEST_F(RemoteGame, ABadDocumentLeavesTheDefaultsAndTheLogSaysWhy) {
 }
 
 TEST(RemoteFlag, TheGameReadsTheDocumentNamedOnItsCommandLine) {
-  const std::string dir = test::TestDataDir("remote-flag");
+  const std::string dir = Folder();
   std::ofstream(dir + "/tuning.json") << R"({"camera_type": 7, "base_reward": 200})";
   const auto [status, output] = test::RunCommand(std::string(VELTO_EXECUTABLE) + " --headless --frames 200 --data-dir " +
                                                  dir + "/data --remote-config " + dir + "/tuning.json");

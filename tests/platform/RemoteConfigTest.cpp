@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/Log.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/HttpRemoteConfig.h"
@@ -23,7 +25,13 @@ using Outcome = HttpRemoteConfig::Outcome;
 
 class RemoteConfigService : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { server_ = std::make_unique<LocalConfigServer>(TestDataDir("remote-server")); }
+  // CTest runs each case in a process of its own, side by side: every folder is the case's own.
+  static void SetUpTestSuite() {
+    server_ = std::make_unique<LocalConfigServer>(TestDataDir("remote-server-" + std::to_string(::getpid())));
+  }
+  static std::string Folder() {
+    return TestDataDir(std::string("remote-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
   static void TearDownTestSuite() { server_.reset(); }
   void SetUp() override { ASSERT_TRUE(server_->running()) << "the local HTTP server did not start"; }
 
@@ -71,7 +79,7 @@ TEST_F(RemoteConfigService, EachKindOfAnswerGivesItsOutcomeAndReason) {
   server().Serve("good.json", R"({"base_reward": 200, "camera_type": 2})");
   server().Serve("text.txt", "base_reward=200");
   server().Serve("list.json", "[1, 2]");
-  const std::string folder = TestDataDir("remote-sources");
+  const std::string folder = Folder();
   std::ofstream(folder + "/local.json") << R"({"base_reward": 300})";
   std::ofstream(folder + "/big.json") << R"({"x": ")" << std::string(5000, 'a') << R"("})";
   const SourceCase cases[] = {
@@ -161,7 +169,7 @@ TEST_F(RemoteConfigService, AnOfflineDeviceFailsWebFetchesAtOnceButReadsFiles) {
   log::ClearRecent();
   EXPECT_EQ(FetchNow(web), TaskOutcome::Faulted);
   EXPECT_TRUE(log::Contains("the device is offline"));
-  const std::string file = TestDataDir("remote-offline") + "/doc.json";
+  const std::string file = Folder() + "/doc.json";
   std::ofstream(file) << R"({"camera_type": 2})";
   EXPECT_EQ(FetchNow(Service(file)), TaskOutcome::Completed);
 }
@@ -175,7 +183,7 @@ TEST_F(RemoteConfigService, NoSourceSucceedsWithNoValuesSoTheDefaultsApply) {
 }
 
 TEST_F(RemoteConfigService, TheLastFetchIsActivatedAtTheNextStartFromTheCache) {
-  const std::string cache = TestDataDir("remote-cache") + "/" + HttpRemoteConfig::kCacheFileName;
+  const std::string cache = Folder() + "/" + HttpRemoteConfig::kCacheFileName;
   const std::string url = server().Serve("cached.json", R"({"base_reward": 250})") + "?key=private";
   ASSERT_EQ(FetchNow(Service(url, cache)), TaskOutcome::Completed);
   std::ifstream stored(cache);
@@ -194,7 +202,7 @@ TEST_F(RemoteConfigService, TheLastFetchIsActivatedAtTheNextStartFromTheCache) {
 }
 
 TEST_F(RemoteConfigService, ADamagedCacheIsLoggedAndIgnored) {
-  const std::string cache = TestDataDir("remote-damaged") + "/" + HttpRemoteConfig::kCacheFileName;
+  const std::string cache = Folder() + "/" + HttpRemoteConfig::kCacheFileName;
   const std::string url = server().Serve("damaged.json", "{}");
   for (const char* damage : {"{\"source\": 5", "[]", R"({"source": "x", "fetch_time_ms": "soon", "values": {}})",
                              R"({"source": "x", "fetch_time_ms": 1, "values": [1]})"}) {
