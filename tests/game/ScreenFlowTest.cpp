@@ -102,6 +102,10 @@ TEST_F(ScreenFlow, AReturningPlayerGetsTheMenuBehindTheInputBlocker) {
 
 TEST_F(ScreenFlow, WithTheFirstRunTutorialSwitchedOffPlayOpensIt) {
   SetUpGameScene(app());
+  // The first remote fetch (no address: the defaults) lands in the first frames, well
+  // before the boot reads the switch; it is turned off after that.
+  const auto& remote = *AdsManager::Instance()->firebaseInit->remoteConfig;
+  ASSERT_TRUE(app().RunUntil([&] { return remote.Info().lastFetchStatus == LastFetchStatus::Success; }, 1.0));
   gm().tutorialStart = false;
   ASSERT_TRUE(app().RunUntil([&] { return ui().booted(); }, 10.0));
   ASSERT_TRUE(Settle());
