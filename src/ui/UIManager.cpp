@@ -15,6 +15,7 @@
 #include "ui/UILoading.h"
 #include "ui/UIMenu.h"
 #include "ui/UITransition.h"
+#include "ui/rewards/UIDaily.h"
 #include "ui/rewards/UILose.h"
 #include "ui/rewards/UIRevive.h"
 #include "ui/rewards/UIWin.h"
@@ -89,11 +90,30 @@ TimedRoutine UIManager::Preload() {
   if (uiLoading) uiLoading->FadeAnimation();
   AdsManager::Instance()->SendAdjustEvent(ADJUST_EVENT::APP_LAUNCH);
   AdsManager::Instance()->SendFirebaseAnalytics("velto_session_start");
-  if (cheatMoney) gm->SetMoney(CheatMoney);
+  StartDailyRewards();
   ShowFirstScreen();
   booted_ = true;
   co_await WaitForSeconds{0.4};
   AudioManager::Instance()->PlayBGM(BGM::WATER, true);
+}
+
+// The poll starts (anew), the debug balance applies, and a new local day brings new
+// challenges before their rows are set up.
+void UIManager::StartDailyRewards() {
+  StopRoutine(_RewardStateUpdate);
+  _RewardStateUpdate = StartRoutine(RewardStateUpdate());
+  auto* gm = GameManager::Instance();
+  if (cheatMoney) gm->SetMoney(CheatMoney);
+  if (!uiDaily) return;
+  uiDaily->RenewIfNewDay();
+  uiDaily->SetChallengeData(false);
+}
+
+TimedRoutine UIManager::RewardStateUpdate() {
+  for (;;) {
+    if (uiDaily) uiDaily->UpdateRewardState();
+    co_await WaitForSeconds{1.0};
+  }
 }
 
 void UIManager::TakeScreenComponents() {
@@ -103,6 +123,7 @@ void UIManager::TakeScreenComponents() {
   uiWin = PreLoader::Get<UIWin>(win.Get());
   uiLose = PreLoader::Get<UILose>(lose.Get());
   uiRevive = PreLoader::Get<UIRevive>(revive.Get());
+  uiDaily = PreLoader::Get<UIDaily>(daily.Get());
   AddLoadingBar(0.1f);
   uiTransition = PreLoader::Get<UITransition>(transition.Get());
   AddLoadingBar(0.1f);
@@ -134,6 +155,9 @@ void UIManager::OnBackKey() {
       if (!leave) return;
       ButtonFeedback::Press(SFX::ACCEPT);
       UIState(UISTATE::LEAVE, 0);
+      break;
+    case UISTATE::DAILY:
+      if (uiDaily) uiDaily->Close();
       break;
     default: break;
   }
@@ -211,6 +235,7 @@ void UIManager::RunStateAction(UISTATE state) {
       break;
     case UISTATE::DAILY:
       Show(daily, true);
+      if (uiDaily) uiDaily->EnableUI();
       for (auto* screen : {&mainMenu, &win, &lose, &progressSkin}) Show(*screen, false);
       break;
     case UISTATE::SONGSELECT:

@@ -173,7 +173,8 @@ TEST_F(MainMenu, TheShopBadgeShowsWhenTheNextSkinIsAffordable) {
 TEST_F(MainMenu, ButtonsToScreensThatWereNotBuiltStayHidden) {
   Refresh();
   EXPECT_TRUE(Shown(menu().play));
-  for (const auto& button : {menu().shop, menu().settings, menu().daily, menu().prestige})
+  EXPECT_TRUE(Shown(menu().daily)) << "the daily screen is built";
+  for (const auto& button : {menu().shop, menu().settings, menu().prestige})
     EXPECT_FALSE(Shown(button)) << button->gameObject().name;
 }
 

@@ -29,6 +29,8 @@ const std::vector<ScreenEntry> kScreens = {
     {"Lose", BuildLoseScreen},
     {"NoConnection", BuildNoConnectionScreen},
     {"RewardedVideo", BuildRewardedVideo},
+    {"Daily", BuildDailyScreen},
+    {"ChallengeDone", BuildChallengeDoneScreen},
 };
 }  // namespace
 
