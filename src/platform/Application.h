@@ -38,7 +38,9 @@ struct AppConfig {
   bool mute = false;            // the whole mix silent
   std::string audioCapturePath; // WAV of everything the mix played, written on exit
   std::chrono::seconds clockOffset{0};  // shifts what the game believes the time is
-  std::optional<GameClock::Moment> clockStart;  // simulated clock: the moment it starts at (default: now)
+  // The game clock starts at this moment and follows the frames (replays, tests); unset,
+  // it is the wall clock, or starts now with the simulated frame clock.
+  std::optional<GameClock::Moment> clockStart;
 };
 
 // A frame tap sees each frame's input, after the window's events, and its frame time

@@ -42,11 +42,11 @@ std::optional<long long> UnitSeconds(char unit) {
 }
 }  // namespace
 
-GameClock::GameClock(const Time& time, bool simulated, Moment start, seconds offset)
-    : time_(&time), simulated_(simulated), start_(start), offset_(offset) {}
+GameClock::GameClock(const Time& time, bool anchored, Moment start, seconds offset)
+    : time_(&time), anchored_(anchored), start_(start), offset_(offset) {}
 
 GameClock::Moment GameClock::Now() const {
-  if (!simulated_) return system_clock::now() + offset_;
+  if (!anchored_) return system_clock::now() + offset_;
   const auto elapsed = duration_cast<system_clock::duration>(duration<double>(time_->realtimeSinceStartup()));
   return start_ + elapsed + offset_;
 }

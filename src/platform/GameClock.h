@@ -3,10 +3,10 @@
 // challenge renewals and every stored date go through it, so a shifted clock (the
 // --clock-offset flag, tests stepping through a week) moves all of them together.
 // Rules:
-//  - Now() is a moment (UTC inside). With the wall clock it is the system clock plus the
-//    offset. With the simulated frame clock it is the start moment plus the simulated
-//    seconds since start plus the offset, so headless runs and tests see time pass at the
-//    pace of their frames and repeat exactly.
+//  - Now() is a moment (UTC inside). Following the wall clock it is the system clock plus
+//    the offset. Anchored (the simulated frame clock, a replay, a test) it is the start
+//    moment plus the application's real seconds since start plus the offset, so headless
+//    runs, replays and tests see time pass at the pace of their frames and repeat exactly.
 //  - Local calendar days follow the process time zone (TZ), daylight saving included: a
 //    day starts at local midnight and is not always 24 hours long.
 #include <chrono>
@@ -21,8 +21,8 @@ class GameClock {
  public:
   using Moment = std::chrono::system_clock::time_point;
 
-  // `simulated` makes the clock follow `time`'s real seconds from `start`.
-  GameClock(const Time& time, bool simulated, Moment start, std::chrono::seconds offset);
+  // `anchored` makes the clock follow `time`'s real seconds from `start`.
+  GameClock(const Time& time, bool anchored, Moment start, std::chrono::seconds offset);
 
   Moment Now() const;
   std::chrono::seconds offset() const { return offset_; }
@@ -44,7 +44,7 @@ class GameClock {
 
  private:
   const Time* time_;
-  bool simulated_;
+  bool anchored_;
   Moment start_;
   std::chrono::seconds offset_;
 };
