@@ -1,6 +1,6 @@
 // Screenshots of the daily screen in the booted game, for people to look at: the login
-// days with two claimed and the third to take, the challenges page with one done, and
-// the challenge-done popup over the menu.
+// days with two claimed and the third to take, the same after taking it, the challenges
+// page with one done, and the challenge-done popup over the menu.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -50,6 +50,9 @@ TEST_F(DailyShots, LoginDaysChallengesAndThePopup) {
   ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::DAILY && Idle(); }, 2.0));
   app().RunSeconds(0.3);
   Shot("daily-login.png");
+  ASSERT_TRUE(Tap(ui().daily, "Day3"));
+  app().RunSeconds(1.6);
+  Shot("daily-claimed.png");  // the third mark, the new balance and the time to the next day
 
   ASSERT_TRUE(Tap(ui().daily, "ChallengesTab"));
   app().RunSeconds(UIDaily::kPageSeconds + 0.2);
