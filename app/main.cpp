@@ -12,6 +12,7 @@
 #include "core/StageWatcher.h"
 #include "core/UserData.h"
 #include "platform/Application.h"
+#include "platform/GameClock.h"
 #include "platform/Log.h"
 #include "services/GamePilot.h"
 #include "services/OutsideServices.h"
@@ -59,6 +60,15 @@ CLI::Validator AboveZero(const std::string& what, const std::string& unit) {
       unit + " > 0");
 }
 
+const CLI::Validator kClockOffset(
+    [](std::string& text) -> std::string {
+      return velto::GameClock::ParseOffset(text)
+                 ? std::string()
+                 : "must be a signed span such as 25h, -3d, 90m or 1d12h (units d, h, m, s; at most 100 years), not '" +
+                       text + "'";
+    },
+    "SPAN");
+
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? std::string("must not be empty") : std::string(); },
     "NOT EMPTY");
@@ -98,6 +108,10 @@ int main(int argc, char** argv) {
   cli.add_flag("--mute", config.mute, "Silence all sound");
   cli.add_option("--audio-capture", config.audioCapturePath, "Write what the sound mix played to this WAV file");
   cli.add_option("--level", level, "Set the stored level before the game boots")->check(CLI::Range(1, 100000));
+  std::string clockOffset;
+  cli.add_option("--clock-offset", clockOffset,
+                 "Shift the game's clock, to try the daily rewards on other days (25h, -3d, 90m)")
+      ->check(kClockOffset);
   velto::ServiceFlags services;
   services.watchNetwork = true;
   cli.add_option("--ads-fill", services.adsFill, "Chance that a rewarded video loads (0 never, 1 always)")
@@ -133,6 +147,7 @@ int main(int argc, char** argv) {
   cli.add_option("--stage", stageFile, "Play this stage file (for people who make stages)")->check(CLI::ExistingFile);
   cli.add_flag("--watch", watch, "With --stage: rebuild the stage whenever its file changes")->needs("--stage");
   CLI11_PARSE(cli, argc, argv);
+  if (!clockOffset.empty()) config.clockOffset = *velto::GameClock::ParseOffset(clockOffset);
   velto::content::VisualExtras::Current().offscreenOnSoftware = richLooks;
   std::string unknownExtra;
   const auto extras = velto::content::VisualExtras::Current().Without(plainLooks, unknownExtra);
@@ -151,6 +166,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     velto::log::Info("Velto starting; data in " + config.dataDir);
+    if (config.clockOffset.count() != 0)
+      velto::log::Info("The clock is shifted by " + clockOffset + ": the game believes it is " +
+                       velto::UserData::FormatDateTime(app.gameClock().Now()));
     if (level > 0) StoreStartLevel(level);
     session.Begin(app);
     velto::SetUpGameScene(app);

@@ -75,7 +75,7 @@ void GameManager::SetLastClaimTime(std::optional<DateTime> v) {
 }
 
 DateTime GameManager::LastChallengeDate() const {
-  const auto yesterday = std::chrono::system_clock::now() - std::chrono::hours(24);
+  const auto yesterday = Application::Current().gameClock().Now() - std::chrono::hours(24);
   if (userData.lastChallengeDate.empty()) return yesterday;
   return UserData::ParseDateTime(userData.lastChallengeDate).value_or(yesterday);
 }

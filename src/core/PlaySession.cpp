@@ -17,6 +17,7 @@ bool PlaySession::Prepare(AppConfig& config) {
   std::optional<RunRecording> recording = RunReplayer::Load(replayPath_);
   if (!recording) return false;
   replayer_ = std::make_unique<RunReplayer>(std::move(*recording));
+  replayer_->Configure(config);
   config.dataDir.clear();  // the recorded profile lives in memory only
   return true;
 }
@@ -30,7 +31,7 @@ void PlaySession::Begin(Application& app) {
   }
   const std::uint32_t seed = std::random_device{}();
   Random::Seed(seed);
-  recorder_ = std::make_unique<RunRecorder>(seed, app.prefs());
+  recorder_ = std::make_unique<RunRecorder>(seed, app.prefs(), app.gameClock().Now());
   app.SetFrameTap(recorder_.get());
 }
 

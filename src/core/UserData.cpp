@@ -48,7 +48,7 @@ void ForEachMember(Profile& u, Visit&& visit) {
   visit("randomSkin", u.randomSkin, IntRange{-1, UserData::kSkinCount - 1});
   visit("level", u.level, IntRange{1, kIntMax});
   visit("money", u.money, kCount);
-  visit("currentStreak", u.currentStreak, kCount);
+  visit("currentStreak", u.currentStreak, IntRange{0, UserData::kLoginDays - 1});
   visit("lastClaimTime", u.lastClaimTime);
   visit("lastChallengeDate", u.lastChallengeDate);
 }

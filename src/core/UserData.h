@@ -13,7 +13,8 @@
 // - a member of the wrong type keeps its default, with a warning naming it;
 // - an int outside its range is clamped into it, with a warning naming it: level >= 1,
 //   upgradeLevel 1..26, usedSkin 0..8 and randomSkin -1..8 (the nine skins), totalSkin
-//   0..9, prestige, money, tutorialCount and currentStreak >= 0;
+//   0..9, currentStreak 0..6 (the next of the seven login days), prestige, money and
+//   tutorialCount >= 0;
 // - members the record does not have are ignored (a profile from a newer build).
 // Only a text that is not a JSON object at all is corrupt. Load then keeps it under
 // "_data_corrupt" followed by a number (a later copy never replaces an earlier one; the
@@ -36,6 +37,7 @@ class UserData {
   static constexpr int kKeptCorruptCopies = 5;
   static constexpr int kSkinCount = 9;
   static constexpr int kLetterCount = 26;
+  static constexpr int kLoginDays = 7;
 
   bool sound = true;
   bool vibrate = true;

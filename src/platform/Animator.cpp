@@ -17,6 +17,7 @@ float Animator::State::Length() const {
   float length = 0;
   for (const auto& track : tracks)
     if (!track.keys.empty()) length = std::max(length, track.keys.back().time);
+  for (const auto& event : events) length = std::max(length, event.time);
   return length;
 }
 
@@ -46,8 +47,29 @@ void Animator::Update() {
   const State* s = Find(current_);
   if (!s) return;
   const float rate = s->speedParameter.empty() ? 1.0f : GetFloat(s->speedParameter) * s->speedScale;
+  const float from = time_;
   time_ += (unscaledTime ? scene().time().unscaledDeltaTime() : scene().time().deltaTime()) * rate;
   Apply(*s);
+  RunEvents(*s, from, time_);
+}
+
+// Events whose moment lies in [from, to) of the state's clock, in time order per loop.
+void Animator::RunEvents(const State& state, float from, float to) {
+  if (state.events.empty() || to <= from) return;
+  const float length = state.Length();
+  const bool loops = state.loop && length > 0;
+  const long firstLoop = loops ? static_cast<long>(std::floor(from / length)) : 0;
+  const long lastLoop = loops ? static_cast<long>(std::floor(to / length)) : 0;
+  const std::string playing = current_;
+  for (long loop = firstLoop; loop <= lastLoop; ++loop) {
+    const float base = loops ? static_cast<float>(loop) * length : 0.0f;
+    for (const Event& event : state.events) {
+      const float at = base + event.time;
+      if (at < from || at >= to || !event.action) continue;
+      event.action();
+      if (current_ != playing || !IsActiveAndEnabled()) return;
+    }
+  }
 }
 
 namespace {

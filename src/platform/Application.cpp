@@ -25,7 +25,11 @@ Application& Application::Current() {
 
 bool Application::Exists() { return g_app != nullptr; }
 
-Application::Application(AppConfig config) : config_(std::move(config)), dataDirLock_(config_.dataDir) {
+Application::Application(AppConfig config)
+    : config_(std::move(config)),
+      dataDirLock_(config_.dataDir),
+      gameClock_(time_, config_.headless || config_.simulatedClock || config_.clockStart.has_value(),
+                 config_.clockStart.value_or(std::chrono::system_clock::now()), config_.clockOffset) {
   if (g_app) throw std::logic_error("Application: only one application may exist at a time");
   g_app = this;
   if (!config_.dataDir.empty()) log::OpenFile(InDataDir(config_, "logs/velto.log"));

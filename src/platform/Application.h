@@ -2,14 +2,17 @@
 // Application: owns the clock, the scene and every engine service, and runs the frame
 // loop in the documented order (see Scene.h). One application exists at a time; game
 // code reaches it through Application::Current().
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Assets.h"
 #include "platform/AudioDevice.h"
 #include "platform/DataDirLock.h"
 #include "platform/Device.h"
+#include "platform/GameClock.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
@@ -34,6 +37,10 @@ struct AppConfig {
   bool simulatedClock = false;  // also with a window (screenshot tools, render tests)
   bool mute = false;            // the whole mix silent
   std::string audioCapturePath; // WAV of everything the mix played, written on exit
+  std::chrono::seconds clockOffset{0};  // shifts what the game believes the time is
+  // The game clock starts at this moment and follows the frames (replays, tests); unset,
+  // it is the wall clock, or starts now with the simulated frame clock.
+  std::optional<GameClock::Moment> clockStart;
 };
 
 // A frame tap sees each frame's input, after the window's events, and its frame time
@@ -60,6 +67,7 @@ class Application {
   const AppConfig& config() const { return config_; }
   Scene& scene() { return *scene_; }
   Time& time() { return time_; }
+  GameClock& gameClock() { return gameClock_; }
   Input& input() { return input_; }
   Device& device() { return device_; }
   PreferenceStore& prefs() { return *prefs_; }
@@ -94,6 +102,7 @@ class Application {
   DataDirLock dataDirLock_;
   Time time_;
   std::unique_ptr<Clock> clock_;
+  GameClock gameClock_;
   Input input_;
   Device device_;
   AssetStore assets_;

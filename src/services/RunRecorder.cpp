@@ -15,9 +15,11 @@ namespace velto {
 
 namespace fs = std::filesystem;
 
-RunRecorder::RunRecorder(std::uint32_t seed, const PreferenceStore& startProfile) {
+RunRecorder::RunRecorder(std::uint32_t seed, const PreferenceStore& startProfile, GameClock::Moment clockStart) {
   recording_.seed = seed;
   recording_.profile = startProfile.values();
+  recording_.clockStart =
+      std::chrono::duration_cast<std::chrono::milliseconds>(clockStart.time_since_epoch()).count();
 }
 
 double RunRecorder::Tap(Input& input, double frameSeconds) {

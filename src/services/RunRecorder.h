@@ -1,6 +1,6 @@
 #pragma once
-// RunRecorder: records a session as it is played: the seed and the profile it starts
-// from, then every frame's pointer, back key and frame time (see RunRecording). Frame
+// RunRecorder: records a session as it is played: the seed, the profile and the game
+// clock's moment it starts from, then every frame's pointer, back key and frame time (see RunRecording). Frame
 // times are rounded to whole microseconds before the frame uses them, so a replay feeds
 // the game exactly what it saw.
 #include <cstdint>
@@ -16,7 +16,7 @@ class RunRecorder final : public FrameTap {
   // How many recordings the data folder keeps for bug reports.
   static constexpr int kKeptRuns = 10;
 
-  RunRecorder(std::uint32_t seed, const PreferenceStore& startProfile);
+  RunRecorder(std::uint32_t seed, const PreferenceStore& startProfile, GameClock::Moment clockStart);
 
   double Tap(Input& input, double frameSeconds) override;
   const RunRecording& recording() const { return recording_; }

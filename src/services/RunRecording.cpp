@@ -47,6 +47,10 @@ std::string Read(const json& doc, RunRecording& r) {
   if (!WholeNumber(frames, 0, 1e9)) return "its frame count is damaged";
   r.seed = seed.get<std::uint32_t>();
   r.frames = frames.get<long>();
+  if (const json clock = doc.value("clock", json()); !clock.is_null()) {
+    if (!WholeNumber(clock, 0, 1e15)) return "its clock is damaged";
+    r.clockStart = clock.get<std::int64_t>();
+  }
   const json profile = doc.value("profile", json());
   if (!profile.is_object()) return "its profile is damaged";
   PreferenceStore::Parsed parsed = PreferenceStore::Parse(profile.dump());
@@ -85,13 +89,14 @@ std::string Read(const json& doc, RunRecording& r) {
 }  // namespace
 
 std::string RunRecording::ToJson() const {
-  json input = json::array();
-  for (const InputChange& c : this->input) input.push_back({c.frame, Flags(c.state), c.state.x, c.state.y});
+  json changes = json::array();
+  for (const InputChange& c : input) changes.push_back({c.frame, Flags(c.state), c.state.x, c.state.y});
   json timesJson = json::array();
   for (const auto& [micros, count] : times) timesJson.push_back({micros, count});
-  const json doc = {{"format", kFormatName}, {"version", kFormatVersion}, {"game", kGameVersion},
-                    {"seed", seed},          {"profile", ProfileJson(profile)}, {"frames", frames},
-                    {"times", timesJson},    {"input", input}};
+  json doc = {{"format", kFormatName}, {"version", kFormatVersion}, {"game", kGameVersion},
+              {"seed", seed},          {"profile", ProfileJson(profile)}, {"frames", frames},
+              {"times", timesJson},    {"input", changes}};
+  if (clockStart) doc["clock"] = *clockStart;
   return doc.dump() + "\n";
 }
 

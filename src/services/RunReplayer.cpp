@@ -33,6 +33,12 @@ RunReplayer::RunReplayer(RunRecording recording) : recording_(std::move(recordin
   timeLeft_ = recording_.times.empty() ? 0 : recording_.times.front().second;
 }
 
+void RunReplayer::Configure(AppConfig& config) const {
+  if (!recording_.clockStart) return;
+  config.clockStart = GameClock::Moment(std::chrono::milliseconds(*recording_.clockStart));
+  config.clockOffset = std::chrono::seconds(0);  // the recorded moment has any offset in it
+}
+
 void RunReplayer::Prepare(Application& app) const {
   PreferenceStore& prefs = app.prefs();
   for (const auto& [key, value] : recording_.profile) {

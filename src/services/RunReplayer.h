@@ -1,5 +1,7 @@
 #pragma once
-// RunReplayer: plays a recorded session back. Before the game scene is set up it puts
+// RunReplayer: plays a recorded session back. Its configuration starts the game clock
+// at the recorded moment, so the daily rewards see the same days. Before the game scene
+// is set up it puts
 // the recorded profile into the (in-memory) preference store and seeds the random
 // source; then it feeds every frame its recorded input and frame time and quits the
 // application after the last one, so the run comes out as it was played.
@@ -18,6 +20,8 @@ class RunReplayer final : public FrameTap {
 
   explicit RunReplayer(RunRecording recording);
 
+  // The application's settings for the replay: the game clock at the recorded moment.
+  void Configure(AppConfig& config) const;
   // Call on a fresh application before the game scene is set up.
   void Prepare(Application& app) const;
   double Tap(Input& input, double frameSeconds) override;

@@ -17,6 +17,7 @@
 #include "ui/UIMenu.h"
 #include "ui/UISettings.h"
 #include "ui/UITransition.h"
+#include "ui/rewards/UIDaily.h"
 #include "ui/rewards/UILose.h"
 #include "ui/rewards/UIRevive.h"
 #include "ui/rewards/UIShop.h"
@@ -94,11 +95,30 @@ TimedRoutine UIManager::Preload() {
   if (uiLoading) uiLoading->FadeAnimation();
   AdsManager::Instance()->SendAdjustEvent(ADJUST_EVENT::APP_LAUNCH);
   AdsManager::Instance()->SendFirebaseAnalytics("velto_session_start");
-  if (cheatMoney) gm->SetMoney(CheatMoney);
+  StartDailyRewards();
   ShowFirstScreen();
   booted_ = true;
   co_await WaitForSeconds{0.4};
   AudioManager::Instance()->PlayBGM(BGM::WATER, true);
+}
+
+// The poll starts (anew), the debug balance applies, and a new local day brings new
+// challenges before their rows are set up.
+void UIManager::StartDailyRewards() {
+  StopRoutine(_RewardStateUpdate);
+  _RewardStateUpdate = StartRoutine(RewardStateUpdate());
+  auto* gm = GameManager::Instance();
+  if (cheatMoney) gm->SetMoney(CheatMoney);
+  if (!uiDaily) return;
+  uiDaily->RenewIfNewDay();
+  uiDaily->SetChallengeData(false);
+}
+
+TimedRoutine UIManager::RewardStateUpdate() {
+  for (;;) {
+    if (uiDaily) uiDaily->UpdateRewardState();
+    co_await WaitForSeconds{1.0};
+  }
 }
 
 void UIManager::TakeScreenComponents() {
@@ -110,6 +130,7 @@ void UIManager::TakeScreenComponents() {
   uiLose = PreLoader::Get<UILose>(lose.Get());
   uiRevive = PreLoader::Get<UIRevive>(revive.Get());
   uiShop = PreLoader::Get<UIShop>(shop.Get());
+  uiDaily = PreLoader::Get<UIDaily>(daily.Get());
   AddLoadingBar(0.1f);
   uiSettings = PreLoader::Get<UISettings>(settings.Get());
   uiTransition = PreLoader::Get<UITransition>(transition.Get());
@@ -154,6 +175,9 @@ void UIManager::OnBackKey() {
       break;
     case UISTATE::SHOP:
       if (uiShop) uiShop->Home();
+      break;
+    case UISTATE::DAILY:
+      if (uiDaily) uiDaily->Close();
       break;
     default: break;
   }
@@ -235,6 +259,7 @@ void UIManager::RunStateAction(UISTATE state) {
       break;
     case UISTATE::DAILY:
       Show(daily, true);
+      if (uiDaily) uiDaily->EnableUI();
       for (auto* screen : {&mainMenu, &win, &lose, &progressSkin}) Show(*screen, false);
       break;
     case UISTATE::SONGSELECT:

@@ -87,6 +87,9 @@ class UIManager final : public SceneSingleton<UIManager> {
   void StartTransition(bool retry, float delay);
   TimedRoutine Preload();
   void Init();
+  // The reward-state poll: the daily screen's UpdateRewardState once a second of scaled
+  // time, for ever (so it rests while the game is paused).
+  TimedRoutine RewardStateUpdate();
 
   // How many state actions have run (the last one decided currState).
   int stateChanges() const { return stateChanges_; }
@@ -101,6 +104,7 @@ class UIManager final : public SceneSingleton<UIManager> {
   void LoadingScreenOnTop();
   void TakeScreenComponents();
   void ShowFirstScreen();
+  void StartDailyRewards();
 
   int stateChanges_ = 0;
   bool booted_ = false;

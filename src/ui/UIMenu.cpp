@@ -14,6 +14,7 @@
 #include "ui/LevelStartEvent.h"
 #include "ui/UIManager.h"
 #include "ui/rewards/UIShop.h"
+#include "ui/rewards/UIDaily.h"
 
 namespace velto {
 
@@ -95,6 +96,7 @@ void UIMenu::EnableUI() {
     StartRoutine(UpgradeTutorial());
   }
   if (gm->CanPrestige()) ShowPrestigeButton(true);
+  if (auto* dailyScreen = ui->uiDaily.Get()) dailyScreen->SetChallengeData(true);
   ShowDailyBadge();
 }
 
@@ -161,14 +163,7 @@ void UIMenu::ShowProgressStrip() {
 
 void UIMenu::ShowDailyBadge() {
   if (!notifDaily || notifDaily->activeInHierarchy()) return;
-  auto* gm = GameManager::Instance();
-  bool claimable = false;
-  for (int j = 0; j < GameManager::kQuestSlots; ++j) {
-    const auto s = static_cast<std::size_t>(j);
-    if (s < gm->dQuestCompletion.size() && s < gm->dQuestClaim.size() && gm->dQuestCompletion[s] && !gm->dQuestClaim[s])
-      claimable = true;
-  }
-  notifDaily->SetActive(claimable);
+  notifDaily->SetActive(UIDaily::ChallengeWaitsForClaim());
 }
 
 TimedRoutine UIMenu::UpgradeTutorial() {

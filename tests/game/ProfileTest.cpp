@@ -272,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"MoneyBeyond32Bits", "money", "10000000000", INT_MAX},
                       RangeCase{"MoneyBeyond64Bits", "money", "18446744073709551615", INT_MAX},
                       RangeCase{"StreakNegative", "currentStreak", "-3", 0},
+                      RangeCase{"StreakPastTheWeek", "currentStreak", "9", 6},
                       RangeCase{"TutorialNegative", "tutorialCount", "-1", 0}),
     test::CaseName());
 

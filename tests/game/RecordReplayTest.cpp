@@ -29,7 +29,7 @@ std::string PlayRecorded(const std::string& file) {
   test::HeadlessApp session(test::HeadlessConfig(test::TestDataDir("record-session")));
   Application& app = session.app;
   Random::Seed(4242);
-  RunRecorder recorder(4242, app.prefs());
+  RunRecorder recorder(4242, app.prefs(), app.gameClock().Now());
   app.SetFrameTap(&recorder);
   SetUpGameScene(app);
   GamePilot pilot(app, {});
@@ -47,8 +47,10 @@ std::string PlayRecorded(const std::string& file) {
 std::string Replayed(const std::string& file) {
   std::optional<RunRecording> recording = RunReplayer::Load(file);
   if (!recording) return "refused";
-  test::HeadlessApp replay;
   RunReplayer replayer(std::move(*recording));
+  AppConfig config = test::HeadlessConfig();
+  replayer.Configure(config);
+  test::HeadlessApp replay(config);
   replayer.Prepare(replay.app);
   replay.app.SetFrameTap(&replayer);
   SetUpGameScene(replay.app);
@@ -83,6 +85,8 @@ TEST(RecordReplay, ADamagedOrForeignRecordingIsRefusedWithTheReason) {
       {[](auto& j) { j["seed"] = "seven"; }, "seed is damaged"},
       {[](auto& j) { j["seed"] = -1; }, "seed is damaged"},
       {[](auto& j) { j["frames"] = 1e300; }, "frame count is damaged"},
+      {[](auto& j) { j["clock"] = "noon"; }, "clock is damaged"},
+      {[](auto& j) { j["clock"] = -5; }, "clock is damaged"},
       {[](auto& j) { j["times"] = {{16667, 5}}; }, "do not cover its frames"},
       {[](auto& j) { j["times"] = {{"fast", 2}}; }, "frame times are damaged"},
       {[](auto& j) { j["input"] = {{5, 3, 10, 20}}; }, "input is damaged"},
@@ -99,6 +103,27 @@ TEST(RecordReplay, ADamagedOrForeignRecordingIsRefusedWithTheReason) {
   }
 }
 
+TEST(RecordReplay, AReplayRunsOnTheRecordedMomentWhateverTheClockSaysNow) {
+  using namespace std::chrono_literals;
+  AppConfig recorded = test::HeadlessConfig();
+  recorded.clockStart = GameClock::Moment(1772422200000ms);
+  recorded.clockOffset = 25h;
+  GameClock::Moment start;
+  std::string text;
+  {
+    test::HeadlessApp session(recorded);
+    start = session.app.gameClock().Now();
+    text = RunRecorder(1, session.app.prefs(), start).recording().ToJson();
+  }
+  auto [recording, problem] = RunRecording::Parse(text);
+  ASSERT_TRUE(recording) << problem;
+  AppConfig config = test::HeadlessConfig();
+  config.clockOffset = -3h;  // a flag given to the replay changes nothing
+  RunReplayer(std::move(*recording)).Configure(config);
+  test::HeadlessApp replay(config);
+  EXPECT_EQ(replay.app.gameClock().Now(), start);
+}
+
 TEST(RecordReplay, AMissingOrBrokenFileIsNamedInTheLog) {
   const std::string dir = test::TestDataDir("record-broken");
   log::ClearRecent();
@@ -112,7 +137,7 @@ TEST(RecordReplay, AMissingOrBrokenFileIsNamedInTheLog) {
 TEST(RecordReplay, TheDataFolderKeepsTheNewestTenRecordings) {
   const std::string dir = test::TestDataDir("record-kept");
   test::HeadlessApp app;
-  RunRecorder recorder(1, app.app.prefs());
+  RunRecorder recorder(1, app.app.prefs(), app.app.gameClock().Now());
   for (int i = 0; i < RunRecorder::kKeptRuns + 3; ++i) ASSERT_TRUE(recorder.Keep(dir));
   const auto kept = std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator());
   EXPECT_EQ(kept, RunRecorder::kKeptRuns);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Animator.h"
 #include "support/HeadlessApp.h"
 
@@ -51,6 +54,35 @@ TEST_F(AnimatorTest, TheSpeedParameterSetsThePaceAndALoopWraps) {
   animator->SetFloat("Speed", 4.0f);
   host.app.RunSeconds(0.5);
   EXPECT_NEAR(lid->localPosition().x, 1.0f, 0.15f) << "one whole cycle later the loop is back where it was";
+}
+
+// Events run once as the state's clock passes them, once per loop of a looping state, and
+// an event that hides its own object ends that frame's events.
+TEST_F(AnimatorTest, EventsRunOnceAsTheirMomentPasses) {
+  std::vector<std::string> calls;
+  animator->states[0].events = {{0.0f, [&] { calls.push_back("start"); }}, {0.5f, [&] { calls.push_back("half"); }},
+                                {1.0f, [&] { calls.push_back("end"); }}};
+  host.app.RunSeconds(0.3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"start"}));
+  host.app.RunSeconds(2.0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"start", "half", "end"})) << "a held last key replays nothing";
+}
+
+TEST_F(AnimatorTest, ALoopingStateRunsItsEventsEveryLoop) {
+  int ticks = 0;
+  animator->states[1].events = {{0.25f, [&] { ++ticks; }}};
+  animator->SetFloat("Speed", 2.0f);  // one loop a second
+  animator->Play("Swing");
+  host.app.RunSeconds(3.1);
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(AnimatorTest, AnEventThatHidesItsObjectEndsTheFramesEvents) {
+  int after = 0;
+  animator->states[0].events = {{0.2f, [&] { animator->gameObject().SetActive(false); }}, {0.2f, [&] { ++after; }}};
+  host.app.RunSeconds(0.5);
+  EXPECT_FALSE(animator->gameObject().activeSelf());
+  EXPECT_EQ(after, 0);
 }
 
 }  // namespace

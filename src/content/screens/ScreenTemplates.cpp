@@ -32,6 +32,8 @@ const std::vector<ScreenEntry> kScreens = {
     {"Settings", BuildSettingsScreen},
     {"Leave", BuildLeaveScreen},
     {"Shop", BuildShopScreen},
+    {"Daily", BuildDailyScreen},
+    {"ChallengeDone", BuildChallengeDoneScreen},
 };
 }  // namespace
 

@@ -17,6 +17,8 @@ void BuildTransitionScreen(GameObject& root);
 void BuildRaycastScreen(GameObject& root);
 void BuildSettingsScreen(GameObject& root);
 void BuildLeaveScreen(GameObject& root);
+void BuildDailyScreen(GameObject& root);
+void BuildChallengeDoneScreen(GameObject& root);
 
 void RegisterScreens(AssetStore& assets);
 

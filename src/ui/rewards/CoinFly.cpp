@@ -46,6 +46,10 @@ void CoinFly::SetPayout(int balanceBefore, int payout) {
   tempTotalCoin = balanceBefore + payout;
 }
 
+void CoinFly::MoveBurstTo(ui::RectTransform& burst, GameObject& spot) {
+  burst.SetAnchoredPosition(AnchoredPositionAt(burst, CanvasCenterOf(spot)));
+}
+
 void CoinFly::Play(Component& owner) {
   if (isFlying()) LandNow();
   UIManager::Instance()->RaycastTarget(true);

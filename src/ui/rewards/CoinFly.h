@@ -39,6 +39,8 @@ class CoinFly {
 
   // Sets the amounts the usual way: a share of payout per coin, landing on Money + payout.
   void SetPayout(int balanceBefore, int payout);
+  // Moves the coins' parent `burst` onto the centre of `spot`, so the coins burst from there.
+  static void MoveBurstTo(ui::RectTransform& burst, GameObject& spot);
   // Stores the payout and starts the flight (see the rules above). `owner` keeps the
   // tweens' life: a destroyed owner ends the flight silently, the payout already stored.
   void Play(Component& owner);

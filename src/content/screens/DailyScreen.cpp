@@ -1,0 +1,222 @@
+// The daily screen: the balance and a close button, a ribbon title, two tabs, and a card
+// whose masked window slides between the seven login days and the three challenges. The
+// pools of challenges live here: each list is ordered by the kinds the counters know.
+#include <string>
+
+#include "content/screens/RewardPieces.h"
+#include "content/screens/ScreenTemplates.h"
+#include "platform/ui/RectMask.h"
+#include "ui/rewards/ChallengeButton.h"
+#include "ui/rewards/DailyButton.h"
+#include "ui/rewards/UIDaily.h"
+
+namespace velto::content {
+
+namespace {
+const Color kInk = Color::FromHex(0x27304F);
+const Color kGold = Color::FromHex(0xFFC928);
+const Color kDayCard = Color::FromHex(0xFFF1C9);
+const Color kDoneGreen = Color::FromHex(0x3CC25A);
+constexpr float kPageWidth = UIDaily::kPageShift;  // one page fills the window
+constexpr float kPageHeight = 1060.0f;
+constexpr float kCardY = -140.0f;                  // the card's centre below the screen's
+constexpr float kRowHeight = 280.0f;
+constexpr float kRowGap = 24.0f;
+
+// Slot 0 counts won levels (kinds 0, 1) and paid upgrades (2, 3); slot 1 coins (0, 1),
+// wins as M or higher (2), wins as Z (3) and launch pads (4); slot 2 wins without a
+// revive (0, 1), merges (2) and wins without a spike (3).
+const std::vector<UIDaily::ChallengeQuest> kWinsAndUpgrades = {
+    {0, "Win 3 levels", 3, 1500},
+    {1, "Win 5 levels", 5, 3000},
+    {2, "Upgrade your starting letter", 1, 1000},
+    {3, "Upgrade your starting letter 3 times", 3, 2500},
+};
+const std::vector<UIDaily::ChallengeQuest> kCoinsAndLetters = {
+    {0, "Collect 1000 coins", 1000, 1500},
+    {1, "Collect 5000 coins", 5000, 4000},
+    {2, "Win a level as M or higher", 2, 2000},
+    {3, "Finish a level as Z", 1, 5000},
+    {4, "Bounce off 5 launch pads", 5, 2000},
+};
+const std::vector<UIDaily::ChallengeQuest> kCleanRuns = {
+    {0, "Win 2 levels without reviving", 2, 1500},
+    {1, "Win 4 levels without reviving", 4, 3000},
+    {2, "Merge 30 balls", 30, 2000},
+    {3, "Win 2 levels without touching a spike", 2, 2500},
+};
+
+GameObject& AddBadge(GameObject& on) {
+  GameObject& badge = ui::AddImage(on, {.anchors = ui::anchor::kTopRight, .position = {-14.0f, -14.0f},
+                                        .size = Vec2(60.0f), .sprite = sprites::kBadge, .name = "Badge"})
+                          .gameObject();
+  badge.SetActive(false);
+  return badge;
+}
+
+// The page being shown is its tab's non-interactable state, so a tab shows bright while
+// it is the page and faded while it is the way to the other one.
+ui::Button& AddTab(GameObject& parent, float x, const char* text, uikit::Tone tone, const char* name) {
+  ui::Button& tab = uikit::AddSecondaryButton(parent, {.anchors = ui::anchor::kTop,
+                                                       .position = {x, -430.0f},
+                                                       .size = {420.0f, 140.0f},
+                                                       .text = text,
+                                                       .tone = tone,
+                                                       .name = name});
+  tab.disabledColor = Color::FromHex(0xFFFFFF);
+  tab.normalColor = Color::FromHex(0xFFFFFF, 0.55f);
+  return tab;
+}
+
+ui::RectTransform& AddPage(GameObject& window, float x, const char* name) {
+  ui::RectTransform& page = ui::AddRect(window, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = name});
+  page.SetOffsetMin({x, 0.0f});
+  page.SetOffsetMax({x, 0.0f});
+  return page;
+}
+
+// One login day: a card with its number, a coin and the amount; a check covers it once
+// claimed. Day 7 is the wide one at the bottom.
+void AddDay(GameObject& page, UIDaily& daily, int day, Vec2 position, Vec2 size) {
+  const int coins = UIDaily::kLoginCoins[static_cast<std::size_t>(day - 1)];
+  ui::Button& button = ui::AddButton(page, {.anchors = ui::anchor::kTop, .position = position, .size = size,
+                                            .sprite = sprites::kPanel, .color = day == 7 ? kGold : kDayCard,
+                                            .name = "Day" + std::to_string(day)});
+  button.gameObject().AddComponent<DailyButton>()->reward = coins;
+  GameObject& card = button.gameObject();
+  uikit::AddText(card, {.anchors = ui::anchor::kTop, .position = {0.0f, -42.0f}, .size = {size.x - 20.0f, 64.0f},
+                        .text = "Day " + std::to_string(day), .fontSize = 50.0f, .color = kInk, .outlined = false,
+                        .name = "Day"});
+  const float coinSize = day == 7 ? 120.0f : 96.0f;
+  ui::AddImage(card, {.position = {day == 7 ? -150.0f : 0.0f, day == 7 ? -10.0f : 6.0f}, .size = Vec2(coinSize),
+                      .sprite = sprites::kCoin, .preserveAspect = true, .name = "Coin"});
+  uikit::AddText(card, {.anchors = ui::anchor::kBottom, .position = {day == 7 ? 70.0f : 0.0f, day == 7 ? 100.0f : 48.0f},
+                        .size = {size.x - 20.0f, 70.0f}, .text = std::to_string(coins),
+                        .fontSize = day == 7 ? 84.0f : 56.0f, .name = "Amount"});
+  GameObject& mark = ui::AddImage(card, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .sprite = sprites::kPanel,
+                                         .color = Color::FromHex(0x1B2238, 0.55f), .type = ui::ImageType::Sliced,
+                                         .name = "Claimed"})
+                         .gameObject();
+  ui::Image& tick = ui::AddImage(mark, {.size = Vec2(110.0f), .sprite = sprites::kCircle, .color = kDoneGreen,
+                                        .name = "Tick"});
+  ui::AddImage(tick.gameObject(), {.size = Vec2(80.0f), .sprite = sprites::kIconCheck, .name = "Check"});
+  mark.SetActive(false);
+  daily.dailyBtns.emplace_back(&button);
+  daily.claimed.emplace_back(&mark);
+}
+
+void AddLoginPage(GameObject& page, UIDaily& daily) {
+  const Vec2 small{210.0f, 270.0f};
+  for (int day = 1; day <= 6; ++day) {
+    const int column = (day - 1) % 3;
+    const int row = (day - 1) / 3;
+    AddDay(page, daily, day, {(static_cast<float>(column) - 1.0f) * 235.0f, -170.0f - static_cast<float>(row) * 295.0f},
+           small);
+  }
+  AddDay(page, daily, 7, {0.0f, -760.0f}, {680.0f, 260.0f});
+  daily.nextReward = &uikit::AddText(page, {.anchors = ui::anchor::kBottom, .position = {0.0f, 70.0f},
+                                            .size = {680.0f, 90.0f}, .text = "获取奖励", .fontSize = 62.0f,
+                                            .color = kInk, .outlined = false, .name = "NextReward"});
+}
+
+// One challenge row: the mission over a progress bar, the reward at its right; when the
+// challenge is done a green panel with the mission again and the claim button covers it.
+ChallengeButton& AddChallengeRow(GameObject& page, int slot) {
+  const float y = -150.0f - static_cast<float>(slot) * (kRowHeight + kRowGap);
+  ui::Image& card = ui::AddImage(page, {.anchors = ui::anchor::kTop, .pivot = {0.5f, 1.0f},
+                                        .position = {0.0f, y}, .size = {680.0f, kRowHeight},
+                                        .sprite = sprites::kPanel, .color = kDayCard, .type = ui::ImageType::Sliced,
+                                        .name = "Challenge" + std::to_string(slot + 1)});
+  GameObject& row = card.gameObject();
+  auto* button = row.AddComponent<ChallengeButton>();
+  button->id = slot;
+  button->description.emplace_back(&uikit::AddText(
+      row, {.anchors = ui::anchor::kTopLeft, .pivot = {0.0f, 1.0f}, .position = {30.0f, -26.0f},
+            .size = {620.0f, 120.0f}, .fontSize = 50.0f, .color = kInk, .outlined = false,
+            .align = ui::TextAlign::Left, .name = "Mission"}));
+  button->fill = &uikit::AddProgressBar(row, {.anchors = ui::anchor::kBottomLeft, .pivot = {0.0f, 0.5f},
+                                              .position = {30.0f, 70.0f}, .size = {400.0f, 64.0f},
+                                              .name = "Progress"});
+  button->progress = &uikit::AddText(row, {.anchors = ui::anchor::kBottomLeft, .position = {230.0f, 70.0f},
+                                           .size = {380.0f, 60.0f}, .text = "0/1", .fontSize = 44.0f,
+                                           .name = "Count"});
+  ui::AddImage(row, {.anchors = ui::anchor::kBottomRight, .position = {-200.0f, 70.0f}, .size = Vec2(80.0f),
+                     .sprite = sprites::kCoin, .preserveAspect = true, .name = "Coin"});
+  button->reward = &uikit::AddText(row, {.anchors = ui::anchor::kBottomRight, .pivot = {0.0f, 0.5f},
+                                         .position = {-150.0f, 70.0f}, .size = {150.0f, 70.0f}, .text = "+0",
+                                         .fontSize = 52.0f, .color = kInk, .outlined = false,
+                                         .align = ui::TextAlign::Left, .name = "Reward"});
+
+  GameObject& done = ui::AddImage(row, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .sprite = sprites::kPanel,
+                                        .color = kDoneGreen, .type = ui::ImageType::Sliced, .name = "Completed"})
+                         .gameObject();
+  button->description.emplace_back(&uikit::AddText(
+      done, {.anchors = ui::anchor::kTopLeft, .pivot = {0.0f, 1.0f}, .position = {30.0f, -26.0f},
+             .size = {620.0f, 120.0f}, .fontSize = 50.0f, .align = ui::TextAlign::Left, .name = "Mission"}));
+  uikit::AddText(done, {.anchors = ui::anchor::kBottomLeft, .pivot = {0.0f, 0.5f}, .position = {30.0f, 70.0f},
+                        .size = {300.0f, 70.0f}, .text = "Completed!", .fontSize = 54.0f,
+                        .align = ui::TextAlign::Left, .name = "Done"});
+  button->claim = &uikit::AddSecondaryButton(done, {.anchors = ui::anchor::kBottomRight, .pivot = {1.0f, 0.5f},
+                                                    .position = {-24.0f, 76.0f}, .size = {300.0f, 130.0f},
+                                                    .text = "Claim", .tone = uikit::Tone::Orange,
+                                                    .name = "Claim" + std::to_string(slot + 1)});
+  done.SetActive(false);
+  button->claimed = &done;
+  return *button;
+}
+
+void AddChallengePage(GameObject& page, UIDaily& daily) {
+  uikit::AddText(page, {.anchors = ui::anchor::kTop, .position = {0.0f, -50.0f}, .size = {680.0f, 60.0f},
+                        .text = "New challenges in", .fontSize = 46.0f, .color = kInk, .outlined = false,
+                        .name = "RenewCaption"});
+  daily.nextChallenge = &uikit::AddText(page, {.anchors = ui::anchor::kTop, .position = {0.0f, -110.0f},
+                                               .size = {680.0f, 70.0f}, .text = "00:00:00", .fontSize = 60.0f,
+                                               .name = "NextChallenge"});
+  for (int slot = 0; slot < 3; ++slot) daily.challengeButton.emplace_back(&AddChallengeRow(page, slot));
+}
+
+// The screen position of a challenge row's claim button, where its coins burst out.
+Vec2 ClaimSpot(int slot) {
+  const float rowTop = kCardY + kPageHeight * 0.5f - 150.0f - static_cast<float>(slot) * (kRowHeight + kRowGap);
+  return {340.0f - 24.0f - 150.0f, rowTop - kRowHeight + 76.0f};
+}
+}  // namespace
+
+void BuildDailyScreen(GameObject& root) {
+  ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Daily"});
+  auto* daily = root.AddComponent<UIDaily>();
+  daily->challenge1 = kWinsAndUpgrades;
+  daily->challenge2 = kCoinsAndLetters;
+  daily->challenge3 = kCleanRuns;
+  uikit::AddDimmer(root, {.alpha = 0.55f});
+  uikit::AddTitle(root, {.position = {0.0f, -270.0f}, .size = {820.0f, 150.0f}, .text = "DAILY REWARDS",
+                         .fontSize = 100.0f, .ribbon = true});
+  daily->close = &uikit::AddIconButton(root, {.icon = sprites::kIconClose, .tone = uikit::Tone::Red, .name = "Close"});
+
+  daily->reward = &AddTab(root, -220.0f, "Login", uikit::Tone::Blue, "LoginTab");
+  daily->challenge = &AddTab(root, 220.0f, "Challenges", uikit::Tone::Orange, "ChallengesTab");
+  daily->reward->SetInteractable(false);  // the login page comes first
+  daily->notifLogin = &AddBadge(daily->reward->gameObject());
+  daily->notif = &AddBadge(daily->challenge->gameObject());
+
+  ui::Image& card = uikit::AddPanel(root, {.position = {0.0f, kCardY}, .size = {kPageWidth + 160.0f, kPageHeight + 80.0f},
+                                           .name = "Card"});
+  ui::RectTransform& window = ui::AddRect(card.gameObject(), {.size = {kPageWidth, kPageHeight}, .name = "Window"});
+  window.gameObject().AddComponent<ui::RectMask>();
+  ui::RectTransform& login = AddPage(window.gameObject(), 0.0f, "LoginPage");
+  ui::RectTransform& challenges = AddPage(window.gameObject(), UIDaily::kPageShift, "ChallengePage");
+  daily->containerSkin = {&login, &challenges};
+  AddLoginPage(login.gameObject(), *daily);
+  AddChallengePage(challenges.gameObject(), *daily);
+
+  const Balance balance = AddBalance(root);
+  daily->playerCoin = balance.amount;
+  AddCoinFly(root, daily->coinFly, balance, {.name = "LoginCoins"});
+  for (int slot = 0; slot < 3; ++slot) {
+    ChallengeButton& row = *daily->challengeButton[static_cast<std::size_t>(slot)];
+    row.playerCoin = balance.amount;
+    AddCoinFly(root, row.coinFly, balance, {.position = ClaimSpot(slot), .name = "ChallengeCoins" + std::to_string(slot + 1)});
+  }
+}
+
+}  // namespace velto::content

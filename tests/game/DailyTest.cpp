@@ -1,0 +1,318 @@
+// The daily rewards and challenges on the booted game, on a clock the test moves: a week
+// of logins with a missed day, a clock set back and a renewal at midnight, challenges
+// counted by the real callers (the menu's upgrade, a won and a lost run), claims and
+// their coin flies, and damaged stored state.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "support/GameFixture.h"
+#include "ui/UIMenu.h"
+#include "ui/rewards/ChallengeButton.h"
+#include "ui/rewards/UIDaily.h"
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A zone half an hour off whole hours and with no daylight saving, so a day that is
+// reckoned in UTC instead of locally shows.
+constexpr const char* kZone = "XST-5:30";
+
+GameClock::Moment Local(int y, int mo, int d, int h, int mi = 0) {
+  std::tm t{};
+  t.tm_year = y - 1900;
+  t.tm_mon = mo - 1;
+  t.tm_mday = d;
+  t.tm_hour = h;
+  t.tm_min = mi;
+  t.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&t));
+}
+
+// The game starts on Monday 2 March 2026 at 09:00 local time.
+AppConfig MondayMorning() {
+  setenv("TZ", kZone, 1);
+  tzset();
+  AppConfig config = test::HeadlessConfig();
+  config.clockStart = Local(2026, 3, 2, 9);
+  return config;
+}
+
+class Daily : public test::GameTest {
+ protected:
+  Daily() : GameTest(MondayMorning()) {}
+  ~Daily() override {
+    unsetenv("TZ");
+    tzset();
+  }
+
+  UIDaily& daily() { return *ui().uiDaily; }
+  ChallengeButton& row(int slot) { return *daily().challengeButton[static_cast<std::size_t>(slot)]; }
+  std::string Text(const Ref<ui::Label>& label) { return label ? label->text : "<none>"; }
+  bool Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+  int Count(const std::string& event) { return static_cast<int>(events().Named(event).size()); }
+  bool Settled(UISTATE state) { return ui().currState == state && Idle(); }
+
+  // Moves the game's clock and lets the once-a-second poll see it.
+  void Shift(std::chrono::seconds by) {
+    app().gameClock().Shift(by);
+    app().RunSeconds(1.1);
+  }
+  void OpenDaily() {
+    ASSERT_TRUE(Tap(ui().mainMenu, "Daily"));
+    ASSERT_TRUE(app().RunUntil([&] { return Settled(UISTATE::DAILY); }, 2.0));
+  }
+  void CloseDaily() {
+    PressBack();
+    ASSERT_TRUE(app().RunUntil([&] { return Settled(UISTATE::MENU); }, 2.0));
+  }
+  void ToPage(int page, const char* tab) {
+    if (daily().page != page) {
+      ASSERT_TRUE(Tap(ui().daily, tab));
+    }
+    app().RunSeconds(UIDaily::kPageSeconds + 0.1);
+    ASSERT_EQ(daily().page, page);
+  }
+  // Taps a day or a claim button and waits for its coins to land.
+  void Claim(const std::string& button) {
+    ASSERT_TRUE(Tap(ui().daily, button)) << button << " cannot be tapped";
+    app().RunSeconds(1.3);
+  }
+  // Sets today's challenge kinds (as the draw would) and their rows up.
+  void Draw(int kind0, int kind1, int kind2) {
+    gm().dQuestID = {kind0, kind1, kind2};
+    gm().SaveDQuestID();
+    daily().SetChallengeData(false);
+  }
+  // Ends the run of the loaded stage as the ball would, then lets the player tap through
+  // the result screens (declining videos) back to the menu; true if the popup showed.
+  bool EndRun(bool win) {
+    ui().UIState(UISTATE::INGAME, 0);
+    EXPECT_TRUE(app().RunUntil([&] { return Settled(UISTATE::INGAME); }, 2.0));
+    gm().FinishGame(win, 0);
+    GamePilot pilot(app(), {});
+    bool popup = false;
+    for (int frame = 0; frame < 60 * 30 && !(Settled(UISTATE::MENU) && !gm().IsFinishing()); ++frame) {
+      pilot.Update();
+      app().Frame();
+      popup = popup || Shown(ui().challengeDone);
+    }
+    EXPECT_TRUE(Settled(UISTATE::MENU)) << "the run did not come back to the menu";
+    return popup;
+  }
+};
+
+TEST_F(Daily, AWeekOfLoginsAndChallengesEndsOnTheExactBalance) {
+  BootToMenu();
+  int expected = 100;
+  EXPECT_EQ(gm().LastChallengeDate(), Local(2026, 3, 2, 0)) << "a new profile's challenges are drawn at boot";
+  app().RunSeconds(1.1);
+  EXPECT_TRUE(Shown(ui().uiMenu->notifDaily)) << "the poll shows the first login reward waiting";
+
+  // Monday: the first login, an upgrade that completes today's first challenge, a win.
+  Draw(2, 0, 0);
+  OpenDaily();
+  EXPECT_EQ(Text(daily().nextReward), "获取奖励");
+  const auto dayOne = GamePilot::ButtonCentre(*ui().daily, "Day1");
+  ASSERT_TRUE(dayOne);
+  for (int press = 0; press < 2; ++press) {  // a double tap
+    app().input().PointerDown(dayOne->x, dayOne->y);
+    app().Frame();
+    app().input().PointerUp(dayOne->x, dayOne->y);
+    app().Frame();
+  }
+  daily().ClaimReward(0);  // and a second claim before the poll has closed the day
+  app().RunSeconds(1.3);
+  expected += 1000;
+  EXPECT_EQ(gm().Money(), expected);
+  EXPECT_EQ(Count("claim_daily_login"), 1);
+  EXPECT_EQ(Text(daily().playerCoin), std::to_string(expected));
+  EXPECT_TRUE(Text(daily().nextReward).starts_with("下次奖励:23:59:5")) << Text(daily().nextReward);
+  CloseDaily();
+
+  ASSERT_TRUE(Tap(ui().mainMenu, "Upgrade"));
+  expected -= 400;
+  EXPECT_TRUE(Shown(ui().challengeDone)) << "the popup comes the moment the challenge is done";
+  app().RunSeconds(3.5);
+  EXPECT_FALSE(Shown(ui().challengeDone)) << "its animation hides it again";
+  EndRun(true);
+  expected += 100;
+  EXPECT_EQ(gm().dQuestCurrent[1], 100) << "the paid win counts for the coins challenge";
+  EXPECT_EQ(gm().dQuestCurrent[2], 1) << "a win without a revive counts";
+
+  OpenDaily();
+  ToPage(1, "ChallengesTab");
+  EXPECT_TRUE(Shown(row(0).claimed));
+  EXPECT_EQ(Count("daily_challenge_completed"), 1);
+  Claim("Claim1");
+  daily().challengeButton[0]->Claim();  // claimed already: nothing
+  expected += 1000;
+  EXPECT_EQ(gm().Money(), expected);
+  EXPECT_EQ(Count("claim_challenge"), 1);
+  EXPECT_FALSE(gm().IsQuestComplete);
+  CloseDaily();
+
+  // Tuesday 10:00: new challenges, the second login, a loss that completes the coins one.
+  Shift(25h);
+  EXPECT_EQ(gm().LastChallengeDate(), Local(2026, 3, 3, 0));
+  EXPECT_EQ(gm().dQuestCurrent, (std::vector<int>{0, 0, 0})) << "yesterday's progress is gone";
+  EXPECT_FALSE(gm().dQuestClaim[0]);
+  Draw(0, 0, 2);
+  gm().dQuestCurrent[1] = 950;
+  gm().SaveDQuestCurrent();
+  OpenDaily();
+  ToPage(0, "LoginTab");
+  Claim("Day2");
+  expected += 2500;
+  CloseDaily();
+  EXPECT_TRUE(EndRun(false)) << "the lose screen's coins complete the challenge and raise the popup";
+  expected += 50;
+  EXPECT_EQ(gm().dQuestCurrent[1], 1000);
+  OpenDaily();
+  ToPage(1, "ChallengesTab");
+  Claim("Claim2");
+  expected += 1500;
+  EXPECT_EQ(gm().Money(), expected);
+
+  // Wednesday 16:00, 30 hours on: the streak goes on.
+  Shift(30h);
+  ToPage(0, "LoginTab");
+  Claim("Day3");
+  expected += 5000;
+  EXPECT_EQ(gm().CurrentStreak(), 3);
+  const auto wednesday = gm().LastChallengeDate();
+  EXPECT_EQ(wednesday, Local(2026, 3, 4, 0));
+
+  // The clock set back to Monday: nothing to claim, nothing renewed, until it comes back.
+  Shift(-50h);
+  EXPECT_FALSE(daily().canClaimReward);
+  EXPECT_FALSE(daily().dailyBtns[3]->IsInteractable());
+  EXPECT_TRUE(Text(daily().nextReward).starts_with("下次奖励:01:59:")) << "74 hours left shows as their hours of the day";
+  daily().ClaimReward(3);
+  EXPECT_EQ(gm().LastChallengeDate(), wednesday);
+  Shift(50h);
+  EXPECT_FALSE(daily().canClaimReward);
+
+  // Friday 17:00, 49 hours after the last claim: the streak is lost, day 1 again at once.
+  Shift(49h);
+  EXPECT_EQ(gm().CurrentStreak(), 0);
+  EXPECT_FALSE(gm().LastClaimTime());
+  for (const auto& mark : daily().claimed) EXPECT_FALSE(Shown(mark)) << "the week's marks are gone";
+  EXPECT_EQ(gm().LastChallengeDate(), Local(2026, 3, 6, 0));
+  Claim("Day1");
+  expected += 1000;
+
+  // Left open over midnight: the challenges renew within a second of it.
+  const auto now = app().gameClock().Now();
+  app().gameClock().Shift(std::chrono::duration_cast<std::chrono::seconds>(GameClock::StartOfNextLocalDay(now) - now) - 2s);
+  app().RunSeconds(1.0);
+  EXPECT_EQ(gm().LastChallengeDate(), Local(2026, 3, 6, 0));
+  app().RunSeconds(2.2);
+  EXPECT_EQ(gm().LastChallengeDate(), Local(2026, 3, 7, 0));
+  EXPECT_TRUE(Text(daily().nextChallenge).starts_with("23:59:5")) << Text(daily().nextChallenge);
+
+  EXPECT_EQ(gm().Money(), expected);
+  EXPECT_EQ(expected, 11850);
+  EXPECT_EQ(UserData::Load().money, expected) << "the stored profile holds the same balance";
+  EXPECT_EQ(Count("claim_daily_login"), 4);
+}
+
+TEST_F(Daily, EachDayOfTheWeekPaysItsCoinsAndDaySevenStartsANewWeek) {
+  BootToMenu();
+  OpenDaily();
+  for (int day = 0; day < 7; ++day) {
+    if (day > 0) Shift(25h);
+    SCOPED_TRACE("day " + std::to_string(day + 1));
+    ASSERT_TRUE(daily().canClaimReward);
+    const int before = gm().Money();
+    Claim("Day" + std::to_string(day + 1));
+    EXPECT_EQ(gm().Money() - before, UIDaily::kLoginCoins[static_cast<std::size_t>(day)]);
+    EXPECT_TRUE(Shown(daily().claimed[static_cast<std::size_t>(day)]));
+  }
+  EXPECT_EQ(gm().CurrentStreak(), 0);
+  CloseDaily();
+  OpenDaily();
+  for (const auto& mark : daily().claimed) EXPECT_FALSE(Shown(mark)) << "a new week shows no marks";
+  EXPECT_FALSE(daily().dailyBtns[0]->IsInteractable()) << "day 1 waits its 24 hours";
+  Shift(24h);
+  EXPECT_TRUE(daily().dailyBtns[0]->IsInteractable());
+}
+
+TEST_F(Daily, ClaimsDuringACoinFlyPayEachOnceAndTheBackKeyWaitsForIt) {
+  BootToMenu();
+  Draw(2, 0, 0);
+  gm().dQuestCurrent[0] = 1;  // the upgrade challenge is met
+  OpenDaily();
+  ASSERT_TRUE(Shown(row(0).claimed)) << "the refresh found the challenge completed";
+  const int before = gm().Money();
+  ASSERT_TRUE(Tap(ui().daily, "Day1"));
+  ASSERT_TRUE(Shown(ui().raycast)) << "the coin fly holds the input blocker";
+  PressBack();
+  row(0).Claim();  // a claim that gets past the blocker
+  row(0).Claim();
+  app().RunSeconds(0.2);
+  EXPECT_EQ(ui().currState, UISTATE::DAILY) << "the back key waits while the coins fly";
+  app().RunSeconds(1.5);
+  EXPECT_FALSE(Shown(ui().raycast)) << "the last coin takes the blocker down";
+  EXPECT_EQ(gm().Money(), before + 1000 + 1000);
+  EXPECT_EQ(Text(daily().playerCoin), std::to_string(before + 2000)) << "the later fly lands last, on the total";
+  EXPECT_EQ(UserData::Load().money, before + 2000);
+  CloseDaily();
+}
+
+TEST_F(Daily, TheTabsSlideEachPageOnceAndTheCardSettlesOnTheOther) {
+  BootToMenu();
+  OpenDaily();
+  daily().Challenge();
+  daily().Challenge();  // a second tap while the pages slide
+  daily().Reward();
+  app().RunSeconds(UIDaily::kPageSeconds + 0.1);
+  EXPECT_EQ(daily().page, 1);
+  EXPECT_TRUE(daily().canClick);
+  EXPECT_EQ(daily().containerSkin[0]->anchoredPosition(), Vec2(-UIDaily::kPageShift, 0.0f));
+  EXPECT_EQ(daily().containerSkin[1]->anchoredPosition(), Vec2(0.0f));
+  EXPECT_TRUE(daily().reward->IsInteractable());
+  EXPECT_FALSE(daily().challenge->IsInteractable());
+  EXPECT_EQ(Count("button_click"), 2) << "the screen's refresh (daily_login) and one switch of the tab";
+}
+
+TEST_F(Daily, StoredChallengeKindsOutsideTheirPoolsAreClampedWithAWarning) {
+  UserData profile = UserData::Load();
+  profile.lastChallengeDate = UserData::FormatDateTime(Local(2026, 3, 2, 0));  // drawn today already
+  profile.Save();
+  app().prefs().SetInt("SaveDQuestID0", 9);
+  app().prefs().SetInt("SaveDQuestID1", -2);
+  app().prefs().SetInt("SaveDQuestID2", 1);
+  log::ClearRecent();
+  BootToMenu();
+  EXPECT_EQ(gm().dQuestID, (std::vector<int>{3, 0, 1}));
+  EXPECT_EQ(app().prefs().GetInt("SaveDQuestID0", -1), 3) << "the clamped kind is stored";
+  int warnings = 0;
+  for (const auto& line : log::Recent())
+    if (line.text.find("Daily challenge slot") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 2);
+  EXPECT_EQ(Text(row(0).description[0]), daily().challenge1.back().mission);
+}
+
+struct TimeLeftCase {
+  double seconds;
+  const char* text;
+};
+
+TEST(DailyTimeLeft, ShowsHoursMinutesAndSecondsOfTheDay) {
+  const TimeLeftCase cases[] = {{0.0, "00:00:00"},     {59.9, "00:00:59"},     {3661.0, "01:01:01"},
+                                {86399.0, "23:59:59"}, {90000.0, "01:00:00"}, {266399.0, "01:59:59"}};
+  for (const auto& c : cases) EXPECT_EQ(UIDaily::FormatTimeLeft(c.seconds), c.text) << c.seconds;
+}
+
+}  // namespace
+}  // namespace velto
