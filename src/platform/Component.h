@@ -62,6 +62,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool on_ = false;  // OnEnable delivered and no OnDisable since
+  std::size_t onSlot_ = 0;  // where the scene lists it while on
 };
 
 }  // namespace velto

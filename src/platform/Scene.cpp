@@ -96,6 +96,7 @@ void Scene::Wake(Component& c) {
 void Scene::TurnOn(Component& c) {
   if (c.on_) return;
   c.on_ = true;
+  c.onSlot_ = on_.size();
   on_.push_back(&c);
   c.OnEnable();
 }
@@ -103,7 +104,11 @@ void Scene::TurnOn(Component& c) {
 void Scene::TurnOff(Component& c) {
   if (!c.on_) return;
   c.on_ = false;
-  on_.erase(std::find(on_.begin(), on_.end(), &c));
+  if (passDepth_ > 0)
+    slotsLeavingAfterPass_.push_back(c.onSlot_);
+  else
+    on_[c.onSlot_] = nullptr;
+  onHasEmptySlots_ = true;
   c.OnDisable();
 }
 
@@ -173,11 +178,27 @@ void Scene::FlushDestroyed() {
   }
 }
 
+void Scene::DropEmptySlots() {
+  std::erase(on_, nullptr);
+  for (std::size_t i = 0; i < on_.size(); ++i) on_[i]->onSlot_ = i;
+  onHasEmptySlots_ = false;
+}
+
+// Runs the hook on the components that were on when the pass began and still are;
+// those turned on during the pass wait for the next one. Components are only freed
+// outside passes (destruction is deferred), so every listed pointer is alive.
 template <typename Hook>
 void Scene::ForEachOn(Hook&& hook) {
-  const std::vector<Component*> snapshot = on_;
-  for (Component* c : snapshot)
-    if (c->on_) hook(*c);
+  if (passDepth_ == 0 && onHasEmptySlots_) DropEmptySlots();
+  ++passDepth_;
+  const std::size_t count = on_.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (Component* c = on_[i]; c && c->on_) hook(*c);
+  if (--passDepth_ > 0) return;
+  // A slot left during the pass is stale whether its component stayed off or came back
+  // on in a new slot at the end.
+  for (std::size_t slot : slotsLeavingAfterPass_) on_[slot] = nullptr;
+  slotsLeavingAfterPass_.clear();
 }
 
 void Scene::RunStartPass() {

@@ -92,13 +92,21 @@ class Scene {
   void MarkDeadTree(GameObject& object);
   template <typename Hook>
   void ForEachOn(Hook&& hook);
+  void DropEmptySlots();
 
   Time& time_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<std::unique_ptr<GameObject>> roots_;
+  // The components that are on, in the order they were turned on. Passes walk it in
+  // place: a component turned off leaves an empty slot (dropped before the next pass);
+  // one turned off during a pass keeps its slot until the pass ends, so a component
+  // turned off and on again within a pass still runs in it once, where it stood.
   std::vector<Component*> on_;
+  std::vector<std::size_t> slotsLeavingAfterPass_;
+  bool onHasEmptySlots_ = false;
+  int passDepth_ = 0;
   std::vector<Ref<GameObject>> pendingDestroy_;
 };
 
