@@ -33,6 +33,9 @@ struct PhysicsBodyRecord {
   std::uint64_t scaleVersion = ~std::uint64_t{0};  // transform version lossyScale was read at
   Vec3 lossyScale{1.0f};
   float mass = 0;
+  // What the body was last given, so a sleeping body wakes when game code changes it.
+  int appliedConstraints = kConstraintNone;
+  bool appliedGravity = true;
 
   bool live() const { return collider != nullptr; }
   bool dynamic() const { return kind == Kind::Dynamic; }
@@ -41,6 +44,10 @@ struct PhysicsBodyRecord {
 namespace {
 
 constexpr float kMinimumMass = 1e-4f;
+// A dynamic body slower than this (units/s, rad/s) for Bullet's two seconds falls asleep.
+// Well below the slowest roll the game shows, so only bodies at rest sleep.
+constexpr float kSleepLinearSpeed = 0.1f;
+constexpr float kSleepAngularSpeed = 0.2f;
 
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -125,6 +132,9 @@ struct PhysicsWorld::Impl {
   Impl() {
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    // Only moving bodies get their bounds recomputed each step; a static piece's bounds
+    // are set when it is built and again only when game code moves or resizes it.
+    world.setForceUpdateAllAabbs(false);
   }
 
   ~Impl() {
@@ -171,6 +181,8 @@ struct PhysicsWorld::Impl {
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(r.shape.get());
     object->setWorldTransform(ColliderWorldPose(*r.collider));
+    // Never simulated; asleep, its bounds are left alone by the step.
+    object->setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     r.body = nullptr;
@@ -185,8 +197,15 @@ struct PhysicsWorld::Impl {
     btRigidBody::btRigidBodyConstructionInfo info(r.mass, nullptr, r.shape.get(), inertia);
     info.m_startWorldTransform = ColliderWorldPose(*r.collider);
     auto body = std::make_unique<btRigidBody>(info);
-    if (kinematic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    body->setActivationState(DISABLE_DEACTIVATION);
+    // A kinematic body stays awake: only an awake one pushes what it meets. A dynamic one
+    // may sleep at rest and is woken by contact, a move or a change from game code.
+    if (kinematic) {
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    body->setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
+    r.appliedConstraints = r.rigidbody->constraints_;
+    r.appliedGravity = r.rigidbody->useGravity;
     r.body = body.get();
     UpdateContinuousDetection(r);
     world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, CollisionMask(r));
@@ -205,6 +224,7 @@ struct PhysicsWorld::Impl {
 
   void Unbuild(PhysicsBodyRecord& r) {
     if (!r.object) return;
+    WakeBodiesAround(*r.object);
     world.removeCollisionObject(r.object.get());
     r.object.reset();
     r.body = nullptr;
@@ -224,6 +244,28 @@ struct PhysicsWorld::Impl {
     const btScalar inner = half[half.minAxis()];
     r.body->setCcdMotionThreshold(inner * 0.5f);
     r.body->setCcdSweptSphereRadius(inner * 0.9f);
+  }
+
+  // Sleeping bodies are not tested against each other or against static pieces, so a
+  // piece that moves, resizes or leaves wakes every body its bounds touch.
+  void WakeBodiesAround(const btCollisionObject& object) {
+    struct Waker : btBroadphaseAabbCallback {
+      const btCollisionObject* self;
+      bool process(const btBroadphaseProxy* proxy) override {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other != self && !other->isStaticOrKinematicObject() && !other->isActive()) other->activate(true);
+        return true;
+      }
+    } waker;
+    waker.self = &object;
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    broadphase.aabbTest(lo, hi, waker);
+  }
+
+  void StaticBoundsChanged(PhysicsBodyRecord& r) {
+    world.updateSingleAabb(r.object.get());
+    WakeBodiesAround(*r.object);
   }
 
   // --- before the step ---
@@ -251,9 +293,12 @@ struct PhysicsWorld::Impl {
     if (scaling == r.scaling) return;
     r.scaling = scaling;
     r.shape->setLocalScaling(scaling);
-    if (!r.body) return;
+    if (!r.body) return StaticBoundsChanged(r);
     UpdateContinuousDetection(r);
-    if (r.dynamic()) UpdateMass(r);
+    if (r.dynamic()) {
+      UpdateMass(r);
+      r.body->activate(true);
+    }
   }
 
   void SyncPose(PhysicsBodyRecord& r) {
@@ -264,10 +309,13 @@ struct PhysicsWorld::Impl {
     const btTransform pose = ColliderWorldPose(*r.collider);
     // A kinematic body keeps its previous pose for interpolation, so Bullet derives its
     // velocity from the move and it pushes what it meets.
-    if (r.dynamic())
+    if (r.dynamic()) {
       r.body->setCenterOfMassTransform(pose);
-    else
+      r.body->activate(true);
+    } else {
       r.object->setWorldTransform(pose);
+      if (!r.body) StaticBoundsChanged(r);
+    }
   }
 
   void ApplyMaterial(PhysicsBodyRecord& r) {
@@ -283,9 +331,24 @@ struct PhysicsWorld::Impl {
     r.body->updateInertiaTensor();
   }
 
+  // True when game code gave a sleeping body something to do since it fell asleep.
+  static bool Disturbed(const PhysicsBodyRecord& r) {
+    const Rigidbody& rb = *r.rigidbody;
+    const Vec3 zero(0.0f);
+    return rb.velocity_ != zero || rb.angularVelocity_ != zero || rb.pendingForce_ != zero ||
+           rb.pendingImpulse_ != zero || rb.constraints_ != r.appliedConstraints || rb.useGravity != r.appliedGravity ||
+           rb.EffectiveMass() != r.mass;
+  }
+
   void SyncMotion(PhysicsBodyRecord& r, const Vec3& gravity) {
     Rigidbody& rb = *r.rigidbody;
     btRigidBody& body = *r.body;
+    if (!body.isActive()) {
+      if (!Disturbed(r)) return;
+      body.activate(true);
+    }
+    r.appliedConstraints = rb.constraints_;
+    r.appliedGravity = rb.useGravity;
     if (rb.EffectiveMass() != r.mass) UpdateMass(r);
     body.setDamping(BulletDamping(rb.drag), BulletDamping(rb.angularDrag));
     // The factors scale forces and impulses but not a velocity that is set directly, so
@@ -308,6 +371,12 @@ struct PhysicsWorld::Impl {
       rb.pendingForce_ = Vec3(0.0f);
       rb.pendingImpulse_ = Vec3(0.0f);
       if (!r->dynamic()) continue;
+      // A sleeping body has not moved and Bullet has stopped it.
+      if (!r->body->isActive()) {
+        rb.velocity_ = Vec3(0.0f);
+        rb.angularVelocity_ = Vec3(0.0f);
+        continue;
+      }
       const btTransform& pose = r->body->getWorldTransform();
       Transform& t = r->collider->transform();
       const Quat rotation = ToQuat(pose.getRotation());
@@ -404,6 +473,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::SetGravity(const Vec3& g) {
   gravity_ = g;
   impl_->world.setGravity(ToBt(g));
+  for (auto& r : impl_->records)
+    if (r->live() && r->dynamic()) r->body->activate(true);
 }
 
 void PhysicsWorld::Step() {
