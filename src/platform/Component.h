@@ -42,12 +42,15 @@ class Component : public Object {
   void StopRoutine(const RoutineHandle& handle);
   void StopAllRoutines();
 
+  // The per-step and per-frame hooks left out by a class note it on their first call, and
+  // the scene stops calling them: most components only draw or collide. An override must
+  // not call these base versions.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { unusedHooks_ |= kNoFixedUpdate; }
+  virtual void Update() { unusedHooks_ |= kNoUpdate; }
+  virtual void LateUpdate() { unusedHooks_ |= kNoLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -61,6 +64,8 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  enum UnusedHook : unsigned char { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+  unsigned char unusedHooks_ = 0;
   bool on_ = false;  // OnEnable delivered and no OnDisable since
   std::size_t onSlot_ = 0;  // where the scene lists it while on
 };

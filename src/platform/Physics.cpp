@@ -105,9 +105,9 @@ bool HasMovingBody(const PhysicsBodyRecord& r) {
   return r.rigidbody && r.rigidbody->IsActiveAndEnabled() && !r.rigidbody->isKinematic;
 }
 
-bool IsOn(const PhysicsBodyRecord& r) {
-  return r.live() && r.collider->IsActiveAndEnabled() && r.collider->gameObject().activeInHierarchy();
-}
+// A component is on only while its object is active in the hierarchy, so this is also
+// the object's state, read without walking up its parents.
+bool IsOn(const PhysicsBodyRecord& r) { return r.live() && r.collider->IsActiveAndEnabled(); }
 
 // Checked again before every single callback: earlier callbacks may switch things off.
 bool MayReport(const PhysicsBodyRecord& a, const PhysicsBodyRecord& b) {
@@ -247,23 +247,28 @@ struct PhysicsWorld::Impl {
   }
 
   // Sleeping bodies are not tested against each other or against static pieces, so a
-  // piece that moves, resizes or leaves wakes every body its bounds touch.
-  void WakeBodiesAround(const btCollisionObject& object) {
+  // piece that moves, resizes or leaves wakes every body its old or new bounds touch.
+  void WakeBodiesIn(const btCollisionObject& self, const btVector3& lo, const btVector3& hi) {
     struct Waker : btBroadphaseAabbCallback {
-      const btCollisionObject* self;
+      const btCollisionObject* self = nullptr;
       bool process(const btBroadphaseProxy* proxy) override {
         auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (other != self && !other->isStaticOrKinematicObject() && !other->isActive()) other->activate(true);
         return true;
       }
     } waker;
-    waker.self = &object;
-    btVector3 lo, hi;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    waker.self = &self;
     broadphase.aabbTest(lo, hi, waker);
   }
 
+  // Around the bounds the broadphase holds for the object (the ones of its last update).
+  void WakeBodiesAround(const btCollisionObject& object) {
+    if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle())
+      WakeBodiesIn(object, proxy->m_aabbMin, proxy->m_aabbMax);
+  }
+
   void StaticBoundsChanged(PhysicsBodyRecord& r) {
+    WakeBodiesAround(*r.object);
     world.updateSingleAabb(r.object.get());
     WakeBodiesAround(*r.object);
   }
@@ -601,6 +606,12 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radiu
   const Vec3 direction = length > 1e-6f ? away / length : Vec3(0.0f, 1.0f, 0.0f);
   const float falloff = radius > 0 ? 1.0f - distance / radius : 1.0f;
   AddForce(direction * (force * falloff), mode);
+}
+
+bool Rigidbody::IsSleeping() const {
+  const Collider* collider = gameObject().GetComponent<Collider>();
+  const PhysicsBodyRecord* r = collider ? collider->record_ : nullptr;
+  return r && r->rigidbody == this && r->dynamic() && !r->body->isActive();
 }
 
 void Rigidbody::OnEnable() { scene().physics().OnRigidbodyChanged(gameObject()); }

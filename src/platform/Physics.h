@@ -86,6 +86,7 @@ class Collider : public Component {
 
  protected:
   friend class PhysicsWorld;
+  friend class Rigidbody;
   // A shape of unit size; the world scales it to the collider's size and transform.
   virtual ColliderShape Shape() const = 0;
   virtual Vec3 ShapeScaling(const Vec3& lossyScale) const = 0;
@@ -132,6 +133,8 @@ class Rigidbody final : public Component {
                          ForceMode mode = ForceMode::Force);
   // Forces waiting for the next step (for tests and tools).
   Vec3 pendingForce() const { return pendingForce_; }
+  // True while the world has put this body to sleep (see the rules above).
+  bool IsSleeping() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -96,6 +96,7 @@ void Scene::Wake(Component& c) {
 void Scene::TurnOn(Component& c) {
   if (c.on_) return;
   c.on_ = true;
+  if (!c.started_) ++onAwaitingStart_;
   c.onSlot_ = on_.size();
   on_.push_back(&c);
   c.OnEnable();
@@ -104,6 +105,7 @@ void Scene::TurnOn(Component& c) {
 void Scene::TurnOff(Component& c) {
   if (!c.on_) return;
   c.on_ = false;
+  if (!c.started_) --onAwaitingStart_;
   if (passDepth_ > 0)
     slotsLeavingAfterPass_.push_back(c.onSlot_);
   else
@@ -202,16 +204,18 @@ void Scene::ForEachOn(Hook&& hook) {
 }
 
 void Scene::RunStartPass() {
-  ForEachOn([](Component& c) {
+  if (onAwaitingStart_ == 0) return;
+  ForEachOn([this](Component& c) {
     if (c.started_) return;
     c.started_ = true;
+    --onAwaitingStart_;
     c.Start();
   });
 }
 
 void Scene::RunFixedUpdate() {
   ForEachOn([](Component& c) {
-    if (c.started_) c.FixedUpdate();
+    if (c.started_ && !(c.unusedHooks_ & Component::kNoFixedUpdate)) c.FixedUpdate();
   });
 }
 
@@ -222,13 +226,13 @@ void Scene::RunPhysicsStep() {
 
 void Scene::RunUpdate() {
   ForEachOn([](Component& c) {
-    if (c.started_) c.Update();
+    if (c.started_ && !(c.unusedHooks_ & Component::kNoUpdate)) c.Update();
   });
 }
 
 void Scene::RunLateUpdate() {
   ForEachOn([](Component& c) {
-    if (c.started_) c.LateUpdate();
+    if (c.started_ && !(c.unusedHooks_ & Component::kNoLateUpdate)) c.LateUpdate();
   });
 }
 

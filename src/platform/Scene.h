@@ -107,6 +107,7 @@ class Scene {
   std::vector<std::size_t> slotsLeavingAfterPass_;
   bool onHasEmptySlots_ = false;
   int passDepth_ = 0;
+  int onAwaitingStart_ = 0;  // components on whose Start has not run: the start pass's work
   std::vector<Ref<GameObject>> pendingDestroy_;
 };
 
