@@ -5,6 +5,8 @@
 //    the next stage is built and the menu is back;
 //  - the start screen: the menu over a built stage, nothing touched.
 // Each repetition plays the same stage again from the same profile; read the medians.
+// realtime_x is game seconds per second of the benchmark's CPU time, which on an idle
+// machine is its wall time and on a shared one is not slowed by the other processes.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -36,6 +36,7 @@ struct PhysicsBodyRecord {
   // What the body was last given, so a sleeping body wakes when game code changes it.
   int appliedConstraints = kConstraintNone;
   bool appliedGravity = true;
+  PhysicMaterialSettings appliedMaterial{-1.0f, -1.0f};  // none yet
 
   bool live() const { return collider != nullptr; }
   bool dynamic() const { return kind == Kind::Dynamic; }
@@ -171,6 +172,7 @@ struct PhysicsWorld::Impl {
     else
       BuildBody(r);
     r.object->setUserPointer(&r);
+    r.appliedMaterial = {-1.0f, -1.0f};
     if (r.trigger) r.object->setCollisionFlags(r.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     ApplyMaterial(r);
     r.version = c.transform().version();
@@ -279,17 +281,17 @@ struct PhysicsWorld::Impl {
     for (auto& r : records) {
       if (!r->live()) continue;
       if (r->trigger != r->collider->isTrigger || r->kind != KindFor(r->rigidbody)) Rebuild(*r);
-      SyncScale(*r);
-      SyncPose(*r);
+      const std::uint64_t version = r->collider->transform().version();
+      SyncScale(*r, version);
+      SyncPose(*r, version);
       ApplyMaterial(*r);
       if (r->dynamic()) SyncMotion(*r, gravity);
     }
   }
 
-  void SyncScale(PhysicsBodyRecord& r) {
+  void SyncScale(PhysicsBodyRecord& r, std::uint64_t version) {
     // The world scale changes only with the transform, and reading it walks every parent:
     // a stage has a thousand static pieces, so it is read again only after a change.
-    const std::uint64_t version = r.collider->transform().version();
     if (version != r.scaleVersion) {
       r.lossyScale = r.collider->transform().lossyScale();
       r.scaleVersion = version;
@@ -306,8 +308,7 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  void SyncPose(PhysicsBodyRecord& r) {
-    const std::uint64_t version = r.collider->transform().version();
+  void SyncPose(PhysicsBodyRecord& r, std::uint64_t version) {
     if (version == r.version && r.collider->center == r.center) return;
     r.version = version;
     r.center = r.collider->center;
@@ -323,9 +324,13 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  void ApplyMaterial(PhysicsBodyRecord& r) {
-    r.object->setFriction(r.collider->material.friction);
-    r.object->setRestitution(r.collider->material.bounciness);
+  // Written only on a change: every write to a Bullet object marks it for its solver.
+  static void ApplyMaterial(PhysicsBodyRecord& r) {
+    const PhysicMaterialSettings& m = r.collider->material;
+    if (m.friction == r.appliedMaterial.friction && m.bounciness == r.appliedMaterial.bounciness) return;
+    r.object->setFriction(m.friction);
+    r.object->setRestitution(m.bounciness);
+    r.appliedMaterial = m;
   }
 
   void UpdateMass(PhysicsBodyRecord& r) {
