@@ -10,6 +10,8 @@
 //   OnDestroy  at the end of the frame in which the object was destroyed (if awoken);
 //   OnCollisionEnter/Stay, OnTriggerEnter after a physics step (see Physics.h).
 // The object owns its components. Deactivation stops the routines a component started.
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "platform/Ref.h"
@@ -67,7 +69,9 @@ class Component : public Object {
   enum UnusedHook : unsigned char { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
   unsigned char unusedHooks_ = 0;
   bool on_ = false;  // OnEnable delivered and no OnDisable since
-  std::size_t onSlot_ = 0;  // where the scene lists it while on
+  // Where the scene's start, fixed-update, update and late-update passes list it.
+  static constexpr std::size_t kUnlisted = ~std::size_t{0};
+  std::array<std::size_t, 4> passSlots_{kUnlisted, kUnlisted, kUnlisted, kUnlisted};
 };
 
 }  // namespace velto
