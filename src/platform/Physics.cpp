@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -129,6 +130,8 @@ struct PhysicsWorld::Impl {
   std::vector<ContactPair> current;   // reused every step
   std::vector<ContactPair> previous;  // sorted by key
   std::uint32_t nextId = 1;
+  // Bounds of pieces taken out since the last step: sleeping bodies there wake before it.
+  std::vector<std::pair<btVector3, btVector3>> vacated;
 
   Impl() {
     gCalculateCombinedFrictionCallback = &AverageFriction;
@@ -226,7 +229,8 @@ struct PhysicsWorld::Impl {
 
   void Unbuild(PhysicsBodyRecord& r) {
     if (!r.object) return;
-    WakeBodiesAround(*r.object);
+    if (const btBroadphaseProxy* proxy = r.object->getBroadphaseHandle())
+      vacated.emplace_back(proxy->m_aabbMin, proxy->m_aabbMax);
     world.removeCollisionObject(r.object.get());
     r.object.reset();
     r.body = nullptr;
@@ -250,7 +254,7 @@ struct PhysicsWorld::Impl {
 
   // Sleeping bodies are not tested against each other or against static pieces, so a
   // piece that moves, resizes or leaves wakes every body its old or new bounds touch.
-  void WakeBodiesIn(const btCollisionObject& self, const btVector3& lo, const btVector3& hi) {
+  void WakeBodiesIn(const btCollisionObject* self, const btVector3& lo, const btVector3& hi) {
     struct Waker : btBroadphaseAabbCallback {
       const btCollisionObject* self = nullptr;
       bool process(const btBroadphaseProxy* proxy) override {
@@ -259,14 +263,26 @@ struct PhysicsWorld::Impl {
         return true;
       }
     } waker;
-    waker.self = &self;
+    waker.self = self;
     broadphase.aabbTest(lo, hi, waker);
+  }
+
+  // A whole stage leaving takes a thousand pieces out at once, usually with no body
+  // asleep anywhere: then there is nothing to look for.
+  void WakeBodiesInVacatedBounds() {
+    if (vacated.empty()) return;
+    const bool anyAsleep = std::any_of(records.begin(), records.end(), [](const auto& r) {
+      return r->live() && r->dynamic() && !r->body->isActive();
+    });
+    if (anyAsleep)
+      for (const auto& [lo, hi] : vacated) WakeBodiesIn(nullptr, lo, hi);
+    vacated.clear();
   }
 
   // Around the bounds the broadphase holds for the object (the ones of its last update).
   void WakeBodiesAround(const btCollisionObject& object) {
     if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle())
-      WakeBodiesIn(object, proxy->m_aabbMin, proxy->m_aabbMax);
+      WakeBodiesIn(&object, proxy->m_aabbMin, proxy->m_aabbMax);
   }
 
   void StaticBoundsChanged(PhysicsBodyRecord& r) {
@@ -489,6 +505,7 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 
 void PhysicsWorld::Step() {
   impl_->ReleaseUnregistered();
+  impl_->WakeBodiesInVacatedBounds();
   impl_->SyncIn(gravity_);
   impl_->world.stepSimulation(Time::kFixedDeltaTime, 0);
   impl_->WriteBack();
