@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <sstream>
+#include <string_view>
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -73,11 +73,14 @@ void Animator::RunEvents(const State& state, float from, float to) {
 }
 
 namespace {
-Transform* Resolve(Transform& root, const std::string& path) {
+// Walks the path one child name at a time, reading the names in place: this runs for
+// every track of every playing animator each frame.
+Transform* Resolve(Transform& root, std::string_view path) {
   Transform* t = &root;
-  std::stringstream parts(path);
-  std::string part;
-  while (std::getline(parts, part, '/')) {
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     Transform* next = nullptr;
     for (int i = 0; i < t->childCount() && !next; ++i)
       if (t->GetChild(i).gameObject().name == part) next = &t->GetChild(i);

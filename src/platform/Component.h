@@ -10,6 +10,8 @@
 //   OnDestroy  at the end of the frame in which the object was destroyed (if awoken);
 //   OnCollisionEnter/Stay, OnTriggerEnter after a physics step (see Physics.h).
 // The object owns its components. Deactivation stops the routines a component started.
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "platform/Ref.h"
@@ -42,12 +44,15 @@ class Component : public Object {
   void StopRoutine(const RoutineHandle& handle);
   void StopAllRoutines();
 
+  // The per-step and per-frame hooks left out by a class note it on their first call, and
+  // the scene stops calling them: most components only draw or collide. An override must
+  // not call these base versions.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { unusedHooks_ |= kNoFixedUpdate; }
+  virtual void Update() { unusedHooks_ |= kNoUpdate; }
+  virtual void LateUpdate() { unusedHooks_ |= kNoLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -61,7 +66,12 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  enum UnusedHook : unsigned char { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+  unsigned char unusedHooks_ = 0;
   bool on_ = false;  // OnEnable delivered and no OnDisable since
+  // Where the scene's start, fixed-update, update and late-update passes list it.
+  static constexpr std::size_t kUnlisted = ~std::size_t{0};
+  std::array<std::size_t, 4> passSlots_{kUnlisted, kUnlisted, kUnlisted, kUnlisted};
 };
 
 }  // namespace velto

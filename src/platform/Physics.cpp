@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -33,6 +34,10 @@ struct PhysicsBodyRecord {
   std::uint64_t scaleVersion = ~std::uint64_t{0};  // transform version lossyScale was read at
   Vec3 lossyScale{1.0f};
   float mass = 0;
+  // What the body was last given, so a sleeping body wakes when game code changes it.
+  int appliedConstraints = kConstraintNone;
+  bool appliedGravity = true;
+  PhysicMaterialSettings appliedMaterial{-1.0f, -1.0f};  // none yet
 
   bool live() const { return collider != nullptr; }
   bool dynamic() const { return kind == Kind::Dynamic; }
@@ -41,6 +46,10 @@ struct PhysicsBodyRecord {
 namespace {
 
 constexpr float kMinimumMass = 1e-4f;
+// A dynamic body slower than this (units/s, rad/s) for Bullet's two seconds falls asleep.
+// Well below the slowest roll the game shows, so only bodies at rest sleep.
+constexpr float kSleepLinearSpeed = 0.1f;
+constexpr float kSleepAngularSpeed = 0.2f;
 
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -98,9 +107,9 @@ bool HasMovingBody(const PhysicsBodyRecord& r) {
   return r.rigidbody && r.rigidbody->IsActiveAndEnabled() && !r.rigidbody->isKinematic;
 }
 
-bool IsOn(const PhysicsBodyRecord& r) {
-  return r.live() && r.collider->IsActiveAndEnabled() && r.collider->gameObject().activeInHierarchy();
-}
+// A component is on only while its object is active in the hierarchy, so this is also
+// the object's state, read without walking up its parents.
+bool IsOn(const PhysicsBodyRecord& r) { return r.live() && r.collider->IsActiveAndEnabled(); }
 
 // Checked again before every single callback: earlier callbacks may switch things off.
 bool MayReport(const PhysicsBodyRecord& a, const PhysicsBodyRecord& b) {
@@ -121,10 +130,15 @@ struct PhysicsWorld::Impl {
   std::vector<ContactPair> current;   // reused every step
   std::vector<ContactPair> previous;  // sorted by key
   std::uint32_t nextId = 1;
+  // Bounds of pieces taken out since the last step: sleeping bodies there wake before it.
+  std::vector<std::pair<btVector3, btVector3>> vacated;
 
   Impl() {
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    // Only moving bodies get their bounds recomputed each step; a static piece's bounds
+    // are set when it is built and again only when game code moves or resizes it.
+    world.setForceUpdateAllAabbs(false);
   }
 
   ~Impl() {
@@ -161,6 +175,7 @@ struct PhysicsWorld::Impl {
     else
       BuildBody(r);
     r.object->setUserPointer(&r);
+    r.appliedMaterial = {-1.0f, -1.0f};
     if (r.trigger) r.object->setCollisionFlags(r.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     ApplyMaterial(r);
     r.version = c.transform().version();
@@ -171,6 +186,8 @@ struct PhysicsWorld::Impl {
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(r.shape.get());
     object->setWorldTransform(ColliderWorldPose(*r.collider));
+    // Never simulated; asleep, its bounds are left alone by the step.
+    object->setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     r.body = nullptr;
@@ -185,8 +202,15 @@ struct PhysicsWorld::Impl {
     btRigidBody::btRigidBodyConstructionInfo info(r.mass, nullptr, r.shape.get(), inertia);
     info.m_startWorldTransform = ColliderWorldPose(*r.collider);
     auto body = std::make_unique<btRigidBody>(info);
-    if (kinematic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    body->setActivationState(DISABLE_DEACTIVATION);
+    // A kinematic body stays awake: only an awake one pushes what it meets. A dynamic one
+    // may sleep at rest and is woken by contact, a move or a change from game code.
+    if (kinematic) {
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    body->setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
+    r.appliedConstraints = r.rigidbody->constraints_;
+    r.appliedGravity = r.rigidbody->useGravity;
     r.body = body.get();
     UpdateContinuousDetection(r);
     world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, CollisionMask(r));
@@ -205,6 +229,8 @@ struct PhysicsWorld::Impl {
 
   void Unbuild(PhysicsBodyRecord& r) {
     if (!r.object) return;
+    if (const btBroadphaseProxy* proxy = r.object->getBroadphaseHandle())
+      vacated.emplace_back(proxy->m_aabbMin, proxy->m_aabbMax);
     world.removeCollisionObject(r.object.get());
     r.object.reset();
     r.body = nullptr;
@@ -226,23 +252,62 @@ struct PhysicsWorld::Impl {
     r.body->setCcdSweptSphereRadius(inner * 0.9f);
   }
 
+  // Sleeping bodies are not tested against each other or against static pieces, so a
+  // piece that moves, resizes or leaves wakes every body its old or new bounds touch.
+  void WakeBodiesIn(const btCollisionObject* self, const btVector3& lo, const btVector3& hi) {
+    struct Waker : btBroadphaseAabbCallback {
+      const btCollisionObject* self = nullptr;
+      bool process(const btBroadphaseProxy* proxy) override {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other != self && !other->isStaticOrKinematicObject() && !other->isActive()) other->activate(true);
+        return true;
+      }
+    } waker;
+    waker.self = self;
+    broadphase.aabbTest(lo, hi, waker);
+  }
+
+  // A whole stage leaving takes a thousand pieces out at once, usually with no body
+  // asleep anywhere: then there is nothing to look for.
+  void WakeBodiesInVacatedBounds() {
+    if (vacated.empty()) return;
+    const bool anyAsleep = std::any_of(records.begin(), records.end(), [](const auto& r) {
+      return r->live() && r->dynamic() && !r->body->isActive();
+    });
+    if (anyAsleep)
+      for (const auto& [lo, hi] : vacated) WakeBodiesIn(nullptr, lo, hi);
+    vacated.clear();
+  }
+
+  // Around the bounds the broadphase holds for the object (the ones of its last update).
+  void WakeBodiesAround(const btCollisionObject& object) {
+    if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle())
+      WakeBodiesIn(&object, proxy->m_aabbMin, proxy->m_aabbMax);
+  }
+
+  void StaticBoundsChanged(PhysicsBodyRecord& r) {
+    WakeBodiesAround(*r.object);
+    world.updateSingleAabb(r.object.get());
+    WakeBodiesAround(*r.object);
+  }
+
   // --- before the step ---
 
   void SyncIn(const Vec3& gravity) {
     for (auto& r : records) {
       if (!r->live()) continue;
       if (r->trigger != r->collider->isTrigger || r->kind != KindFor(r->rigidbody)) Rebuild(*r);
-      SyncScale(*r);
-      SyncPose(*r);
+      const std::uint64_t version = r->collider->transform().version();
+      SyncScale(*r, version);
+      SyncPose(*r, version);
       ApplyMaterial(*r);
       if (r->dynamic()) SyncMotion(*r, gravity);
     }
   }
 
-  void SyncScale(PhysicsBodyRecord& r) {
+  void SyncScale(PhysicsBodyRecord& r, std::uint64_t version) {
     // The world scale changes only with the transform, and reading it walks every parent:
     // a stage has a thousand static pieces, so it is read again only after a change.
-    const std::uint64_t version = r.collider->transform().version();
     if (version != r.scaleVersion) {
       r.lossyScale = r.collider->transform().lossyScale();
       r.scaleVersion = version;
@@ -251,28 +316,37 @@ struct PhysicsWorld::Impl {
     if (scaling == r.scaling) return;
     r.scaling = scaling;
     r.shape->setLocalScaling(scaling);
-    if (!r.body) return;
+    if (!r.body) return StaticBoundsChanged(r);
     UpdateContinuousDetection(r);
-    if (r.dynamic()) UpdateMass(r);
+    if (r.dynamic()) {
+      UpdateMass(r);
+      r.body->activate(true);
+    }
   }
 
-  void SyncPose(PhysicsBodyRecord& r) {
-    const std::uint64_t version = r.collider->transform().version();
+  void SyncPose(PhysicsBodyRecord& r, std::uint64_t version) {
     if (version == r.version && r.collider->center == r.center) return;
     r.version = version;
     r.center = r.collider->center;
     const btTransform pose = ColliderWorldPose(*r.collider);
     // A kinematic body keeps its previous pose for interpolation, so Bullet derives its
     // velocity from the move and it pushes what it meets.
-    if (r.dynamic())
+    if (r.dynamic()) {
       r.body->setCenterOfMassTransform(pose);
-    else
+      r.body->activate(true);
+    } else {
       r.object->setWorldTransform(pose);
+      if (!r.body) StaticBoundsChanged(r);
+    }
   }
 
-  void ApplyMaterial(PhysicsBodyRecord& r) {
-    r.object->setFriction(r.collider->material.friction);
-    r.object->setRestitution(r.collider->material.bounciness);
+  // Written only on a change: every write to a Bullet object marks it for its solver.
+  static void ApplyMaterial(PhysicsBodyRecord& r) {
+    const PhysicMaterialSettings& m = r.collider->material;
+    if (m.friction == r.appliedMaterial.friction && m.bounciness == r.appliedMaterial.bounciness) return;
+    r.object->setFriction(m.friction);
+    r.object->setRestitution(m.bounciness);
+    r.appliedMaterial = m;
   }
 
   void UpdateMass(PhysicsBodyRecord& r) {
@@ -283,9 +357,24 @@ struct PhysicsWorld::Impl {
     r.body->updateInertiaTensor();
   }
 
+  // True when game code gave a sleeping body something to do since it fell asleep.
+  static bool Disturbed(const PhysicsBodyRecord& r) {
+    const Rigidbody& rb = *r.rigidbody;
+    const Vec3 zero(0.0f);
+    return rb.velocity_ != zero || rb.angularVelocity_ != zero || rb.pendingForce_ != zero ||
+           rb.pendingImpulse_ != zero || rb.constraints_ != r.appliedConstraints || rb.useGravity != r.appliedGravity ||
+           rb.EffectiveMass() != r.mass;
+  }
+
   void SyncMotion(PhysicsBodyRecord& r, const Vec3& gravity) {
     Rigidbody& rb = *r.rigidbody;
     btRigidBody& body = *r.body;
+    if (!body.isActive()) {
+      if (!Disturbed(r)) return;
+      body.activate(true);
+    }
+    r.appliedConstraints = rb.constraints_;
+    r.appliedGravity = rb.useGravity;
     if (rb.EffectiveMass() != r.mass) UpdateMass(r);
     body.setDamping(BulletDamping(rb.drag), BulletDamping(rb.angularDrag));
     // The factors scale forces and impulses but not a velocity that is set directly, so
@@ -308,6 +397,12 @@ struct PhysicsWorld::Impl {
       rb.pendingForce_ = Vec3(0.0f);
       rb.pendingImpulse_ = Vec3(0.0f);
       if (!r->dynamic()) continue;
+      // A sleeping body has not moved and Bullet has stopped it.
+      if (!r->body->isActive()) {
+        rb.velocity_ = Vec3(0.0f);
+        rb.angularVelocity_ = Vec3(0.0f);
+        continue;
+      }
       const btTransform& pose = r->body->getWorldTransform();
       Transform& t = r->collider->transform();
       const Quat rotation = ToQuat(pose.getRotation());
@@ -404,10 +499,13 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::SetGravity(const Vec3& g) {
   gravity_ = g;
   impl_->world.setGravity(ToBt(g));
+  for (auto& r : impl_->records)
+    if (r->live() && r->dynamic()) r->body->activate(true);
 }
 
 void PhysicsWorld::Step() {
   impl_->ReleaseUnregistered();
+  impl_->WakeBodiesInVacatedBounds();
   impl_->SyncIn(gravity_);
   impl_->world.stepSimulation(Time::kFixedDeltaTime, 0);
   impl_->WriteBack();
@@ -530,6 +628,12 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radiu
   const Vec3 direction = length > 1e-6f ? away / length : Vec3(0.0f, 1.0f, 0.0f);
   const float falloff = radius > 0 ? 1.0f - distance / radius : 1.0f;
   AddForce(direction * (force * falloff), mode);
+}
+
+bool Rigidbody::IsSleeping() const {
+  const Collider* collider = gameObject().GetComponent<Collider>();
+  const PhysicsBodyRecord* r = collider ? collider->record_ : nullptr;
+  return r && r->rigidbody == this && r->dynamic() && !r->body->isActive();
 }
 
 void Rigidbody::OnEnable() { scene().physics().OnRigidbodyChanged(gameObject()); }

@@ -18,8 +18,15 @@
 //    (p - upwards Y) -> body centre with F (1 - d / R), d from p; nothing beyond R
 //    (R <= 0: full force at any distance).
 //  - Game code moving a transform teleports its body before the step; after it dynamic
-//    bodies write their pose back. Bodies never sleep; fast ones use continuous
-//    detection, which triggers lack: make triggers deeper than one step's travel.
+//    bodies write their pose back. Fast bodies use continuous detection, which triggers
+//    lack: make triggers deeper than one step's travel.
+//  - A dynamic body that stays at rest (below 0.1 units/s and 0.2 rad/s) for two seconds
+//    sleeps: it is not simulated, its pose is not written back, its velocity reads zero
+//    and its contacts keep reporting Stay. It wakes when touched by an awake body, when
+//    game code moves it, sets a velocity, adds a force, changes its constraints, gravity
+//    flag or mass, or changes the global gravity, and when a static collider around it
+//    moves, resizes or leaves. Kinematic bodies never sleep. Static colliders' bounds are
+//    computed when built and when game code moves or resizes them, not every step.
 #include <memory>
 #include <vector>
 
@@ -79,6 +86,7 @@ class Collider : public Component {
 
  protected:
   friend class PhysicsWorld;
+  friend class Rigidbody;
   // A shape of unit size; the world scales it to the collider's size and transform.
   virtual ColliderShape Shape() const = 0;
   virtual Vec3 ShapeScaling(const Vec3& lossyScale) const = 0;
@@ -125,6 +133,8 @@ class Rigidbody final : public Component {
                          ForceMode mode = ForceMode::Force);
   // Forces waiting for the next step (for tests and tools).
   Vec3 pendingForce() const { return pendingForce_; }
+  // True while the world has put this body to sleep (see the rules above).
+  bool IsSleeping() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,6 +1,8 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "platform/Physics.h"
 #include "platform/Routine.h"
@@ -93,17 +95,47 @@ void Scene::Wake(Component& c) {
   c.Awake();
 }
 
+bool Scene::WantsPass(const Component& c, Pass pass) {
+  switch (pass) {
+    case kStartPass: return !c.started_;
+    case kFixedUpdatePass: return !(c.unusedHooks_ & Component::kNoFixedUpdate);
+    case kUpdatePass: return !(c.unusedHooks_ & Component::kNoUpdate);
+    case kLateUpdatePass: return !(c.unusedHooks_ & Component::kNoLateUpdate);
+    case kPassCount: break;
+  }
+  return false;
+}
+
+void Scene::List(Component& c, Pass pass) {
+  static_assert(std::tuple_size_v<decltype(c.passSlots_)> == kPassCount);
+  PassList& list = passes_[pass];
+  c.passSlots_[pass] = list.slots.size();
+  list.slots.push_back(&c);
+}
+
+void Scene::Unlist(Component& c, Pass pass) {
+  PassList& list = passes_[pass];
+  const std::size_t slot = std::exchange(c.passSlots_[pass], Component::kUnlisted);
+  list.hasEmptySlots = true;
+  if (passDepth_ > 0)
+    list.leavingAfterPass.push_back(slot);
+  else
+    list.slots[slot] = nullptr;
+}
+
 void Scene::TurnOn(Component& c) {
   if (c.on_) return;
   c.on_ = true;
-  on_.push_back(&c);
+  for (int p = 0; p < kPassCount; ++p)
+    if (WantsPass(c, Pass(p))) List(c, Pass(p));
   c.OnEnable();
 }
 
 void Scene::TurnOff(Component& c) {
   if (!c.on_) return;
   c.on_ = false;
-  on_.erase(std::find(on_.begin(), on_.end(), &c));
+  for (int p = 0; p < kPassCount; ++p)
+    if (c.passSlots_[p] != Component::kUnlisted) Unlist(c, Pass(p));
   c.OnDisable();
 }
 
@@ -173,24 +205,60 @@ void Scene::FlushDestroyed() {
   }
 }
 
+void Scene::DropEmptySlots(Pass pass) {
+  PassList& list = passes_[pass];
+  std::erase(list.slots, nullptr);
+  for (std::size_t i = 0; i < list.slots.size(); ++i) list.slots[i]->passSlots_[pass] = i;
+  list.hasEmptySlots = false;
+}
+
+// Takes a component out of a pass for good, from the slot just visited and from a newer
+// one it may have got by being turned off and on again during this pass.
+void Scene::DropFromPass(Component& c, Pass pass, std::size_t visited) {
+  PassList& list = passes_[pass];
+  list.slots[visited] = nullptr;
+  if (const std::size_t current = c.passSlots_[pass]; current != Component::kUnlisted && current != visited)
+    list.slots[current] = nullptr;
+  c.passSlots_[pass] = Component::kUnlisted;
+  list.hasEmptySlots = true;
+}
+
+// Runs the hook on the listed components that were on when the pass began and still
+// are; those turned on during the pass wait for the next one. The hook returns false
+// when the component no longer needs the pass. Components are only freed outside
+// passes (destruction is deferred), so every listed pointer is alive.
 template <typename Hook>
-void Scene::ForEachOn(Hook&& hook) {
-  const std::vector<Component*> snapshot = on_;
-  for (Component* c : snapshot)
-    if (c->on_) hook(*c);
+void Scene::RunPass(Pass pass, Hook&& hook) {
+  PassList& list = passes_[pass];
+  if (passDepth_ == 0 && list.hasEmptySlots) DropEmptySlots(pass);
+  ++passDepth_;
+  const std::size_t count = list.slots.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = list.slots[i];
+    if (c && c->on_ && !hook(*c)) DropFromPass(*c, pass, i);
+  }
+  if (--passDepth_ > 0) return;
+  // A slot left during the pass is stale whether its component stayed off or came back
+  // on in a new slot at the end.
+  for (PassList& each : passes_) {
+    for (std::size_t slot : each.leavingAfterPass) each.slots[slot] = nullptr;
+    each.leavingAfterPass.clear();
+  }
 }
 
 void Scene::RunStartPass() {
-  ForEachOn([](Component& c) {
-    if (c.started_) return;
+  RunPass(kStartPass, [](Component& c) {
     c.started_ = true;
     c.Start();
+    return false;
   });
 }
 
 void Scene::RunFixedUpdate() {
-  ForEachOn([](Component& c) {
-    if (c.started_) c.FixedUpdate();
+  RunPass(kFixedUpdatePass, [](Component& c) {
+    if (!c.started_) return true;
+    c.FixedUpdate();
+    return !(c.unusedHooks_ & Component::kNoFixedUpdate);
   });
 }
 
@@ -200,14 +268,18 @@ void Scene::RunPhysicsStep() {
 }
 
 void Scene::RunUpdate() {
-  ForEachOn([](Component& c) {
-    if (c.started_) c.Update();
+  RunPass(kUpdatePass, [](Component& c) {
+    if (!c.started_) return true;
+    c.Update();
+    return !(c.unusedHooks_ & Component::kNoUpdate);
   });
 }
 
 void Scene::RunLateUpdate() {
-  ForEachOn([](Component& c) {
-    if (c.started_) c.LateUpdate();
+  RunPass(kLateUpdatePass, [](Component& c) {
+    if (!c.started_) return true;
+    c.LateUpdate();
+    return !(c.unusedHooks_ & Component::kNoLateUpdate);
   });
 }
 

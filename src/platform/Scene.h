@@ -90,15 +90,33 @@ class Scene {
   void Wake(Component& c);
   void DestroyNow(GameObject& object);
   void MarkDeadTree(GameObject& object);
+  // The start pass and the three update passes each walk their own list of the
+  // components that are on and need them, in the order they were turned on. A component
+  // turned off leaves an empty slot (dropped before that list's next pass); one turned
+  // off during a pass keeps its slots until the pass ends, so a component turned off and
+  // on again within a pass still runs in it once, where it stood. A component leaves the
+  // start list once started, and an update list once its hook is found left out.
+  enum Pass { kStartPass, kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kPassCount };
+  struct PassList {
+    std::vector<Component*> slots;
+    std::vector<std::size_t> leavingAfterPass;
+    bool hasEmptySlots = false;
+  };
+  static bool WantsPass(const Component& c, Pass pass);
+  void List(Component& c, Pass pass);
+  void Unlist(Component& c, Pass pass);
+  void DropEmptySlots(Pass pass);
+  void DropFromPass(Component& c, Pass pass, std::size_t visited);
   template <typename Hook>
-  void ForEachOn(Hook&& hook);
+  void RunPass(Pass pass, Hook&& hook);
 
   Time& time_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> on_;
+  PassList passes_[kPassCount];
+  int passDepth_ = 0;
   std::vector<Ref<GameObject>> pendingDestroy_;
 };
 

@@ -16,9 +16,25 @@ Mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-Mat4 Transform::LocalToWorldMatrix() const {
-  return parent_ ? parent_->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+const Transform& Transform::World() const {
+  if (!worldStale_) return *this;
+  if (parent_) {
+    const Transform& up = parent_->World();
+    worldMatrix_ = up.worldMatrix_ * LocalMatrix();
+    worldRotation_ = up.worldRotation_ * localRotation_;
+    worldScale_ = up.worldScale_ * localScale_;
+    worldVersion_ = std::max(version_, up.worldVersion_);
+  } else {
+    worldMatrix_ = LocalMatrix();
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+    worldVersion_ = version_;
+  }
+  worldStale_ = false;
+  return *this;
 }
+
+Mat4 Transform::LocalToWorldMatrix() const { return World().worldMatrix_; }
 
 Vec3 Transform::position() const {
   return parent_ ? Vec3(parent_->LocalToWorldMatrix() * Vec4(localPosition_, 1.0f)) : localPosition_;
@@ -28,13 +44,13 @@ void Transform::SetPosition(const Vec3& world) {
   SetLocalPosition(parent_ ? Vec3(glm::inverse(parent_->LocalToWorldMatrix()) * Vec4(world, 1.0f)) : world);
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const { return World().worldRotation_; }
 
 void Transform::SetRotation(const Quat& world) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const { return World().worldScale_; }
 
 void Transform::RotateWorld(const Vec3& axis, float degrees) {
   SetRotation(glm::angleAxis(glm::radians(degrees), glm::normalize(axis)) * rotation());
@@ -46,9 +62,18 @@ namespace {
 std::uint64_t g_lastStamp = 0;
 }  // namespace
 
-void Transform::Touch() { version_ = ++g_lastStamp; }
+void Transform::Touch() {
+  version_ = ++g_lastStamp;
+  MarkWorldStale();
+}
 
-std::uint64_t Transform::version() const { return parent_ ? std::max(version_, parent_->version()) : version_; }
+void Transform::MarkWorldStale() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (const auto& child : children_) child->transform().MarkWorldStale();
+}
+
+std::uint64_t Transform::version() const { return World().worldVersion_; }
 
 std::vector<std::unique_ptr<GameObject>>& Transform::SiblingList() const {
   return parent_ ? parent_->children_ : owner_.scene().roots_;

@@ -2,10 +2,12 @@
 // Transform: the place of a GameObject in the hierarchy and in space.
 // Rules: a transform owns its children (the scene owns the roots); sibling order is the
 // order of children, also the draw order of UI. Positions and rotations have a local form
-// (relative to the parent) and a world form; world values are computed on demand. Every
-// change stamps the transform with a fresh, ever-rising number, so the version of a
-// transform (the newest stamp on it and its ancestors) differs after any move, even a
-// reparent; physics uses it to tell that game code moved a body.
+// (relative to the parent) and a world form. World values are cached: a change marks the
+// transform and everything below it stale, and the next read rebuilds them from the
+// parent's (the same arithmetic as walking up each time, so the same bits). Every change
+// stamps the transform with a fresh, ever-rising number, so the version of a transform
+// (the newest stamp on it and its ancestors) differs after any move, even a reparent;
+// physics uses it to tell that game code moved a body.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -65,6 +67,11 @@ class Transform {
   friend class Scene;
   std::vector<std::unique_ptr<GameObject>>& SiblingList() const;
   void Touch();
+  // Marks this transform and its descendants stale; a stale transform's descendants are
+  // all stale too, so the walk stops at one that already is.
+  void MarkWorldStale();
+  // The cached world values, rebuilt first if stale.
+  const Transform& World() const;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -73,6 +80,12 @@ class Transform {
   Quat localRotation_ = QuatIdentity();
   Vec3 localScale_{1.0f};
   std::uint64_t version_ = 0;
+
+  mutable bool worldStale_ = true;
+  mutable Mat4 worldMatrix_{1.0f};
+  mutable Quat worldRotation_ = QuatIdentity();
+  mutable Vec3 worldScale_{1.0f};
+  mutable std::uint64_t worldVersion_ = 0;
 };
 
 }  // namespace velto

@@ -157,6 +157,59 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchOffCase{"ComponentDisabled", [](HookProbe& p, bool on) { p.SetEnabled(on); }}),
     CaseName());
 
+// Switches during an Update pass: "a" acts in its Update on "b" (after it in the list) and
+// on "c" (before it). The journal of the frame of the change and of the next one is kept.
+struct PassChangeCase {
+  const char* name;
+  void (*act)(HookProbe& b, HookProbe& c);
+  Entries duringFrame;
+  Entries nextFrame;
+};
+
+class PassChangeTest : public CoreTest, public ::testing::WithParamInterface<PassChangeCase> {};
+
+TEST_P(PassChangeTest, ComponentsSwitchedDuringAPassRunAsTheListStoodWhenItBegan) {
+  HookProbe& c = Probe("c");
+  HookProbe& a = Probe("a");
+  HookProbe& b = Probe("b");
+  Frames(1);
+  bool acted = false;
+  a.On(Hook::Update, [&](HookProbe&) {
+    if (!std::exchange(acted, true)) GetParam().act(b, c);
+  });
+  journal.Take();
+  Frames(1);
+  EXPECT_EQ(journal.Only({"Update"}), GetParam().duringFrame);
+  journal.Take();
+  Frames(1);
+  EXPECT_EQ(journal.Only({"Update"}), GetParam().nextFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, PassChangeTest,
+    ::testing::Values(
+        PassChangeCase{"LaterOneTurnedOff", [](HookProbe& b, HookProbe&) { b.SetEnabled(false); },
+                       {"c.Update", "a.Update"}, {"c.Update", "a.Update"}},
+        PassChangeCase{"LaterOneTurnedOffAndOn",
+                       [](HookProbe& b, HookProbe&) {
+                         b.SetEnabled(false);
+                         b.SetEnabled(true);
+                       },
+                       {"c.Update", "a.Update", "b.Update"}, {"c.Update", "a.Update", "b.Update"}},
+        PassChangeCase{"EarlierOneTurnedOffAndOnMovesLast",
+                       [](HookProbe&, HookProbe& c) {
+                         c.gameObject().SetActive(false);
+                         c.gameObject().SetActive(true);
+                       },
+                       {"c.Update", "a.Update", "b.Update"}, {"a.Update", "b.Update", "c.Update"}},
+        PassChangeCase{"LaterOneDeactivatedThenDestroyed",
+                       [](HookProbe& b, HookProbe&) {
+                         b.gameObject().SetActive(false);
+                         b.scene().Destroy(b.gameObject());
+                       },
+                       {"c.Update", "a.Update"}, {"c.Update", "a.Update"}}),
+    CaseName());
+
 // ---------------------------------------------------------------- activation
 
 TEST_F(LifecycleTest, DeactivatingDisablesTheSubtreeAndStopsItsRoutines) {

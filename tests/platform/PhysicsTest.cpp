@@ -559,5 +559,170 @@ INSTANTIATE_TEST_SUITE_P(Physics, PhysicsBounceTest,
                                            BounceCase{"Full", 1, 1, 4.5f, 5.1f}),
                          CaseName());
 
+// --- sleeping ----------------------------------------------------------------------------
+
+// Bullet puts a body to sleep after two seconds at rest; these steps leave room for that.
+constexpr int kStepsToFallAsleep = 150;
+
+TEST_F(PhysicsTest, ABallAtRestSleepsStillReportingItsContactAndNoLongerMovesItsTransform) {
+  Floor();
+  GameObject& ball = Ball({0, 0.52f, 0});
+  ball.AddComponent<ContactRecorder>(log, "ball");
+  Steps(40);
+  EXPECT_FALSE(Body(ball).IsSleeping()) << "asleep before two seconds at rest";
+  Steps(kStepsToFallAsleep);
+  ASSERT_TRUE(Body(ball).IsSleeping());
+
+  const auto version = ball.transform().version();
+  log.clear();
+  Steps(10);
+  EXPECT_EQ(ball.transform().version(), version) << "a sleeping body's pose was written back";
+  EXPECT_EQ(Count(log, "ball stay Floor"), 10);
+  EXPECT_EQ(Body(ball).velocity(), Vec3(0.0f));
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, ABallMovingSlowlyDoesNotFallAsleep) {
+  GameObject& ball = Ball({0, 0, 0}, /*useGravity=*/false);
+  Body(ball).SetVelocity({0.3f, 0, 0});
+  Steps(kStepsToFallAsleep);
+  EXPECT_FALSE(Body(ball).IsSleeping());
+  EXPECT_NEAR(ball.transform().position().x, 0.3f * kStepsToFallAsleep * Time::kFixedDeltaTime, 1e-3f);
+}
+
+TEST_F(PhysicsTest, KinematicBodiesNeverSleep) {
+  GameObject& ball = Ball({0, 0, 0}, /*useGravity=*/false);
+  Body(ball).isKinematic = true;
+  Steps(kStepsToFallAsleep);
+  EXPECT_FALSE(Body(ball).IsSleeping());
+}
+
+class PhysicsWakeTest;
+
+// A sleeping ball on the floor, then one thing that must wake it; `moved` checks where
+// the ball is twenty steps later.
+struct WakeCase {
+  const char* name;
+  std::function<void(GameObject& ball, GameObject& floor, PhysicsWakeTest& test)> disturb;
+  std::function<bool(const Vec3& ball)> moved;
+};
+
+class PhysicsWakeTest : public PhysicsTest, public ::testing::WithParamInterface<WakeCase> {
+ public:
+  using PhysicsTest::Ball;
+  using PhysicsTest::physics;
+  using PhysicsTest::scene;
+};
+
+TEST_P(PhysicsWakeTest, ASleepingBallWakesAndMoves) {
+  GameObject& floor = Floor();
+  GameObject& ball = Ball({0, 0.52f, 0});
+  Steps(kStepsToFallAsleep + 40);
+  ASSERT_TRUE(Body(ball).IsSleeping());
+
+  GetParam().disturb(ball, floor, *this);
+  Steps(20);
+  EXPECT_FALSE(Body(ball).IsSleeping());
+  EXPECT_TRUE(GetParam().moved(ball.transform().position())) << "the ball stayed at " << ball.transform().position().x
+                                                             << ", " << ball.transform().position().y;
+}
+
+Rigidbody& BodyOf(GameObject& go) { return *go.GetComponent<Rigidbody>(); }
+bool Fell(const Vec3& p) { return p.y < 0.3f; }
+bool Rose(const Vec3& p) { return p.y > 0.8f; }
+bool WentRight(const Vec3& p) { return p.x > 0.2f; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsWakeTest,
+    ::testing::Values(
+        WakeCase{"VelocitySet", [](GameObject& b, GameObject&, PhysicsWakeTest&) { BodyOf(b).SetVelocity({3, 0, 0}); },
+                 WentRight},
+        WakeCase{"ForceAdded", [](GameObject& b, GameObject&, PhysicsWakeTest&) { BodyOf(b).AddForce({400, 0, 0}); },
+                 WentRight},
+        WakeCase{"ExplosionNearby",
+                 [](GameObject& b, GameObject&, PhysicsWakeTest&) { BodyOf(b).AddExplosionForce(400, {-1, 0.5f, 0}, 5); },
+                 WentRight},
+        WakeCase{"Teleported", [](GameObject& b, GameObject&, PhysicsWakeTest&) { b.transform().SetPosition({0, 3, 0}); },
+                 [](const Vec3& p) { return p.y > 1.5f && p.y < 2.9f; }},
+        WakeCase{"WorldGravityTurnedUp",
+                 [](GameObject&, GameObject&, PhysicsWakeTest& t) { t.physics().SetGravity({0, 9.81f, 0}); }, Rose},
+        WakeCase{"FloorDestroyed", [](GameObject&, GameObject& f, PhysicsWakeTest& t) { t.scene().Destroy(f); }, Fell},
+        WakeCase{"FloorSwitchedOff",
+                 [](GameObject&, GameObject& f, PhysicsWakeTest&) { f.GetComponent<Collider>()->SetEnabled(false); }, Fell},
+        WakeCase{"FloorMovedAway",
+                 [](GameObject&, GameObject& f, PhysicsWakeTest&) { f.transform().SetPosition({0, -5, 0}); }, Fell},
+        WakeCase{"FloorShrunkAway",
+                 [](GameObject&, GameObject& f, PhysicsWakeTest&) { f.transform().SetLocalScale({1, 0.05f, 1}); }, Fell},
+        WakeCase{"HitByAnotherBall",
+                 [](GameObject&, GameObject&, PhysicsWakeTest& t) {
+                   GameObject& other = t.Ball({-2, 0.5f, 0}, /*useGravity=*/false);
+                   BodyOf(other).SetVelocity({12, 0, 0});
+                 },
+                 WentRight}),
+    CaseName());
+
+// Frozen axes and the gravity flag are inputs the sleeping body has not seen yet.
+struct WakeByChangeCase {
+  const char* name;
+  int constraintsWhileAsleep;
+  bool gravityWhileAsleep;
+  int constraintsAfter;
+  bool gravityAfter;
+};
+
+class PhysicsWakeByChangeTest : public PhysicsTest, public ::testing::WithParamInterface<WakeByChangeCase> {};
+
+TEST_P(PhysicsWakeByChangeTest, AFloatingBallFallsOnceItIsFreed) {
+  const WakeByChangeCase& c = GetParam();
+  GameObject& ball = Ball({0, 5, 0}, c.gravityWhileAsleep);
+  Body(ball).SetConstraints(c.constraintsWhileAsleep);
+  Steps(kStepsToFallAsleep);
+  ASSERT_TRUE(Body(ball).IsSleeping());
+  ASSERT_NEAR(ball.transform().position().y, 5.0f, 1e-4f);
+
+  Body(ball).SetConstraints(c.constraintsAfter);
+  Body(ball).useGravity = c.gravityAfter;
+  Steps(10);
+  EXPECT_LT(ball.transform().position().y, 4.9f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsWakeByChangeTest,
+                         ::testing::Values(WakeByChangeCase{"Unfrozen", kFreezePositionY, true, kConstraintNone, true},
+                                           WakeByChangeCase{"GravityOn", kConstraintNone, false, kConstraintNone, true}),
+                         CaseName());
+
+// --- static colliders ---------------------------------------------------------------------
+
+struct StaticChangeCase {
+  const char* name;
+  std::function<void(Transform& wall)> change;  // after the wall is in the world, far away
+};
+
+class PhysicsStaticChangeTest : public PhysicsTest, public ::testing::WithParamInterface<StaticChangeCase> {};
+
+TEST_P(PhysicsStaticChangeTest, AWallChangedByGameCodeIsMetWhereItIsNow) {
+  GameObject& wall = Box("Wall", {20, 0, 0}, {1, 4, 4});
+  wall.AddComponent<ContactRecorder>(log, "wall");
+  Steps(2);
+  GetParam().change(wall.transform());
+  GameObject& ball = Ball({0, 0, 0}, /*useGravity=*/false);
+  Body(ball).SetVelocity({5, 0, 0});
+  Steps(40);
+  EXPECT_EQ(Count(log, "wall enter Ball"), 1);
+  EXPECT_LT(ball.transform().position().x, 3.0f) << "the ball went through the wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsStaticChangeTest,
+    ::testing::Values(StaticChangeCase{"Moved", [](Transform& w) { w.SetPosition({3, 0, 0}); }},
+                      StaticChangeCase{"Grown", [](Transform& w) { w.SetLocalScale({35, 1, 1}); }},
+                      StaticChangeCase{"ParentMoved",
+                                       [](Transform& w) {
+                                         Transform& holder = w.gameObject().scene().CreateObject("Holder").transform();
+                                         w.SetParent(&holder);
+                                         holder.SetPosition({-17, 0, 0});
+                                       }}),
+    CaseName());
+
 }  // namespace
 }  // namespace velto

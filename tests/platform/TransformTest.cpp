@@ -188,5 +188,73 @@ INSTANTIATE_TEST_SUITE_P(
                     true}),
     CaseName());
 
+// ---------------------------------------------------------------- cached world values
+
+// The world placement worked out from the local values up the chain, with nothing cached.
+struct Uncached {
+  Mat4 matrix{1.0f};
+  Quat rotation = QuatIdentity();
+  Vec3 scale{1.0f};
+};
+
+Uncached WalkUp(const Transform& t) {
+  Uncached world;
+  for (const Transform* up = &t; up; up = up->parent()) {
+    world.matrix = up->LocalMatrix() * world.matrix;
+    world.rotation = up->localRotation() * world.rotation;
+    world.scale = up->localScale() * world.scale;
+  }
+  return world;
+}
+
+struct StaleCase {
+  const char* name;
+  void (*change)(Transform& root, Transform& middle, Transform& leaf, Transform& other);
+};
+
+class CachedWorldTest : public TransformTest, public ::testing::WithParamInterface<StaleCase> {};
+
+TEST_P(CachedWorldTest, WorldValuesReadBeforeAChangeAboveFollowIt) {
+  Transform& root = Place("root", nullptr, {1, 2, 3}, {0, 90, 0}, Vec3(2));
+  Transform& middle = Place("middle", &root, {1, 0, 0}, {0, 30, 0}, {1, 3, 1});
+  Transform& leaf = Place("leaf", &middle, {0, 0, 1}, {10, 0, 0}, Vec3(1));
+  Transform& other = Place("other", nullptr, {-4, 0, 0}, {0, 0, 45}, Vec3(0.5f));
+  (void)leaf.LocalToWorldMatrix();  // fill every cache on the chain
+  (void)other.position();
+
+  GetParam().change(root, middle, leaf, other);
+
+  const Uncached expected = WalkUp(leaf);
+  ExpectNear(leaf.position(), Vec3(expected.matrix[3]), 1e-4f);
+  EXPECT_LT(1.0f - std::abs(glm::dot(leaf.rotation(), glm::normalize(expected.rotation))), 1e-5f);
+  ExpectNear(leaf.lossyScale(), expected.scale, 1e-4f);
+  for (int column = 0; column < 4; ++column)
+    ExpectNear(Vec3(leaf.LocalToWorldMatrix()[column]), Vec3(expected.matrix[column]), 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CachedWorldTest,
+    ::testing::Values(
+        StaleCase{"RootMoved", [](Transform& r, Transform&, Transform&, Transform&) { r.SetPosition({5, 5, 5}); }},
+        StaleCase{"RootTurned", [](Transform& r, Transform&, Transform&, Transform&) { r.SetEulerAngles({0, 0, 60}); }},
+        StaleCase{"RootScaled", [](Transform& r, Transform&, Transform&, Transform&) { r.SetLocalScale({1, 4, 2}); }},
+        StaleCase{"MiddleMovedAfterRootMoved",
+                  [](Transform& r, Transform& m, Transform& l, Transform&) {
+                    r.SetPosition({0, 1, 0});
+                    (void)l.position();
+                    m.SetLocalPosition({2, 2, 2});
+                  }},
+        StaleCase{"LeafReparentedKeepingLocal",
+                  [](Transform&, Transform&, Transform& l, Transform& o) { l.SetParent(&o, false); }},
+        StaleCase{"MiddleReparentedKeepingLocal",
+                  [](Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o, false); }},
+        StaleCase{"NewParentMovedAfterReparent",
+                  [](Transform&, Transform& m, Transform& l, Transform& o) {
+                    m.SetParent(&o, true);
+                    (void)l.position();
+                    o.SetLocalEulerAngles({0, 45, 0});
+                  }}),
+    CaseName());
+
 }  // namespace
 }  // namespace velto::test
