@@ -645,8 +645,8 @@ INSTANTIATE_TEST_SUITE_P(
         WakeCase{"Teleported", [](GameObject& b, GameObject&, PhysicsWakeTest&) { b.transform().SetPosition({0, 3, 0}); },
                  [](const Vec3& p) { return p.y > 1.5f && p.y < 2.9f; }},
         WakeCase{"WorldGravityTurnedUp",
-                 [](GameObject&, GameObject&, PhysicsWakeTest& t) { t.physics().SetGravity({0, 9.81f, 0}); }, Rose},
-        WakeCase{"FloorDestroyed", [](GameObject&, GameObject& f, PhysicsWakeTest& t) { t.scene().Destroy(f); }, Fell},
+                 [](GameObject&, GameObject&, PhysicsWakeTest& fixture) { fixture.physics().SetGravity({0, 9.81f, 0}); }, Rose},
+        WakeCase{"FloorDestroyed", [](GameObject&, GameObject& f, PhysicsWakeTest& fixture) { fixture.scene().Destroy(f); }, Fell},
         WakeCase{"FloorSwitchedOff",
                  [](GameObject&, GameObject& f, PhysicsWakeTest&) { f.GetComponent<Collider>()->SetEnabled(false); }, Fell},
         WakeCase{"FloorMovedAway",
@@ -654,8 +654,8 @@ INSTANTIATE_TEST_SUITE_P(
         WakeCase{"FloorShrunkAway",
                  [](GameObject&, GameObject& f, PhysicsWakeTest&) { f.transform().SetLocalScale({1, 0.05f, 1}); }, Fell},
         WakeCase{"HitByAnotherBall",
-                 [](GameObject&, GameObject&, PhysicsWakeTest& t) {
-                   GameObject& other = t.Ball({-2, 0.5f, 0}, /*useGravity=*/false);
+                 [](GameObject&, GameObject&, PhysicsWakeTest& fixture) {
+                   GameObject& other = fixture.Ball({-2, 0.5f, 0}, /*useGravity=*/false);
                    BodyOf(other).SetVelocity({12, 0, 0});
                  },
                  WentRight}),
