@@ -28,7 +28,7 @@ class GameManager final : public SceneSingleton<GameManager> {
   // Tuning values; remote configuration may overwrite them.
   int baseReward = 100;
   int rewardIncrement = 50;
-  std::string skinOrder;
+  std::string skinOrder = "136254";  // the remote default, until a fetch brings another
   bool tutorialStart = true;
   bool noConnectionBlock = true;
   int cameraType = 0;

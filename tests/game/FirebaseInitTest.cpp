@@ -188,7 +188,7 @@ TEST_F(RemoteValues, EveryKeyLandsInItsFieldAndTagsTheAnalytics) {
 }
 
 TEST_F(RemoteValues, KeysTheDocumentLacksTakeTheirDefaultsNotTheInitialValues) {
-  ASSERT_TRUE(gm->skinOrder.empty()) << "this fixture's scene gives no skin order";
+  gm->skinOrder.clear();  // a scene that gives no skin order still gets the default
   ASSERT_FALSE(remote().reviveEnable);
   Apply("{}");
   EXPECT_EQ(gm->skinOrder, "136254");

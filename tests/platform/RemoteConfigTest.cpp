@@ -106,8 +106,12 @@ TEST_F(RemoteConfigService, EachKindOfAnswerGivesItsOutcomeAndReason) {
     EXPECT_EQ(outcome.task, c.task);
     EXPECT_EQ(outcome.reason, c.reason);
     EXPECT_NE(outcome.problem.find(c.problem), std::string::npos) << outcome.problem;
-    if (c.task == TaskOutcome::Completed) EXPECT_TRUE(outcome.values.is_object());
-    if (c.task == TaskOutcome::Faulted) EXPECT_FALSE(outcome.problem.empty());
+    if (c.task == TaskOutcome::Completed) {
+      EXPECT_TRUE(outcome.values.is_object());
+    }
+    if (c.task == TaskOutcome::Faulted) {
+      EXPECT_FALSE(outcome.problem.empty());
+    }
   }
   EXPECT_DOUBLE_EQ(HttpRemoteConfig::FetchDocument(Settings(server().Url("/throttle")), nullptr).throttleSeconds, 120.0);
 }
