@@ -328,6 +328,24 @@ TEST_F(RemoteGame, ABadDocumentLeavesTheDefaultsAndTheLogSaysWhy) {
   EXPECT_EQ(played.framing, 0);
 }
 
+TEST_F(RemoteGame, AFetchAfterTheBootMovesTheCameraAtOnceButNotTheTutorial) {
+  BootToMenu();
+  StartRun();
+  app().RunSeconds(1.0);
+  const UISTATE state = ui().currState;
+  const std::string file = app().config().dataDir + "/later.json";
+  std::ofstream(file) << R"({"camera_type": 1, "tutorial_start": false})";
+  auto* service = scene().FindFirst<HttpRemoteConfig>();
+  service->Open({.source = file}, "");
+  AdsManager::Instance()->firebaseInit->FetchFireBase();
+  ASSERT_TRUE(test::RunUntilReally(app(), [&] { return gm().cameraType == 1; }, 10.0));
+  app().RunFrames(1);
+  EXPECT_FLOAT_EQ(scene().FindFirst<Camera>()->transform().position().y, gm().camMove->offset[1].y);
+  EXPECT_FALSE(gm().tutorialStart);
+  EXPECT_EQ(ui().currState, state) << "the run goes on; no tutorial comes back";
+  EXPECT_FALSE(ui().firstTutorial->activeSelf());
+}
+
 TEST(RemoteFlag, TheGameReadsTheDocumentNamedOnItsCommandLine) {
   const std::string dir = Folder();
   std::ofstream(dir + "/tuning.json") << R"({"camera_type": 7, "base_reward": 200})";

@@ -14,6 +14,14 @@ TEST(ServiceSettingsTest, TheShippedFileIsCompleteAndClean) {
   EXPECT_FALSE(s.adAppKey.empty());
   for (const auto& token : s.adjustTokens) EXPECT_EQ(token.size(), 6u) << "tokens are six characters";
   EXPECT_EQ(s.ads.fillRate, 1.0);
+  EXPECT_TRUE(s.remoteConfig.source.empty()) << "no remote document by default: the defaults apply";
+}
+
+TEST(ServiceSettingsTest, ReadsTheRemoteConfigAddressAndTimeOut) {
+  const auto s = ServiceSettings::Parse(R"({"remote_config": {"address": "https://cfg.example/v.json", "timeout_seconds": 4}})");
+  EXPECT_TRUE(s.problems.empty());
+  EXPECT_EQ(s.remoteConfig.source, "https://cfg.example/v.json");
+  EXPECT_EQ(s.remoteConfig.timeoutSeconds, 4.0);
 }
 
 TEST(ServiceSettingsTest, ReadsTheAdSettings) {
@@ -40,6 +48,8 @@ TEST(ServiceSettingsTest, DamagedValuesKeepTheirDefaultsAndAreReported) {
       {R"({"ad_app_key": 42})", 1},
       {R"({"adjust_tokens": {"REVIVE": 7}})", 1},
       {R"({"adjust_tokens": "none"})", 1},
+      {R"({"remote_config": {"address": 5, "timeout_seconds": 0}})", 2},
+      {R"({"remote_config": "https://cfg.example"})", 1},
       {R"([1, 2, 3])", 1},
       {R"({"ads": )", 1},
       {"", 1},
@@ -50,6 +60,8 @@ TEST(ServiceSettingsTest, DamagedValuesKeepTheirDefaultsAndAreReported) {
     EXPECT_EQ(s.ads.fillRate, defaults.fillRate) << c.text;
     EXPECT_EQ(s.ads.loadDelaySeconds, defaults.loadDelaySeconds) << c.text;
     EXPECT_EQ(s.ads.videoSeconds, defaults.videoSeconds) << c.text;
+    EXPECT_TRUE(s.remoteConfig.source.empty()) << c.text;
+    EXPECT_EQ(s.remoteConfig.timeoutSeconds, RemoteConfigSettings{}.timeoutSeconds) << c.text;
   }
 }
 
