@@ -14,7 +14,9 @@
 #include "ui/UIGameplay.h"
 #include "ui/UILoading.h"
 #include "ui/UIMenu.h"
+#include "ui/UIPrestige.h"
 #include "ui/UITransition.h"
+#include "ui/rewards/UIGetSkin.h"
 #include "ui/rewards/UILose.h"
 #include "ui/rewards/UIRevive.h"
 #include "ui/rewards/UIShop.h"
@@ -106,8 +108,10 @@ void UIManager::TakeScreenComponents() {
   uiLose = PreLoader::Get<UILose>(lose.Get());
   uiRevive = PreLoader::Get<UIRevive>(revive.Get());
   uiShop = PreLoader::Get<UIShop>(shop.Get());
+  uiProgressSkin = PreLoader::Get<UIGetSkin>(progressSkin.Get());
   AddLoadingBar(0.1f);
   uiTransition = PreLoader::Get<UITransition>(transition.Get());
+  uiPrestige = PreLoader::Get<UIPrestige>(prestige.Get());
   AddLoadingBar(0.1f);
 }
 
@@ -140,6 +144,9 @@ void UIManager::OnBackKey() {
       break;
     case UISTATE::SHOP:
       if (uiShop) uiShop->Home();
+      break;
+    case UISTATE::PRESTIGE:
+      if (uiPrestige) uiPrestige->Close();
       break;
     default: break;
   }
@@ -211,9 +218,13 @@ void UIManager::RunStateAction(UISTATE state) {
       Show(revive, true);
       if (uiRevive) uiRevive->EnableUI();
       break;
-    case UISTATE::PRESTIGE: Show(prestige, true); break;
+    case UISTATE::PRESTIGE:
+      if (uiPrestige) uiPrestige->EnableUI();
+      Show(prestige, true);
+      break;
     case UISTATE::PROGRESS_SKIN:
       Show(progressSkin, true);
+      if (uiProgressSkin) uiProgressSkin->EnableUI();
       Show(win, false);
       break;
     case UISTATE::DAILY:

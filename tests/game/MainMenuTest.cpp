@@ -46,8 +46,8 @@ TEST_F(MainMenu, TheOfferNamesTheLettersThePriceAndWhetherItCanBeBought) {
       {1, 0, 400, false, "A -> B", "400 <sprite=19>", true, false},
       {1, 0, 399, false, "A -> B", "400 <sprite=19>", false, false},
       {25, 0, 0, false, "Y -> Z", std::to_string(8 * 26 * 200) + " <sprite=19>", false, false},
-      {26, 0, 1000000, false, "Z -> MAX", "MAX", false, false},
-      {26, 3, 0, false, "Z <sup><sprite=0>3</sup> -> MAX", "MAX", false, false},
+      {26, 0, 1000000, false, "Z -> MAX", "MAX", false, true},
+      {26, 3, 0, false, "Z <sup><sprite=0>3</sup> -> MAX", "MAX", false, true},
       {5, 2, 0, false, "E<sup><sprite=0>2</sup> -> F<sup><sprite=0>2", std::to_string(17 * 58 * 200) + " <sprite=19>",
        false, false},
   };
@@ -62,7 +62,7 @@ TEST_F(MainMenu, TheOfferNamesTheLettersThePriceAndWhetherItCanBeBought) {
     EXPECT_EQ(menu().upgradeCharacter->text, c.offer);
     EXPECT_EQ(menu().price->text, c.price);
     EXPECT_EQ(menu().upgrade->interactable(), c.buyable);
-    EXPECT_EQ(Shown(menu().prestige), c.prestigeShown) << "no prestige screen, no prestige button";
+    EXPECT_EQ(Shown(menu().prestige), c.prestigeShown) << "every letter bought opens the prestige offer";
   }
 }
 
@@ -173,8 +173,16 @@ TEST_F(MainMenu, TheShopBadgeShowsWhenTheNextSkinIsAffordable) {
 TEST_F(MainMenu, ButtonsToScreensThatWereNotBuiltStayHidden) {
   Refresh();
   EXPECT_TRUE(Shown(menu().play));
-  for (const auto& button : {menu().shop, menu().settings, menu().daily, menu().prestige})
-    EXPECT_FALSE(Shown(button)) << button->gameObject().name;
+  EXPECT_TRUE(Shown(menu().shop)) << "the shop is built";
+  const std::pair<Ref<ui::Button>, Ref<GameObject>> doors[] = {
+      {menu().shop, ui().shop}, {menu().settings, ui().settings}, {menu().daily, ui().daily}};
+  for (const auto& door : doors)
+    EXPECT_EQ(Shown(door.first), static_cast<bool>(door.second)) << door.first->gameObject().name;
+  EXPECT_FALSE(Shown(menu().prestige)) << "prestige is offered only once every letter is bought";
+  ui().shop->SetActive(false);
+  ui().shop = Ref<GameObject>();
+  Refresh();
+  EXPECT_FALSE(Shown(menu().shop)) << "a shop that could not be built leaves no dead button";
 }
 
 TEST_F(MainMenu, PlayLogsTheStartOfTheLevel) {

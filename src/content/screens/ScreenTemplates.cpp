@@ -30,6 +30,8 @@ const std::vector<ScreenEntry> kScreens = {
     {"NoConnection", BuildNoConnectionScreen},
     {"RewardedVideo", BuildRewardedVideo},
     {"Shop", BuildShopScreen},
+    {"Prestige", BuildPrestigeScreen},
+    {"ProgressSkin", BuildProgressSkinScreen},
 };
 }  // namespace
 
