@@ -10,9 +10,9 @@ namespace velto::content {
 namespace {
 const Color kInk = Color::FromHex(0x27304F);
 const Color kSilhouette = Color::FromHex(0xFFFFFF, 0.88f);  // over black art: a dark, soft shape
-constexpr Vec2 kSkinSpot{0.0f, 150.0f};
-constexpr float kSkinSize = 400.0f;
-constexpr Vec2 kBarSpot{0.0f, -175.0f};
+constexpr Vec2 kSkinSpot{0.0f, 170.0f};
+constexpr float kSkinSize = 360.0f;
+constexpr Vec2 kBarSpot{0.0f, -110.0f};
 
 void AddTarget(GameObject& card, UIGetSkin& screen) {
   screen.background = &ui::AddImage(card, {.position = kSkinSpot,
@@ -33,7 +33,7 @@ void AddTarget(GameObject& card, UIGetSkin& screen) {
                                                          .preserveAspect = true,
                                                          .name = "Skin"});
   // A sticker on the picture's corner, so the caption above stays readable.
-  ui::Label& sticker = uikit::AddText(tadaa.gameObject(), {.position = {210.0f, 150.0f},
+  ui::Label& sticker = uikit::AddText(tadaa.gameObject(), {.position = {200.0f, 140.0f},
                                                            .size = {360.0f, 110.0f},
                                                            .text = "TA-DA!",
                                                            .fontSize = 88.0f,
@@ -69,7 +69,7 @@ void AddBar(GameObject& card, UIGetSkin& screen) {
   uikit::AddText(full.gameObject(), {.size = {500.0f, 90.0f}, .text = "FULL!", .fontSize = 70.0f, .name = "Text"});
   full.gameObject().SetActive(false);
   screen.fullBar = &full.gameObject();
-  uikit::AddText(card, {.position = kBarSpot + Vec2(0.0f, -105.0f),
+  uikit::AddText(card, {.position = kBarSpot + Vec2(0.0f, -95.0f),
                         .size = {760.0f, 70.0f},
                         .text = "Every win fills the bar",
                         .fontSize = 46.0f,
