@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/GameManager.h"
 #include "gameplay/LevelController.h"
 #include "platform/Log.h"
@@ -18,13 +22,19 @@ namespace {
 const std::string kRankMark = "<sup><voffset=25><sprite=21>";
 }  // namespace
 
-int UIPrestige::PriceFor(int prestige) { return prestige * kPricePerRank + kFirstPrice; }
+// A damaged profile may hold any rank; the price then stops at the largest balance.
+int UIPrestige::PriceFor(int prestige) {
+  const std::int64_t price = std::int64_t{prestige} * kPricePerRank + kFirstPrice;
+  return static_cast<int>(std::min<std::int64_t>(price, std::numeric_limits<int>::max()));
+}
 
 std::string UIPrestige::CurrentRankText(int prestige) {
   return prestige <= 0 ? "Z" : "Z" + kRankMark + std::to_string(prestige);
 }
 
-std::string UIPrestige::NextRankText(int prestige) { return "A" + kRankMark + std::to_string(prestige + 1); }
+std::string UIPrestige::NextRankText(int prestige) {
+  return "A" + kRankMark + std::to_string(std::int64_t{prestige} + 1);
+}
 
 void UIPrestige::Start() {
   if (buyPrestige) buyPrestige->onClick.AddListener([this] { BuyPrestige(); });
@@ -80,7 +90,7 @@ void UIPrestige::Grant(const char* eventName) {
   taken_ = true;
   auto* gm = GameManager::Instance();
   gm->SetCanPrestige(false);
-  gm->SetPrestige(gm->Prestige() + 1);
+  if (gm->Prestige() < std::numeric_limits<int>::max()) gm->SetPrestige(gm->Prestige() + 1);
   AdsManager::Instance()->SendFirebaseAnalytics(eventName, "prestige_level", std::to_string(gm->Prestige()));
   gm->SetUpgradeLevel(1);
   if (auto* stage = gm->LevelController.Get()) stage->UpgradeCharacter();

@@ -25,6 +25,7 @@ TEST(PrestigeTexts, TheRanksAndThePriceFollowTheRankHeld) {
       {1, "Z<sup><voffset=25><sprite=21>1", "A<sup><voffset=25><sprite=21>2", 55000},
       {3, "Z<sup><voffset=25><sprite=21>3", "A<sup><voffset=25><sprite=21>4", 65000},
       {-2, "Z", "A<sup><voffset=25><sprite=21>-1", 40000},  // a damaged profile still shows a rank
+      {2147483647, "Z<sup><voffset=25><sprite=21>2147483647", "A<sup><voffset=25><sprite=21>2147483648", 2147483647},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prestige);
@@ -59,7 +60,9 @@ class PrestigeScreen : public test::GameTest {
     ASSERT_EQ(ui().currState, UISTATE::PRESTIGE);
     events().Clear();
   }
-  void WaitForVideo() { ASSERT_TRUE(app().RunUntil([&] { return AdsManager::Instance()->IsRewardedVideoReady(); }, 5.0)); }
+  void WaitForVideo() {
+    ASSERT_TRUE(app().RunUntil([&] { return AdsManager::Instance()->IsRewardedVideoReady(); }, 5.0));
+  }
   int Ranked(const std::string& name) { return static_cast<int>(events().Named(name).size()); }
 };
 

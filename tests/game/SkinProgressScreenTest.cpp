@@ -54,7 +54,9 @@ class SkinProgressScreen : public test::GameTest {
   }
   // Runs until the bar animation has shown the buttons.
   void WaitForButtons() { ASSERT_TRUE(app().RunUntil([&] { return Shown(screen().cont[1]); }, 3.0)); }
-  void WaitForVideo() { ASSERT_TRUE(app().RunUntil([&] { return AdsManager::Instance()->IsRewardedVideoReady(); }, 5.0)); }
+  void WaitForVideo() {
+    ASSERT_TRUE(app().RunUntil([&] { return AdsManager::Instance()->IsRewardedVideoReady(); }, 5.0));
+  }
   bool BackOnTheMenu() { return app().RunUntil([&] { return ui().currState == UISTATE::MENU && Idle(); }, 4.0); }
   std::string Stage() { return gm().environment ? gm().environment->name : "-"; }
 };
@@ -191,7 +193,9 @@ TEST_F(SkinProgressScreen, AVideoUnlocksAndPutsOnTheTargetWhateverTheBarShows) {
 }
 
 TEST_F(SkinProgressScreen, EveryWayOutMovesTheLevelOnOnceAndBuildsTheStageOfTheNewLevel) {
-  enum class Exit { Continue, Skip, SkipAtOnceOnAFullBar, DoubleContinue, Video, VideoClosedEarly, NoVideoThenContinue };
+  enum class Exit {
+    Continue, Skip, SkipAtOnceOnAFullBar, DoubleContinue, Video, VideoClosedEarly, NoVideoThenContinue
+  };
   struct Case {
     Exit exit;
     int level;

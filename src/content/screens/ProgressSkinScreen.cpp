@@ -44,8 +44,8 @@ void AddTarget(GameObject& card, UIGetSkin& screen) {
   screen.tadaa = &tadaa.gameObject();
   // By skin index; only the progress skins are ever the target.
   for (int skin = 0; skin <= UIGetSkin::kLastProgressSkin; ++skin) {
-    const bool progressSkin = skin >= UIGetSkin::kFirstProgressSkin;
-    screen.skinImgSilhouette.push_back(progressSkin ? sprites::kSkinSilhouette6 + skin - UIGetSkin::kFirstProgressSkin : -1);
+    const int progressIndex = skin - UIGetSkin::kFirstProgressSkin;
+    screen.skinImgSilhouette.push_back(progressIndex >= 0 ? sprites::kSkinSilhouette6 + progressIndex : -1);
     screen.skinImgSpr.push_back(sprites::kSkin0 + skin);
   }
 }
