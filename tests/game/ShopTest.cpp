@@ -156,6 +156,28 @@ TEST_F(ShopTest, ADoubleTapOnBuyMakesOnePurchase) {
   EXPECT_EQ(gm->TotalSkin(), 2);
 }
 
+TEST_F(ShopTest, ADrawCutShortByHidingTheShopCostsNothingAndTheShopStillSells) {
+  gm->SetMoney(4000);
+  OpenShop();
+  shop->BuySkin();
+  app().RunSeconds(1.0);
+  UIManager::Instance()->shop->SetActive(false);
+  app().RunSeconds(5.0);
+  EXPECT_EQ(gm->Money(), 4000);
+  EXPECT_EQ(gm->TotalSkin(), 0);
+  EXPECT_TRUE(RevealedSkins().empty());
+  Show(*UIManager::Instance()->shop, [this] { shop->EnableUI(); });
+  EXPECT_EQ(shop->money->text, "4000");
+  EXPECT_FALSE(Active(shop->purchasing));
+  EXPECT_EQ(CellSprite(0), shop->skinSpr[1]) << "the worn skin shows as worn again";
+  for (int i = 0; i < UIShop::kSaleCells; ++i)
+    EXPECT_NE(shop->lockedSkin[static_cast<std::size_t>(i)]->sprite, shop->selectedLockedSkin) << i;
+  Tap("BuySkin");
+  RunDraw();
+  EXPECT_EQ(RevealedSkins(), std::vector<int>{2});
+  EXPECT_EQ(gm->Money(), 0);
+}
+
 struct OrderCase {
   const char* order;
   std::vector<int> sold;

@@ -87,12 +87,12 @@ TimedRoutine UIShop::Init() {
   lockedSkin.clear();
   lockedSkinButton.clear();
   for (int i = 0; i < static_cast<int>(skin.size()); ++i) {
-    GameObject* cell = At(skin, i);
-    if (!cell) continue;
-    skinImg[static_cast<std::size_t>(i)] = cell->GetComponent<ui::Image>();
-    skinBtn[static_cast<std::size_t>(i)] = cell->GetComponent<ui::Toggle>();
-    skinButton[static_cast<std::size_t>(i)] = cell->GetComponent<SkinButton>();
-    if (auto* button = At(skinButton, i)) button->skinID = i;
+    if (GameObject* cell = At(skin, i)) {
+      skinImg[static_cast<std::size_t>(i)] = cell->GetComponent<ui::Image>();
+      skinBtn[static_cast<std::size_t>(i)] = cell->GetComponent<ui::Toggle>();
+      skinButton[static_cast<std::size_t>(i)] = cell->GetComponent<SkinButton>();
+      if (auto* button = At(skinButton, i)) button->skinID = i;
+    }
     co_await WaitForPhysicsStep{};
     SetUpCell(i);
   }
@@ -103,11 +103,12 @@ TimedRoutine UIShop::Init() {
   if (SoldOut()) ShowSoldOut();
 }
 
+// The lists stay in cell order even when a cell is missing, so index i is always cell i.
 void UIShop::SetUpCell(int index) {
   GameObject* cell = At(skin, index);
-  if (!cell) return;
-  lockedSkin.emplace_back(LockPictureOf(*cell));
+  lockedSkin.emplace_back(cell ? LockPictureOf(*cell) : nullptr);
   lockedSkinButton.emplace_back(At(skinButton, index));
+  if (!cell) return;
   const bool owned = Owns(*GameManager::Instance(), index);
   SetCellSprite(index, owned ? kLookOwned : kLookLocked);
   ui::Toggle* toggle = At(skinBtn, index);
@@ -223,6 +224,7 @@ void UIShop::BuySkin() {
   UIManager::Instance()->RaycastTarget(true);
   ButtonFeedback::Press(SFX::ACCEPT);
   const int rand = gm->TotalSkin() < skinTotal - 1 ? Random::Range(kRouletteMin, kRouletteMax) : 1;
+  drawOpen_ = true;
   draw_ = StartRoutine(_BuySkin(rand));
 }
 
@@ -274,12 +276,8 @@ void UIShop::Reveal(int index) {
   auto* gm = GameManager::Instance();
   auto* screens = UIManager::Instance();
   if (index < 0) {
-    // Nothing was left to sell: the draw ends with no charge.
     log::Warning("Shop: the draw found no skin left to sell; nothing is charged");
-    SetSkinAnimations(true);
-    SetInteractable(buySkin, true);
-    ShowSoldOut();
-    Show(purchasing, false);
+    EndDraw();
     screens->RaycastTarget(false);
     return;
   }
@@ -313,7 +311,26 @@ void UIShop::Reveal(int index) {
   if (SoldOut()) ShowSoldOut();
   Application::Current().device().Vibrate(kRevealVibrateMs);
   Show(purchasing, false);
+  drawOpen_ = false;
   screens->RaycastTarget(false);
+}
+
+// Hiding the shop stops its routines; a draw stopped that way is undone, unpaid.
+void UIShop::OnDisable() {
+  if (!drawOpen_) return;
+  log::Info("Shop: the skin draw was cut short; nothing is charged");
+  EndDraw();
+}
+
+void UIShop::EndDraw() {
+  SetLockPicture(tempRnd, skinSpr.size() > kLookLocked ? skinSpr[kLookLocked] : -1);
+  SetSkinAnimations(true);
+  SetCellSprite(GameManager::Instance()->SkinUsed(), kLookInUse);
+  SetInteractable(buySkin, true);
+  if (SoldOut()) ShowSoldOut();
+  Show(purchasing, false);
+  drawnSkin_ = -1;
+  drawOpen_ = false;
 }
 
 // ---- free coins and the free progress skin ----

@@ -10,7 +10,8 @@
 //    stored skins; EnableUI refreshes only the balance and the price.
 //  - One draw at a time: Buy does nothing while a draw runs, when the coins do not reach
 //    the price or when nothing is left to sell. The price is taken at the reveal, together
-//    with the skin, so a draw cut short costs nothing.
+//    with the skin, so a draw cut short (the shop hidden mid-draw) costs nothing and
+//    leaves the shop ready to buy again.
 //  - The free coins are paid only by the video's reward notification; a video closed early
 //    runs EnableUI alone.
 //  - GetFreeSkin gives a progress skin only: a target outside 6..8 (a damaged value) is
@@ -80,6 +81,7 @@ class UIShop final : public Component {
   static int SkinPrice(int totalSkin) { return totalSkin * 2000 + 4000; }
 
   TimedRoutine Init();
+  void OnDisable() override;
   void EnableUI();
   void UpdatePrice();
   void ChangeSkin(bool act, int skinID);
@@ -109,9 +111,11 @@ class UIShop final : public Component {
   void SetSkinAnimations(bool enabled);
   int RandomLockedCell() const;
   void Reveal(int index);
+  void EndDraw();
   void SlidePage(int step);
 
   RoutineHandle draw_;
+  bool drawOpen_ = false;  // from Buy until the draw's end, also when hiding the shop cut it
   int drawnSkin_ = -1;
 };
 
