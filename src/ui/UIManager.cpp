@@ -12,9 +12,11 @@
 #include "services/PreLoader.h"
 #include "ui/ButtonFeedback.h"
 #include "ui/UIGameplay.h"
+#include "ui/UILeave.h"
 #include "ui/UILoading.h"
 #include "ui/UIMenu.h"
 #include "ui/UIPrestige.h"
+#include "ui/UISettings.h"
 #include "ui/UITransition.h"
 #include "ui/rewards/UIGetSkin.h"
 #include "ui/rewards/UILose.h"
@@ -86,6 +88,7 @@ TimedRoutine UIManager::Preload() {
   co_await AudioManager::Instance()->Preload();
   auto* gm = GameManager::Instance();
   co_await gm->Preload();
+  if (uiSettings) uiSettings->Init();
   if (uiShop) co_await uiShop->Init();
   AddLoadingBar(0.1f);
   co_await WaitForSeconds{1.0};
@@ -104,12 +107,14 @@ void UIManager::TakeScreenComponents() {
   AddLoadingBar(0.1f);
   uiMenu = PreLoader::Get<UIMenu>(mainMenu.Get());
   uiGameplay = PreLoader::Get<UIGameplay>(gameplay.Get());
+  uiLeave = PreLoader::Get<UILeave>(leave.Get());
   uiWin = PreLoader::Get<UIWin>(win.Get());
   uiLose = PreLoader::Get<UILose>(lose.Get());
   uiRevive = PreLoader::Get<UIRevive>(revive.Get());
   uiShop = PreLoader::Get<UIShop>(shop.Get());
   uiProgressSkin = PreLoader::Get<UIGetSkin>(progressSkin.Get());
   AddLoadingBar(0.1f);
+  uiSettings = PreLoader::Get<UISettings>(settings.Get());
   uiTransition = PreLoader::Get<UITransition>(transition.Get());
   uiPrestige = PreLoader::Get<UIPrestige>(prestige.Get());
   AddLoadingBar(0.1f);
@@ -128,9 +133,12 @@ void UIManager::ShowFirstScreen() {
   }
 }
 
+// A stage transition takes every press while it runs, the back key too: behind the cover
+// the state is about to change, and a prompt opened there would outlive it.
 void UIManager::Update() {
   if (!Application::Current().input().backPressed()) return;
   if (raycast && raycast->activeInHierarchy()) return;
+  if (transition && transition->activeInHierarchy()) return;
   OnBackKey();
 }
 
@@ -141,6 +149,12 @@ void UIManager::OnBackKey() {
       if (!leave) return;
       ButtonFeedback::Press(SFX::ACCEPT);
       UIState(UISTATE::LEAVE, 0);
+      break;
+    case UISTATE::LEAVE:
+      if (uiLeave) uiLeave->Cancel();
+      break;
+    case UISTATE::SETTINGS:
+      if (uiSettings) uiSettings->Accept();
       break;
     case UISTATE::SHOP:
       if (uiShop) uiShop->Home();
@@ -194,7 +208,10 @@ void UIManager::RunStateAction(UISTATE state) {
       Show(gameplay, true);
       Show(revive, false);
       break;
-    case UISTATE::SETTINGS: Show(settings, true); break;
+    case UISTATE::SETTINGS:
+      if (uiSettings) uiSettings->EnableUI();
+      Show(settings, true);
+      break;
     case UISTATE::WIN:
       if (uiWin) uiWin->EnableUI();
       SetTimeScale(1.0f);

@@ -7,6 +7,7 @@
 #include "gameplay/Alphabet.h"
 #include "gameplay/CameraMovement.h"
 #include "gameplay/LevelController.h"
+#include "platform/Application.h"
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
 #include "ui/ButtonFeedback.h"
@@ -86,6 +87,7 @@ void UIMenu::EnableUI() {
   ShowProgressStrip();
   if (prestigeLvl) prestigeLvl->text = std::to_string(gm->Prestige() + 1);
   ShowStageProblem();
+  ShowObject(saveFailed, Application::Current().prefs().lastSaveFailed());
   if (gm->UpgradeTutorial() && !gm->BonusLevel()) {
     if (gm->Money() < UpgradePrice() || gm->Level() < 3) return;
     ShowObject(tutorial, true);

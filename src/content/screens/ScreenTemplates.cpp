@@ -29,6 +29,8 @@ const std::vector<ScreenEntry> kScreens = {
     {"Lose", BuildLoseScreen},
     {"NoConnection", BuildNoConnectionScreen},
     {"RewardedVideo", BuildRewardedVideo},
+    {"Settings", BuildSettingsScreen},
+    {"Leave", BuildLeaveScreen},
     {"Shop", BuildShopScreen},
     {"Prestige", BuildPrestigeScreen},
     {"ProgressSkin", BuildProgressSkinScreen},

@@ -16,6 +16,8 @@ void BuildFirstTutorialScreen(GameObject& root);
 void BuildTransitionScreen(GameObject& root);
 void BuildRaycastScreen(GameObject& root);
 void BuildPrestigeScreen(GameObject& root);
+void BuildSettingsScreen(GameObject& root);
+void BuildLeaveScreen(GameObject& root);
 
 void RegisterScreens(AssetStore& assets);
 
