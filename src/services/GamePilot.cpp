@@ -18,15 +18,18 @@ namespace velto {
 namespace {
 bool Showing(const Ref<GameObject>& screen) { return screen && screen->activeInHierarchy(); }
 
-// A result screen's two answers to its rewarded offer, by button name.
+// A result screen's two answers to its rewarded offer, by button name; the second way to
+// decline serves where the first is not offered (the skin progress screen's full bar).
 struct OfferButtons {
   Ref<GameObject> UIManager::*screen;
   const char* take;
   const char* decline;
+  const char* otherDecline = nullptr;
 };
 const OfferButtons kResultScreens[] = {
     {&UIManager::revive, "ReviveVideo", "NoThanks"},
     {&UIManager::win, "WatchAds", "Continue"},
+    {&UIManager::progressSkin, "GetSkin", "Continue", "SkipSkin"},
     {&UIManager::lose, "Continue", "Continue"},
 };
 
@@ -96,7 +99,7 @@ void GamePilot::FollowRuns() {
   if (!ending_ && (state == UISTATE::WIN || state == UISTATE::LOSE)) {
     ending_ = Run{gm->Level(), gm->environment ? gm->environment->name : "-", state == UISTATE::WIN, BallLetter(*gm), 0};
     moneyAtEnd_ = gm->Money();
-    offerTried_ = false;
+    offeredOn_ = nullptr;
     return;
   }
   const bool settled = (state == UISTATE::MENU || state == UISTATE::INGAME) && !Showing(ui->transition);
@@ -104,7 +107,7 @@ void GamePilot::FollowRuns() {
   ending_->coinsPaid = gm->Money() - moneyAtEnd_;
   runs_.push_back(*ending_);
   ending_.reset();
-  offerTried_ = false;
+  offeredOn_ = nullptr;
   if (onRun) onRun(runs_.back());
 }
 
@@ -126,18 +129,18 @@ bool GamePilot::TapOnScreens() {
   for (const OfferButtons& result : kResultScreens) {
     GameObject* screen = (ui->*result.screen).Get();
     if (!Showing(ui->*result.screen)) continue;
-    if (options_.takeRewards && !offerTried_ && Tap(screen, result.take)) {
-      offerTried_ = true;
+    if (options_.takeRewards && offeredOn_ != screen && Tap(screen, result.take)) {
+      offeredOn_ = screen;
       return true;
     }
-    return Tap(screen, result.decline);
+    return Tap(screen, result.decline) || (result.otherDecline && Tap(screen, result.otherDecline));
   }
   if (Tap(ui->firstTutorial.Get(), "Next") || Tap(ui->firstTutorial.Get(), "Start")) return true;
   if (Tap(ui->tutorial.Get(), "Close")) return true;
   if (!Showing(ui->mainMenu) || ui->currState != UISTATE::MENU) return false;
   GameObject* menu = ui->mainMenu.Get();
-  if (options_.takeRewards && !offerTried_ && Tap(menu, "RVUpgrade")) {
-    offerTried_ = true;
+  if (options_.takeRewards && offeredOn_ != menu && Tap(menu, "RVUpgrade")) {
+    offeredOn_ = menu;
     return true;
   }
   return Tap(menu, "Upgrade") || Tap(menu, "Play");

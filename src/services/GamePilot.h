@@ -61,7 +61,8 @@ class GamePilot {
   std::vector<Run> runs_;
   std::optional<Run> ending_;  // a run that has ended and is being paid
   int moneyAtEnd_ = 0;
-  bool offerTried_ = false;  // the rewarded offer of this result (or menu visit) was tapped
+  // The screen whose rewarded offer was tapped during this result (or menu visit).
+  const GameObject* offeredOn_ = nullptr;
   std::optional<Vec2> releaseAt_;  // a tap pressed last frame
   double nextTapTime_ = 0.0;
 };

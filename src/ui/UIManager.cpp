@@ -15,9 +15,11 @@
 #include "ui/UILeave.h"
 #include "ui/UILoading.h"
 #include "ui/UIMenu.h"
+#include "ui/UIPrestige.h"
 #include "ui/UISettings.h"
 #include "ui/UITransition.h"
 #include "ui/rewards/UIDaily.h"
+#include "ui/rewards/UIGetSkin.h"
 #include "ui/rewards/UILose.h"
 #include "ui/rewards/UIRevive.h"
 #include "ui/rewards/UIShop.h"
@@ -131,9 +133,11 @@ void UIManager::TakeScreenComponents() {
   uiRevive = PreLoader::Get<UIRevive>(revive.Get());
   uiShop = PreLoader::Get<UIShop>(shop.Get());
   uiDaily = PreLoader::Get<UIDaily>(daily.Get());
+  uiProgressSkin = PreLoader::Get<UIGetSkin>(progressSkin.Get());
   AddLoadingBar(0.1f);
   uiSettings = PreLoader::Get<UISettings>(settings.Get());
   uiTransition = PreLoader::Get<UITransition>(transition.Get());
+  uiPrestige = PreLoader::Get<UIPrestige>(prestige.Get());
   AddLoadingBar(0.1f);
 }
 
@@ -178,6 +182,9 @@ void UIManager::OnBackKey() {
       break;
     case UISTATE::DAILY:
       if (uiDaily) uiDaily->Close();
+      break;
+    case UISTATE::PRESTIGE:
+      if (uiPrestige) uiPrestige->Close();
       break;
     default: break;
   }
@@ -252,9 +259,13 @@ void UIManager::RunStateAction(UISTATE state) {
       Show(revive, true);
       if (uiRevive) uiRevive->EnableUI();
       break;
-    case UISTATE::PRESTIGE: Show(prestige, true); break;
+    case UISTATE::PRESTIGE:
+      if (uiPrestige) uiPrestige->EnableUI();
+      Show(prestige, true);
+      break;
     case UISTATE::PROGRESS_SKIN:
       Show(progressSkin, true);
+      if (uiProgressSkin) uiProgressSkin->EnableUI();
       Show(win, false);
       break;
     case UISTATE::DAILY:

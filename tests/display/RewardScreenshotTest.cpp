@@ -1,6 +1,7 @@
 // Screenshots of the reward screens in the booted game, over the stage, for people to
 // look at: the win screen with its needle, the revive offer, the lose screen, the
-// ads-not-ready notice and a rewarded video playing and at its end.
+// ads-not-ready notice, a rewarded video playing and at its end, and the skin progress
+// screen filling and full.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,7 +44,9 @@ TEST_F(RewardShots, WinReviveLoseAndAVideo) {
   Mediation().Close();
   app().RunSeconds(0.7);
   Shot("win-coin-fly.png");
-  // The win leaves through the stage transition to the menu; the next run is lost.
+  // A normal win leaves through the skin progress screen; the next run is lost.
+  ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::PROGRESS_SKIN && Idle(); }, 3.0));
+  ASSERT_TRUE(app().RunUntil([&] { return Tap(ui().progressSkin, "Continue"); }, 4.0));
   ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::MENU && Idle(); }, 8.0));
 
   Switch(UISTATE::INGAME);
@@ -72,6 +75,28 @@ TEST_F(RewardShots, NoConnection) {
   app().RunSeconds(0.3);
   ASSERT_TRUE(ui().noConnection && ui().noConnection->activeInHierarchy());
   Shot("no-connection.png");
+}
+
+TEST_F(RewardShots, SkinProgressFillingAndFull) {
+  ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
+  BootToMenu();
+  gm().SetLevel(2);
+  Switch(UISTATE::INGAME);
+  Switch(UISTATE::WIN);  // the result screens follow play, which hides the menu and the HUD
+  Switch(UISTATE::PROGRESS_SKIN);
+  app().RunSeconds(2.0);  // the bar has filled and the buttons are up
+  Shot("skin-progress.png");
+  ASSERT_TRUE(Tap(ui().progressSkin, "Continue"));
+  ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::MENU && Idle(); }, 4.0));
+
+  gm().SetLevel(10);
+  Switch(UISTATE::INGAME);
+  Switch(UISTATE::WIN);
+  Switch(UISTATE::PROGRESS_SKIN);
+  app().RunSeconds(1.75);  // the flash, just before the full bar
+  Shot("skin-progress-flash.png");
+  app().RunSeconds(1.0);
+  Shot("skin-progress-full.png");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Screenshots of the screens as a player meets them, written under the build tree for
 // people to look at: the loading screen, the first-run tutorial, the main menu over the
-// stage and the HUD in play.
+// stage, the HUD in play and the prestige offer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +42,28 @@ TEST_F(ScreenShots, MenuAndHudInPlay) {
   ui().StartTransition(0.0f, true);
   app().RunSeconds(0.6);
   Shot("transition.png");
+}
+
+
+TEST_F(ScreenShots, PrestigeOfferAffordableAndShort) {
+  ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
+  StoreReturningPlayer();
+  UserData profile = UserData::Load();
+  profile.upgradeLevel = 26;
+  profile.prestige = 2;
+  profile.money = 72000;
+  profile.Save();
+  BootToMenu();
+  ASSERT_TRUE(Tap(ui().mainMenu, "Prestige"));
+  ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::PRESTIGE && Idle(); }, 2.0));
+  app().RunSeconds(0.5);
+  Shot("prestige.png");
+  gm().SetMoney(100);
+  ASSERT_TRUE(Tap(ui().prestige, "Close"));
+  ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::MENU && Idle(); }, 2.0));
+  ASSERT_TRUE(Tap(ui().mainMenu, "Prestige"));
+  app().RunSeconds(0.5);
+  Shot("prestige-not-enough-coins.png");
 }
 
 }  // namespace

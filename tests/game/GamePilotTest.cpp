@@ -4,6 +4,7 @@
 
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "services/GamePilot.h"
 #include "support/GameFixture.h"
@@ -33,6 +34,11 @@ TEST_F(PilotedGame, ANewPlayerWinsTheFirstStagesAndTheBonusThroughTheScreens) {
   const auto& runs = pilot.runs();
   for (const auto& run : runs) EXPECT_TRUE(run.won) << GamePilot::Describe(run);
   EXPECT_EQ(runs[3].stage, "Bonus1") << "the bonus stage follows level 3";
+  std::vector<int> levels;
+  for (const auto& run : runs) levels.push_back(run.level);
+  EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 3})) << "no level skipped or counted twice";
+  EXPECT_EQ(gm().Level(), 4);
+  EXPECT_EQ(UserData::Load().randomSkin, 8) << "the skin progress screen came after the normal wins";
   EXPECT_EQ(gm().TutorialCount(), 3) << "the control tutorial came before the first three plays";
   EXPECT_FALSE(gm().FirstTutorial());
   const int paid = std::accumulate(runs.begin(), runs.end(), 0, [](int sum, const GamePilot::Run& r) { return sum + r.coinsPaid; });
@@ -54,6 +60,11 @@ TEST_F(PilotedGame, TakingTheVideoOffersMultipliesTheWins) {
     EXPECT_TRUE(run.won) << GamePilot::Describe(run);
     EXPECT_GE(run.coinsPaid, 2 * 100) << "a multiplied win pays at least twice the base";
   }
+  EXPECT_EQ(pilot.runs()[0].level, 1);
+  EXPECT_EQ(pilot.runs()[1].level, 2);
+  EXPECT_EQ(gm().Level(), 3) << "the skin videos moved the level on once per win";
+  EXPECT_TRUE(gm().skinBought[8] && gm().skinBought[7]) << "each win's skin progress video gave its skin";
+  EXPECT_EQ(gm().SkinUsed(), 7);
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ TEST_F(MainMenu, TheOfferNamesTheLettersThePriceAndWhetherItCanBeBought) {
       {1, 0, 400, false, "A -> B", "400 <sprite=19>", true, false},
       {1, 0, 399, false, "A -> B", "400 <sprite=19>", false, false},
       {25, 0, 0, false, "Y -> Z", std::to_string(8 * 26 * 200) + " <sprite=19>", false, false},
-      {26, 0, 1000000, false, "Z -> MAX", "MAX", false, false},
-      {26, 3, 0, false, "Z <sup><sprite=0>3</sup> -> MAX", "MAX", false, false},
+      {26, 0, 1000000, false, "Z -> MAX", "MAX", false, true},
+      {26, 3, 0, false, "Z <sup><sprite=0>3</sup> -> MAX", "MAX", false, true},
       {5, 2, 0, false, "E<sup><sprite=0>2</sup> -> F<sup><sprite=0>2", std::to_string(17 * 58 * 200) + " <sprite=19>",
        false, false},
   };
@@ -62,7 +62,7 @@ TEST_F(MainMenu, TheOfferNamesTheLettersThePriceAndWhetherItCanBeBought) {
     EXPECT_EQ(menu().upgradeCharacter->text, c.offer);
     EXPECT_EQ(menu().price->text, c.price);
     EXPECT_EQ(menu().upgrade->interactable(), c.buyable);
-    EXPECT_EQ(Shown(menu().prestige), c.prestigeShown) << "no prestige screen, no prestige button";
+    EXPECT_EQ(Shown(menu().prestige), c.prestigeShown) << "every letter bought opens the prestige offer";
   }
 }
 

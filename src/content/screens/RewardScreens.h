@@ -1,8 +1,8 @@
 #pragma once
 // The templates of the reward screens, registered as "Prefabs/UI/<Name>": the win screen
 // ("Win"), the lose screen ("Lose"), the revive offer ("Revive"), the no-connection
-// blocker ("NoConnection"), the view a rewarded video plays in ("RewardedVideo") and the
-// skin shop ("Shop").
+// blocker ("NoConnection"), the view a rewarded video plays in ("RewardedVideo"), the
+// skin shop ("Shop") and the skin progress screen ("ProgressSkin").
 #include "platform/GameObject.h"
 
 namespace velto::content {
@@ -13,5 +13,6 @@ void BuildReviveScreen(GameObject& root);
 void BuildNoConnectionScreen(GameObject& root);
 void BuildRewardedVideo(GameObject& root);
 void BuildShopScreen(GameObject& root);
+void BuildProgressSkinScreen(GameObject& root);
 
 }  // namespace velto::content

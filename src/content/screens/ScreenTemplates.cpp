@@ -34,6 +34,8 @@ const std::vector<ScreenEntry> kScreens = {
     {"Shop", BuildShopScreen},
     {"Daily", BuildDailyScreen},
     {"ChallengeDone", BuildChallengeDoneScreen},
+    {"Prestige", BuildPrestigeScreen},
+    {"ProgressSkin", BuildProgressSkinScreen},
 };
 }  // namespace
 

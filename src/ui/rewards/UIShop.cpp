@@ -87,12 +87,12 @@ TimedRoutine UIShop::Init() {
   lockedSkin.clear();
   lockedSkinButton.clear();
   for (int i = 0; i < static_cast<int>(skin.size()); ++i) {
-    GameObject* cell = At(skin, i);
-    if (!cell) continue;
-    skinImg[static_cast<std::size_t>(i)] = cell->GetComponent<ui::Image>();
-    skinBtn[static_cast<std::size_t>(i)] = cell->GetComponent<ui::Toggle>();
-    skinButton[static_cast<std::size_t>(i)] = cell->GetComponent<SkinButton>();
-    if (auto* button = At(skinButton, i)) button->skinID = i;
+    if (GameObject* cell = At(skin, i)) {
+      skinImg[static_cast<std::size_t>(i)] = cell->GetComponent<ui::Image>();
+      skinBtn[static_cast<std::size_t>(i)] = cell->GetComponent<ui::Toggle>();
+      skinButton[static_cast<std::size_t>(i)] = cell->GetComponent<SkinButton>();
+      if (auto* button = At(skinButton, i)) button->skinID = i;
+    }
     co_await WaitForPhysicsStep{};
     SetUpCell(i);
   }
@@ -103,11 +103,12 @@ TimedRoutine UIShop::Init() {
   if (SoldOut()) ShowSoldOut();
 }
 
+// The lists stay in cell order even when a cell is missing, so index i is always cell i.
 void UIShop::SetUpCell(int index) {
   GameObject* cell = At(skin, index);
-  if (!cell) return;
-  lockedSkin.emplace_back(LockPictureOf(*cell));
+  lockedSkin.emplace_back(cell ? LockPictureOf(*cell) : nullptr);
   lockedSkinButton.emplace_back(At(skinButton, index));
+  if (!cell) return;
   const bool owned = Owns(*GameManager::Instance(), index);
   SetCellSprite(index, owned ? kLookOwned : kLookLocked);
   ui::Toggle* toggle = At(skinBtn, index);

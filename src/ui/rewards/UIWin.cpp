@@ -17,6 +17,7 @@
 #include "ui/ButtonFeedback.h"
 #include "ui/UIManager.h"
 #include "ui/UINoConnection.h"
+#include "ui/rewards/UIGetSkin.h"
 
 namespace velto {
 
@@ -185,10 +186,7 @@ void UIWin::GetMoneyAnimation() {
   coinFly.Play(*this);
 }
 
-bool UIWin::isFullSkin() const {
-  const auto& owned = GameManager::Instance()->skinBought;
-  return owned.size() > 8 && owned[6] && owned[7] && owned[8];
-}
+bool UIWin::isFullSkin() const { return UIGetSkin::OwnsEveryProgressSkin(GameManager::Instance()->skinBought); }
 
 TimedRoutine UIWin::_CheckConnection() { return notice._CheckConnection(); }
 

@@ -1,0 +1,134 @@
+// The skin progress screen: the target skin as a dark silhouette on a soft glow, the bar
+// with its per cent, the video offer to take the skin now, Continue and "Skip this skin".
+// When the bar is full a white flash gives way to the skin in full colour on turning rays.
+#include "content/screens/RewardPieces.h"
+#include "content/screens/RewardScreens.h"
+#include "ui/rewards/UIGetSkin.h"
+
+namespace velto::content {
+
+namespace {
+const Color kInk = Color::FromHex(0x27304F);
+const Color kSilhouette = Color::FromHex(0xFFFFFF, 0.88f);  // over black art: a dark, soft shape
+constexpr Vec2 kSkinSpot{0.0f, 170.0f};
+constexpr float kSkinSize = 360.0f;
+constexpr Vec2 kBarSpot{0.0f, -110.0f};
+
+void AddTarget(GameObject& card, UIGetSkin& screen) {
+  screen.background = &ui::AddImage(card, {.position = kSkinSpot,
+                                           .size = Vec2(600.0f),
+                                           .sprite = sprites::kGlow,
+                                           .color = Color::FromHex(0xFFD95A, 0.85f),
+                                           .preserveAspect = true,
+                                           .name = "Background"});
+  screen.backgroundSpr = {sprites::kGlow, sprites::kSunburst};
+  screen.skinImg[0] = &ui::AddImage(card, {.position = kSkinSpot,
+                                           .size = Vec2(kSkinSize),
+                                           .color = kSilhouette,
+                                           .preserveAspect = true,
+                                           .name = "Silhouette"});
+  ui::RectTransform& tadaa = ui::AddRect(card, {.position = kSkinSpot, .size = Vec2(kSkinSize), .name = "Tadaa"});
+  AddRewardGlow(tadaa.gameObject(), Vec2(0.0f), 620.0f);
+  screen.skinImg[1] = &ui::AddImage(tadaa.gameObject(), {.size = Vec2(kSkinSize),
+                                                         .preserveAspect = true,
+                                                         .name = "Skin"});
+  // A sticker on the picture's corner, so the caption above stays readable.
+  ui::Label& sticker = uikit::AddText(tadaa.gameObject(), {.position = {200.0f, 140.0f},
+                                                           .size = {360.0f, 110.0f},
+                                                           .text = "TA-DA!",
+                                                           .fontSize = 88.0f,
+                                                           .color = Color::FromHex(0xFFC928),
+                                                           .name = "Text"});
+  sticker.transform().SetLocalEulerAngles({0.0f, 0.0f, -14.0f});
+  tadaa.gameObject().SetActive(false);
+  screen.tadaa = &tadaa.gameObject();
+  // By skin index; only the progress skins are ever the target.
+  for (int skin = 0; skin <= UIGetSkin::kLastProgressSkin; ++skin) {
+    const int progressIndex = skin - UIGetSkin::kFirstProgressSkin;
+    screen.skinImgSilhouette.push_back(progressIndex >= 0 ? sprites::kSkinSilhouette6 + progressIndex : -1);
+    screen.skinImgSpr.push_back(sprites::kSkin0 + skin);
+  }
+}
+
+void AddBar(GameObject& card, UIGetSkin& screen) {
+  screen.fill = &uikit::AddProgressBar(card, {.anchors = ui::anchor::kCenter,
+                                              .position = kBarSpot,
+                                              .size = {720.0f, 96.0f},
+                                              .fillColor = Color::FromHex(0xFFB13D),
+                                              .name = "Bar"});
+  GameObject& bar = screen.fill->transform().parent()->gameObject();
+  screen.percent = &uikit::AddText(bar, {.size = {400.0f, 90.0f}, .text = "0%", .fontSize = 64.0f, .name = "Percent"});
+  ui::RectTransform& full = ui::AddRect(bar, {.size = {720.0f, 96.0f}, .name = "FullBar"});
+  ui::AddImage(full.gameObject(), {.anchors = ui::anchor::kLeft,
+                                   .position = {10.0f, 6.0f},
+                                   .size = Vec2(130.0f),
+                                   .sprite = sprites::kIconStar,
+                                   .color = Color::FromHex(0xFFC928),
+                                   .preserveAspect = true,
+                                   .name = "Star"});
+  uikit::AddText(full.gameObject(), {.size = {500.0f, 90.0f}, .text = "FULL!", .fontSize = 70.0f, .name = "Text"});
+  full.gameObject().SetActive(false);
+  screen.fullBar = &full.gameObject();
+  uikit::AddText(card, {.position = kBarSpot + Vec2(0.0f, -95.0f),
+                        .size = {760.0f, 70.0f},
+                        .text = "Every win fills the bar",
+                        .fontSize = 46.0f,
+                        .color = kInk,
+                        .outlined = false,
+                        .name = "Hint"});
+}
+
+void AddButtons(GameObject& root, GameObject& card, UIGetSkin& screen) {
+  screen.getSkin = &uikit::AddPrimaryButton(card, {.anchors = ui::anchor::kBottom,
+                                                   .position = {0.0f, 130.0f},
+                                                   .size = {680.0f, 180.0f},
+                                                   .text = "Get it now",
+                                                   .tone = uikit::Tone::Orange,
+                                                   .icon = sprites::kIconVideo,
+                                                   .name = "GetSkin"});
+  screen.cont[0] = &uikit::AddSecondaryButton(root, {.anchors = ui::anchor::kBottom,
+                                                     .position = {0.0f, 270.0f},
+                                                     .size = {520.0f, 160.0f},
+                                                     .text = "Continue",
+                                                     .tone = uikit::Tone::Green,
+                                                     .name = "Continue"});
+  screen.cont[1] = &uikit::AddSecondaryButton(root, {.anchors = ui::anchor::kBottom,
+                                                     .position = {0.0f, 110.0f},
+                                                     .size = {440.0f, 130.0f},
+                                                     .text = "Skip this skin",
+                                                     .tone = uikit::Tone::Grey,
+                                                     .name = "SkipSkin"});
+  for (const auto& button : screen.cont) button->gameObject().SetActive(false);
+  screen.getSkin->gameObject().SetActive(false);
+}
+}  // namespace
+
+void BuildProgressSkinScreen(GameObject& root) {
+  ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "ProgressSkin"});
+  auto* screen = root.AddComponent<UIGetSkin>();
+  uikit::AddDimmer(root, {.alpha = 0.6f});
+  uikit::AddTitle(root, {.position = {0.0f, -300.0f}, .size = {760.0f, 150.0f}, .text = "NEW SKIN",
+                         .fontSize = 104.0f, .ribbon = true, .name = "Title"});
+  ui::Image& card = uikit::AddPanel(root, {.position = {0.0f, 0.0f}, .size = {900.0f, 1060.0f}, .name = "Card"});
+  uikit::AddText(card.gameObject(), {.anchors = ui::anchor::kTop,
+                                     .position = {0.0f, -100.0f},
+                                     .text = "A new look is on its way!",
+                                     .fontSize = 54.0f,
+                                     .color = kInk,
+                                     .outlined = false,
+                                     .name = "Caption"});
+  AddTarget(card.gameObject(), *screen);
+  AddBar(card.gameObject(), *screen);
+  AddButtons(root, card.gameObject(), *screen);
+  // The flash when the bar fills: white over the whole screen, it takes no press.
+  screen->transition = &ui::AddImage(root, {.anchors = ui::anchor::kStretch,
+                                            .size = Vec2(0.0f),
+                                            .sprite = sprites::kWhite,
+                                            .color = Color::FromHex(0xFFFFFF, 0.85f),
+                                            .name = "Flash"})
+                            .gameObject();
+  screen->transition->SetActive(false);
+  AddAdsNotice(root, screen->notice, {.position = {0.0f, 430.0f}});
+}
+
+}  // namespace velto::content
