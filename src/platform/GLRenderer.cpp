@@ -159,6 +159,21 @@ std::vector<Batch> Batches(const std::vector<DrawItem>& items, std::size_t offse
   return out;
 }
 
+// A 16 x 16 checker, linearly filtered: the plainest textured fill there is.
+GLuint MakeReferenceTexture() {
+  constexpr int kSide = 16;
+  std::vector<std::uint8_t> rgba(kSide * kSide * 4, 255);
+  for (int i = 0; i < kSide * kSide; ++i)
+    if ((i / kSide + i % kSide) % 2) rgba[static_cast<std::size_t>(i) * 4] = 64;
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  return texture;
+}
+
 // Where a frame ends up: the window's letterbox rect or a screenshot image.
 struct FrameOutput {
   GLuint framebuffer = 0;
@@ -187,6 +202,7 @@ class GLRenderer final : public Renderer {
   ViewRect view() const override { return LetterboxView(window_.width(), window_.height()); }
   RenderStats lastFrameStats() const override { return stats_; }
   bool softwareRasterizer() const override { return software_; }
+  void RenderReferenceQuad() override;
 
  private:
   void UploadAtlas();
@@ -223,7 +239,7 @@ class GLRenderer final : public Renderer {
       textProgram_;
   bool software_ = false;
   bool keepingNormals_ = false;  // this frame's opaque meshes write the normals-and-depth image
-  GLuint emptyVao_ = 0, textVao_ = 0, textBuffer_ = 0, atlasTexture_ = 0;
+  GLuint emptyVao_ = 0, textVao_ = 0, textBuffer_ = 0, atlasTexture_ = 0, referenceTexture_ = 0;
   TextBatch text_;
   std::size_t worldTextVertices_ = 0;
   std::unique_ptr<ui::UIRenderer> ui_;
@@ -240,6 +256,7 @@ GLRenderer::~GLRenderer() {
   glDeleteVertexArrays(1, &textVao_);
   glDeleteBuffers(1, &textBuffer_);
   glDeleteTextures(1, &atlasTexture_);
+  glDeleteTextures(1, &referenceTexture_);
 }
 
 bool GLRenderer::Init() {
@@ -296,6 +313,24 @@ void GLRenderer::Render(Scene& scene) {
   glDisable(GL_SCISSOR_TEST);
   meshes_->DropExpired();
   stats_.cachedMeshes = static_cast<int>(meshes_->size());
+}
+
+// A small picture magnified over the view through the composite pass, effects off.
+void GLRenderer::RenderReferenceQuad() {
+  view_ = view();
+  if (view_.width <= 0 || view_.height <= 0) return;
+  if (!referenceTexture_) referenceTexture_ = MakeReferenceTexture();
+  BeginWindowFrame().Bind();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  composite_->Use();
+  composite_->Set("uScene", 0);
+  composite_->Set("uOutlines", 0.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, referenceTexture_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 // Clears the bars round the game view and gives the view's rect.
