@@ -10,6 +10,10 @@
 // One visit with the game's own looks on this machine, one with every visual extra, one
 // without each and one with none, and the render resolution steps: the differences are
 // what each extra costs.
+// A visit is one iteration; --benchmark_repetitions=3 gives medians of three visits.
+// --shots=DIR writes a picture of one fixed frame of each section of the first visit to
+// DIR/<visit>-<section>.png: the game is deterministic, so two builds' pictures of a
+// section show the same moment, and a change that must keep the look can be checked.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,11 +21,13 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "content/VisualExtras.h"
 #include "gameplay/PlayerMovement.h"
+#include "platform/Random.h"
 #include "services/Autopilot.h"
 #include "services/GamePilot.h"
 
@@ -36,16 +42,21 @@ constexpr int kQuadEvery = 8;          // one reference frame per this many game
 
 enum class Section { Menu, Start, Play, Finish, Win, Quad };
 constexpr std::array<const char*, 6> kSectionNames = {"menu", "start", "play", "finish", "win", "quad"};
+constexpr long kShotFrame = 60;  // the frame of each section that --shots keeps
+
+std::string g_shotsDir;
 
 struct Options {
   std::string plain;  // visual extras switched off, as the --plain-looks flag takes them
   bool offscreenOnSoftware = false;
   float renderScale = 1.0f;
+  std::string name;  // of the visit, for its pictures
 };
 
 class FrameTimes {
  public:
   void Add(Section section, double seconds) { times_[section].push_back(seconds * 1e3); }
+  std::size_t Count(Section section) { return times_[section].size(); }
   // Per section: median and 95th percentile, and the median over the reference quad's.
   void Report(benchmark::State& state) {
     const double quad = Percentile(Section::Quad, 0.5);
@@ -94,7 +105,13 @@ void Tap(velto::Application& app, velto::Vec2 at, FrameTimes& times) {
   app.Frame();
 }
 
+void KeepShot(velto::Application& app, const std::string& visit, Section section) {
+  const std::string name = visit + "-" + kSectionNames[static_cast<std::size_t>(section)];
+  app.renderer().SaveScreenshot(g_shotsDir + "/" + name + ".png");
+}
+
 void VisitStage(benchmark::State& state, Options options) {
+  bool shots = !g_shotsDir.empty();
   velto::AppConfig config;
   config.simulatedClock = true;
   config.windowWidth = 540;
@@ -104,6 +121,7 @@ void VisitStage(benchmark::State& state, Options options) {
   looks.offscreenOnSoftware = options.offscreenOnSoftware;
   velto::content::VisualExtras::Current() = *looks.Without(options.plain, unknown);
   for (auto _ : state) {
+    velto::Random::Seed(1);  // the same visit every time: confetti and all
     velto::Application app(config);
     if (!app.hasWindow()) {
       state.SkipWithError("no display: run under xvfb-run");
@@ -123,6 +141,7 @@ void VisitStage(benchmark::State& state, Options options) {
     auto frameIn = [&](std::optional<Section> section) {
       const double seconds = Timed([&] { app.Frame(); });
       if (section) times.Add(*section, seconds);
+      if (section && shots && times.Count(*section) == kShotFrame) KeepShot(app, options.name, *section);
       if (++frame % kQuadEvery == 0) times.Add(Section::Quad, Timed([&] { app.PresentReferenceFrame(); }));
     };
     for (long i = 0; i < kMenuFrames; ++i) frameIn(Section::Menu);
@@ -148,20 +167,23 @@ void VisitStage(benchmark::State& state, Options options) {
       return;
     }
     times.Report(state);
+    shots = false;
   }
 }
 
 void Register(const std::string& name, Options options) {
+  options.name = name;
   benchmark::RegisterBenchmark(("Stage1/" + name).c_str(), VisitStage, options)
       ->Unit(benchmark::kSecond)
-      ->Iterations(1)
-      ->Repetitions(3)
-      ->ReportAggregatesOnly(true);
+      ->Iterations(1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr std::string_view kShotsFlag = "--shots=";
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]).starts_with(kShotsFlag)) g_shotsDir = std::string(argv[i] + kShotsFlag.size());
   Register("GameLooks", {});
   Register("AllExtras", {.offscreenOnSoftware = true});
   for (const char* extra : {"foam", "outlines", "waves", "sky", "floaters"})
