@@ -30,6 +30,7 @@ Application::Application(AppConfig config) : config_(std::move(config)), dataDir
   g_app = this;
   if (!config_.dataDir.empty()) log::OpenFile(InDataDir(config_, "logs/velto.log"));
   prefs_ = std::make_unique<PreferenceStore>(InDataDir(config_, "prefs.json"));
+  if (dataDirLock_.held()) prefs_->RemoveUnfinishedSaves();
   events_ = std::make_unique<LocalEventLog>(InDataDir(config_, "events.jsonl"));
 
   if (!config_.headless) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -11,7 +12,9 @@
 namespace velto::log {
 
 namespace {
+// Worker threads (network checks, fetches) log too, so every use of the state is locked.
 struct State {
+  std::mutex mutex;
   std::shared_ptr<spdlog::logger> logger;
   std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console;
   std::shared_ptr<spdlog::sinks::sink> file;
@@ -31,6 +34,7 @@ State& S() {
 
 void Write(Level level, const std::string& text) {
   auto& s = S();
+  const std::lock_guard lock(s.mutex);
   s.recent.push_back({level, text});
   // The in-memory tail is for tests and tools; keep it bounded in long sessions.
   if (s.recent.size() > 20000) s.recent.erase(s.recent.begin(), s.recent.begin() + 10000);
@@ -52,6 +56,7 @@ bool OpenFile(const std::string& path, FileRotation rotation) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, rotation.maxBytes, rotation.keptFiles);
     sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    const std::lock_guard lock(S().mutex);
     S().logger->sinks().push_back(sink);
     S().file = sink;
     return true;
@@ -63,6 +68,7 @@ bool OpenFile(const std::string& path, FileRotation rotation) {
 
 void CloseFile() {
   auto& s = S();
+  const std::lock_guard lock(s.mutex);
   if (!s.file) return;
   s.file->flush();
   auto& sinks = s.logger->sinks();
@@ -72,10 +78,18 @@ void CloseFile() {
 
 void SetConsole(bool enabled) { S().console->set_level(enabled ? spdlog::level::trace : spdlog::level::off); }
 
-const std::vector<Line>& Recent() { return S().recent; }
-void ClearRecent() { S().recent.clear(); }
+std::vector<Line> Recent() {
+  const std::lock_guard lock(S().mutex);
+  return S().recent;
+}
+
+void ClearRecent() {
+  const std::lock_guard lock(S().mutex);
+  S().recent.clear();
+}
 
 bool Contains(const std::string& fragment) {
+  const std::lock_guard lock(S().mutex);
   for (const auto& line : S().recent)
     if (line.text.find(fragment) != std::string::npos) return true;
   return false;

@@ -32,8 +32,9 @@ bool OpenFile(const std::string& path, FileRotation rotation = {});
 // Stops writing to the file (console and the in-memory tail go on).
 void CloseFile();
 void SetConsole(bool enabled);
-// The lines written since start (or the last Clear), most recent last.
-const std::vector<Line>& Recent();
+// A copy of the lines written since start (or the last Clear), most recent last. Safe to
+// call while other threads log.
+std::vector<Line> Recent();
 void ClearRecent();
 bool Contains(const std::string& fragment);
 

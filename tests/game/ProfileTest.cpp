@@ -191,7 +191,8 @@ TEST_P(DamagedMember, OnlyThatMemberFallsBackAndTheRestIsKept) {
   EXPECT_EQ(gm->Money(), 98765);
   EXPECT_EQ(gm->Prestige(), 3);
   EXPECT_TRUE(events().Named("velto_first_open").empty()) << "a kept profile is not a first open";
-  const bool warned = std::any_of(log::Recent().begin(), log::Recent().end(), [](const log::Line& l) {
+  const auto lines = log::Recent();
+  const bool warned = std::any_of(lines.begin(), lines.end(), [](const log::Line& l) {
     return l.level == log::Level::Warning && l.text.find(std::string("\"") + GetParam().member + "\"") != std::string::npos;
   });
   EXPECT_EQ(warned, GetParam().warns);

@@ -2,6 +2,8 @@
 // free again once the game has gone.
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,21 @@ TEST(DataDirLockTest, TheFolderIsFreeAgainOnceTheGameHasGone) {
   }
   DataDirLock again(folder);
   EXPECT_TRUE(again.held());
+}
+
+// A crash in the middle of a save leaves its temporary file; the next game on the folder
+// clears those and nothing else.
+TEST(DataDirLockTest, TheNextGameClearsUnfinishedSavesAndKeepsEverythingElse) {
+  const std::string folder = TestDataDir("LockUnfinishedSaves");
+  const std::vector<std::string> leftovers = {"prefs.json.tmp.a1B2c3", "prefs.json.tmp.XyZ987"};
+  const std::vector<std::string> kept = {"prefs.json", "prefs.json.corrupt1", "other.json.tmp.a1B2c3"};
+  for (const auto& name : leftovers) std::ofstream(fs::path(folder) / name) << "{\"_data\":";
+  for (const auto& name : kept) std::ofstream(fs::path(folder) / name) << "{}";
+  {
+    HeadlessApp game(HeadlessConfig(folder));
+  }
+  for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(fs::path(folder) / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(fs::path(folder) / name)) << name;
 }
 
 TEST(DataDirLockTest, AFolderInMemoryTakesNoLock) {

@@ -203,7 +203,8 @@ TEST(PrefsTest, AFailedSaveKeepsTheValuesAndTheNextSaveWritesThem) {
   EXPECT_TRUE(store.lastSaveFailed());
   EXPECT_EQ(store.GetInt("level"), 42);
   EXPECT_TRUE(log::Contains("kept in memory"));
-  EXPECT_EQ(std::count_if(log::Recent().begin(), log::Recent().end(),
+  const auto lines = log::Recent();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const log::Line& l) { return l.level == log::Level::Error; }),
             1);
 
