@@ -4,9 +4,10 @@
 // bare window with a GL context and one swap. Each boot is a fresh process, so what a
 // process does once (baking the font atlas, reading fonts and shaders) is counted the
 // way a player pays it; the figure is the process's CPU time from its start, all threads,
-// the GL driver's included. The game runs on the simulated clock, so the boot's scripted
-// waits (the loading screen's pauses) cost frames but no waiting. On a loaded machine add
-// --benchmark_enable_random_interleaving=true, so the three take turns.
+// the GL driver's included. The game runs on a simulated clock of a quarter second a
+// frame, so the boot's scripted waits (the loading screen's pauses, seconds long) pass in a
+// few frames instead of a frame per sixtieth: they are counted out but for those few. On
+// a loaded machine add --benchmark_enable_random_interleaving=true, so the three take turns.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,6 +36,7 @@ double ProcessCpuMilliseconds() {
 velto::AppConfig WindowedConfig() {
   velto::AppConfig config;
   config.simulatedClock = true;
+  config.simulatedFrameSeconds = 0.25;
   return config;
 }
 
