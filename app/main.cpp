@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
   cli.add_option("--ads-delay", services.adsDelay, "Seconds a rewarded video takes to load")
       ->check(CLI::Range(0.0, 3600.0));
   cli.add_flag("--offline", services.offline, "Act as if the device had no network");
+  cli.add_option("--remote-config", services.remoteConfig,
+                 "Read the remote configuration from this http(s) address or JSON file (URL|FILE)")
+      ->check(kNotEmpty);
   bool autopilot = false;
   velto::GamePilot::Options pilot;
   cli.add_flag("--autopilot", autopilot, "Play by itself through the screens, tapping the buttons");

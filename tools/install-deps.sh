@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-comfortaa fonts-dejavu-core librsvg2-bin appstream desktop-file-utils
   fonts-material-design-icons-iconfont python3 python3-matplotlib
   fonttools fonts-wqy-microhei
+  libcurl4-openssl-dev
 )
 
 missing=()

@@ -55,6 +55,14 @@ inline constexpr int kGlow = 46;          // soft white radial glow
 inline constexpr int kSunburst = 47;      // rays behind a reward (rotate it)
 inline constexpr int kCheckbox = 48;      // rounded box a check mark sits in
 inline constexpr int kLogo = 49;          // the game's name
+inline constexpr int kSkin0 = 60;         // the nine ball skins' pictures, kSkin0 + skin index
+inline constexpr int kSkinCellOwned = 69;   // shop cells: owned, in use, locked, lit by the draw
+inline constexpr int kSkinCellInUse = 70;
+inline constexpr int kSkinCellLocked = 71;
+inline constexpr int kSkinCellPick = 72;
+inline constexpr int kPageDot = 73;         // page indicator dots: another page, this page
+inline constexpr int kPageDotCurrent = 74;
+inline constexpr int kCheckBadge = 75;       // green disc with a check: the skin in use
 
 // Where the dial's centre and the needle's hub sit in their pictures (as RectTransform pivots).
 inline constexpr float kNeedleDialPivotY = 12.0f / 312.0f;

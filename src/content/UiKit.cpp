@@ -171,6 +171,36 @@ ui::Label& AddCoinBalance(GameObject& parent, const CoinBalanceDef& def) {
                                           .name = "Amount"});
 }
 
+ui::Image& AddWarning(GameObject& parent, const WarningDef& def) {
+  const Color red = ToneColor(Tone::Red);
+  ui::Image& pill = ui::AddImage(parent, {.anchors = def.anchors,
+                                          .pivot = def.pivot,
+                                          .position = def.position,
+                                          .size = def.size,
+                                          .sprite = sprites::kPanel,
+                                          .color = red,
+                                          .type = ui::ImageType::Sliced,
+                                          .name = def.name});
+  const float disc = 0.7f * def.size.y;
+  ui::Image& mark = ui::AddImage(pill.gameObject(), {.anchors = ui::anchor::kLeft,
+                                                     .position = {0.6f * def.size.y, 0.0f},
+                                                     .size = Vec2(disc),
+                                                     .sprite = sprites::kCircle,
+                                                     .color = kWhite,
+                                                     .name = "Mark"});
+  ui::AddLabel(mark.gameObject(), {.size = Vec2(disc), .text = "!", .fontSize = 0.8f * disc, .color = red, .name = "Bang"});
+  ui::AddLabel(pill.gameObject(), {.anchors = ui::anchor::kStretch,
+                                   .position = {0.55f * def.size.y, 0.0f},
+                                   .size = {-1.3f * def.size.y, -20.0f},
+                                   .text = def.text,
+                                   .fontSize = 0.3f * def.size.y,
+                                   .color = kWhite,
+                                   .outlineColor = kInk,
+                                   .outlineWidth = 0.06f,
+                                   .name = "Text"});
+  return pill;
+}
+
 ui::Image& AddProgressBar(GameObject& parent, const ProgressBarDef& def) {
   ui::Image& track = ui::AddImage(parent, {.anchors = def.anchors,
                                            .pivot = def.pivot,
@@ -225,7 +255,12 @@ ui::Toggle& AddSwitch(GameObject& parent, const SwitchDef& def) {
                                                             .size = Vec2(knob),
                                                             .sprite = sprites::kSwitchKnob,
                                                             .name = "Knob"});
-  if (!def.animateKnob) return toggle;
+  if (!def.animateKnob) {
+    toggle.graphic->SetEnabled(true);
+    toggle.graphic->color.a = def.isOn ? 1.0f : 0.0f;
+    toggle.graphic = nullptr;
+    return toggle;
+  }
   const float travel = 0.5f * (size.x - size.y);
   toggle.onValueChanged.AddListener([knob = Ref<ui::RectTransform>(knobImage.rectTransform()), travel](bool on) {
     if (knob) ui::DOAnchorPosX(*knob, on ? travel : -travel, kKnobSeconds)->SetIgnoreTimeScale();

@@ -124,6 +124,18 @@ ui::Image& AddBalancePill(GameObject& parent, const CoinBalanceDef& def);
 // The text a coin label shows for an amount that is already formatted.
 std::string CoinText(const std::string& amount);
 
+struct WarningDef {
+  ui::Anchors anchors = ui::anchor::kTop;
+  Vec2 pivot{0.5f};
+  Vec2 position{0.0f, -600.0f};
+  Vec2 size{880.0f, 130.0f};
+  std::string text;
+  std::string name = "Warning";
+};
+// A red pill with a white "!" disc at its left end and the text beside it, for a problem
+// the player should know about (it takes no presses).
+ui::Image& AddWarning(GameObject& parent, const WarningDef& def);
+
 struct ProgressBarDef {
   ui::Anchors anchors = ui::anchor::kTop;
   Vec2 pivot{0.5f};
@@ -156,12 +168,13 @@ struct SwitchDef {
   Vec2 position{0.0f};
   Vec2 size{220.0f, 120.0f};
   bool isOn = true;
-  bool animateKnob = true;  // false when the screen moves the knob itself
+  bool animateKnob = true;  // false when the screen moves the knob and fades the track itself
   std::function<void(bool)> onValueChanged;
   std::string name = "Switch";
 };
 // An on/off switch: grey track, a green "On" child shown while on, a "Knob" child that
-// slides to the side of the value when it changes.
+// slides to the side of the value when it changes. Without animateKnob the screen does
+// both: the knob stays where it is put and "On" is a plain image whose alpha is the value.
 ui::Toggle& AddSwitch(GameObject& parent, const SwitchDef& def);
 
 }  // namespace velto::uikit

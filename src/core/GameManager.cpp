@@ -272,12 +272,15 @@ void GameManager::CountWinChallenges() {
     ChallengeProgress(2, 1);
 }
 
-TimedRoutine GameManager::FinishWon() {
-  const int hole = LevelController ? LevelController->finishID : 0;
+int GameManager::FinishReward(int hole) const {
   // Each factor fits 36 bits at most, so the product cannot overflow 64.
   const std::int64_t perHole = std::clamp<std::int64_t>(std::int64_t{baseReward} + std::int64_t{rewardIncrement} * hole,
                                                         std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  TempMoney = AddClamped(TempMoney, perHole * (std::int64_t{Prestige()} + 1));
+  return AddClamped(0, perHole * (std::int64_t{Prestige()} + 1));
+}
+
+TimedRoutine GameManager::FinishWon() {
+  TempMoney = AddClamped(TempMoney, FinishReward(LevelController ? LevelController->finishID : 0));
   CountWinChallenges();
   co_await WaitForSeconds{kFinishWait};
   AudioManager::Instance()->PlayBGM(false);

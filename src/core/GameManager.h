@@ -28,7 +28,7 @@ class GameManager final : public SceneSingleton<GameManager> {
   // Tuning values; remote configuration may overwrite them.
   int baseReward = 100;
   int rewardIncrement = 50;
-  std::string skinOrder;
+  std::string skinOrder = "136254";  // the remote default, until a fetch brings another
   bool tutorialStart = true;
   bool noConnectionBlock = true;
   int cameraType = 0;
@@ -115,6 +115,9 @@ class GameManager final : public SceneSingleton<GameManager> {
   int TotalSkin() const { return userData.totalSkin; }
   void SetTotalSkin(int v) { Store(userData.totalSkin, v); }
   int Prestige() const { return userData.prestige; }
+  // The coins finish hole `hole` pays: (base + increment × hole) × (prestige + 1), kept
+  // inside 0..2^31-1 whatever the tuning values and the stored rank.
+  int FinishReward(int hole) const;
   void SetPrestige(int v) { Store(userData.prestige, v); }
   int TutorialCount() const { return userData.tutorialCount; }
   void SetTutorialCount(int v) { userData.tutorialCount = v; }

@@ -53,6 +53,8 @@ void SetUpGameScene(Application& app) {
   managers.AddComponent<ParticleManager>();
   auto* ads = managers.AddComponent<AdsManager>();
   ads->firebaseInit = scene.CreateObject("Remote Config").AddComponent<FirebaseInit>();
+  // The remote defaults serve as the initial values, so a run that never fetches plays
+  // as the default remote document would have it (the shop needs a skin order at once).
   ads->firebaseInit->ApplyRegisteredDefaults();
   OutsideServices::Install(scene, *ads, ServiceSettings::Load(content::AssetDir() + "/config/services.json"),
                            app.assets().Load(std::string(Const::UI_PATH) + "RewardedVideo"));

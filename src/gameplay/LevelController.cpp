@@ -101,8 +101,7 @@ void FinishLine::UpdateFinish() {
     std::string letter = AlphabetName(static_cast<int>(j));
     if (gm.Prestige() >= 1) letter += "<sup><sprite=0>" + std::to_string(gm.Prestige());
     if (j < character.size() && character[j]) character[j]->text = letter;
-    const int amount = (gm.baseReward + static_cast<int>(j) * gm.rewardIncrement) * (gm.Prestige() + 1);
-    if (j < reward.size() && reward[j]) reward[j]->text = CoinText(amount);
+    if (j < reward.size() && reward[j]) reward[j]->text = CoinText(gm.FinishReward(static_cast<int>(j)));
   }
 }
 

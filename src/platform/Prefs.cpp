@@ -1,20 +1,15 @@
 #include "platform/Prefs.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/AtomicFile.h"
 #include "platform/JsonNumber.h"
 #include "platform/Log.h"
 #include "platform/NumberedCopies.h"
@@ -165,19 +160,6 @@ std::vector<std::string> PreferenceStore::Keys() const {
 }
 void PreferenceStore::DeleteKey(const std::string& key) { values_.erase(key); }
 
-namespace {
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t written = 0;
-  while (written < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-}  // namespace
-
 bool PreferenceStore::Save() {
   ++saveCount_;
   if (path_.empty()) return true;
@@ -188,7 +170,7 @@ bool PreferenceStore::Save() {
     else doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
   }
   // Bytes that are not UTF-8 are replaced rather than thrown on, so a save never aborts.
-  const std::string failure = WriteFile(doc.dump(-1, ' ', false, json::error_handler_t::replace));
+  const std::string failure = AtomicFile::Write(path_, doc.dump(-1, ' ', false, json::error_handler_t::replace));
   if (failure.empty()) {
     if (failedSaves_ > 0)
       log::Info("Preferences saved to " + path_ + " again after " + std::to_string(failedSaves_) + " failed saves");
@@ -215,33 +197,6 @@ int PreferenceStore::RemoveUnfinishedSaves() {
   if (removed > 0)
     log::Info("Removed " + std::to_string(removed) + " unfinished save file(s) left by an earlier crash next to " + path_);
   return removed;
-}
-
-std::string PreferenceStore::WriteFile(const std::string& text) {
-  const fs::path target(path_);
-  std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  // A name of its own, so a second writer can never truncate or publish this one's file.
-  std::string temp = path_ + ".tmp.XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return std::string("cannot create a temporary file (") + std::strerror(errno) + ")";
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-  const int writeError = errno;
-  ::close(fd);
-  if (!written || std::rename(temp.c_str(), path_.c_str()) != 0) {
-    const std::string reason = std::strerror(written ? errno : writeError);
-    ::unlink(temp.c_str());
-    return reason;
-  }
-  // Make the rename itself durable.
-  if (target.has_parent_path()) {
-    const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
-  }
-  return "";
 }
 
 }  // namespace velto

@@ -63,8 +63,6 @@ class PreferenceStore {
 
  private:
   void LoadFromDisk();
-  // Empty on success, otherwise the reason.
-  std::string WriteFile(const std::string& text);
   std::string path_;
   std::map<std::string, Value> values_;
   int saveCount_ = 0;

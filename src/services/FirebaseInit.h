@@ -1,24 +1,58 @@
 #pragma once
-// FirebaseInit: the remote-configuration component. It holds the remote flags the game
-// reads; they keep their initial values until a fetch applies new ones.
+// FirebaseInit: connects the game to the remote-configuration and push-messaging
+// services. It registers the defaults of the remote keys, fetches once the services are
+// available and copies the values into its own fields and the game manager's tuning
+// fields, where the game reads them. Rules:
+//  - Until the first successful fetch of a run every field keeps its initial value; the
+//    scene setup gives the remote defaults as initial values (ApplyRegisteredDefaults).
+//  - A fetched value of the wrong type or outside the key's range is logged and the key's
+//    default is used instead, so no remote document can put the game out of order.
+//  - Completions run on the main thread (the services deliver them in their Update), so
+//    the text fields are never written while the game reads them.
 #include <string>
 
-#include "platform/Component.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/Ref.h"
+#include "platform/services/PushMessaging.h"
+#include "platform/services/RemoteConfig.h"
 
 namespace velto {
 
 class FirebaseInit final : public Component {
  public:
+  // The follow camera's framings and the skin-order digits read by the shop's purchases.
+  static constexpr int kCameraTypes = 3;
+  static constexpr std::size_t kSkinOrderLength = 6;
+
   bool reviveEnable = false;
   bool rating_popup = false;
   std::string abGroup;
   bool doneInit = false;
+  DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
 
-  // What the remote service hands out before any fetch: its registered defaults.
-  void ApplyRegisteredDefaults() {
-    reviveEnable = true;
-    rating_popup = true;
-  }
+  Ref<RemoteConfigService> remoteConfig;
+  Ref<PushMessagingService> pushMessaging;
+
+  // Every remote key with its default, as registered with the service.
+  static nlohmann::json Defaults();
+  // Gives this component's and the game manager's fields the remote defaults.
+  void ApplyRegisteredDefaults();
+  // Why a skin order cannot serve the shop; empty when it can.
+  static std::string SkinOrderProblem(const std::string& order);
+
+  void Start() override;
+  // Asks for another fetch; the values are applied when it succeeds.
+  void FetchFireBase();
+
+ private:
+  TimedRoutine Init();
+  void OnDependencyChecked(DependencyStatus status);
+  void SetUpRemoteConfig();
+  void OnFetched(TaskOutcome outcome);
+  void ApplyValues();
+  void OnTokenReceived(const std::string& token);
+  void OnMessageReceived(const PushMessage& message);
 };
 
 }  // namespace velto

@@ -8,7 +8,7 @@
 #include "gameplay/MergeBall.h"
 #include "gameplay/PlayerMovement.h"
 #include "platform/GameObject.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UIManager.h"
@@ -50,7 +50,7 @@ std::optional<Vec2> GamePilot::ButtonCentre(GameObject& screen, const std::strin
   std::optional<Vec2> centre;
   screen.Walk(false, [&](GameObject& object) {
     if (object.name != name) return true;
-    auto* button = object.GetComponent<ui::Button>();
+    auto* button = object.GetComponent<ui::Selectable>();
     auto* rect = object.GetComponent<ui::RectTransform>();
     if (!button || !rect || !button->IsActiveAndEnabled() || !button->IsInteractable()) return true;
     const ui::Canvas* root = RootCanvasOf(object);

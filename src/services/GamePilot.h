@@ -44,8 +44,8 @@ class GamePilot {
   // Called with each finished run as soon as its coins are paid.
   std::function<void(const Run&)> onRun;
 
-  // The centre of an active, interactable button named `name` under `screen`, in view
-  // pixels; nothing when there is none.
+  // The centre of an active, interactable button or switch named `name` under `screen`,
+  // in view pixels; nothing when there is none.
   static std::optional<Vec2> ButtonCentre(GameObject& screen, const std::string& name);
   // One line per run: level, stage, outcome, letter, coins paid.
   static std::string Describe(const Run& run);

@@ -1,7 +1,8 @@
 #pragma once
-// OutsideServices: puts the local implementations of the outside services (rewarded
-// videos, the store's review flow, the social SDK) into the scene and wires them to the
-// ads manager, then applies the command line's service flags.
+// OutsideServices: puts the implementations of the outside services (rewarded videos,
+// the store's review flow, the social SDK, remote configuration, push messages) into the
+// scene and wires them to the ads manager and the remote-config component, then applies
+// the command line's service flags.
 // Rules: the network watch starts only when asked (the game does; tests set the device's
 // reachability themselves), and --offline forces the device offline without it.
 #include <optional>
@@ -19,6 +20,7 @@ class Scene;
 struct ServiceFlags {
   std::optional<double> adsFill;
   std::optional<double> adsDelay;
+  std::optional<std::string> remoteConfig;
   bool offline = false;
   bool watchNetwork = false;
 };

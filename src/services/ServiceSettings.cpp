@@ -13,18 +13,19 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Reads a number member into `out` when it is present, a number, and inside [low, high].
-void ReadNumber(const Json& object, const char* key, double low, double high, double& out,
+// Reads a number member of the `group` object into `out` when it is present, a number,
+// and inside [low, high].
+void ReadNumber(const Json& object, const std::string& group, const char* key, double low, double high, double& out,
                 std::vector<std::string>& problems) {
   if (!object.contains(key)) return;
   const Json& value = object[key];
   if (!value.is_number()) {
-    problems.push_back(std::string("ads.") + key + " is not a number; keeping " + std::to_string(out));
+    problems.push_back(group + "." + key + " is not a number; keeping " + std::to_string(out));
     return;
   }
   const double v = value.get<double>();
   if (v < low || v > high) {
-    problems.push_back(std::string("ads.") + key + " = " + std::to_string(v) + " is out of range; keeping " +
+    problems.push_back(group + "." + key + " = " + std::to_string(v) + " is out of range; keeping " +
                        std::to_string(out));
     return;
   }
@@ -60,9 +61,9 @@ ServiceSettings ServiceSettings::Parse(const std::string& text) {
   if (doc.contains("ads")) {
     const Json& ads = doc["ads"];
     if (ads.is_object()) {
-      ReadNumber(ads, "fill_rate", 0.0, 1.0, s.ads.fillRate, s.problems);
-      ReadNumber(ads, "load_delay_seconds", 0.0, 3600.0, s.ads.loadDelaySeconds, s.problems);
-      ReadNumber(ads, "video_seconds", 0.5, 600.0, s.ads.videoSeconds, s.problems);
+      ReadNumber(ads, "ads", "fill_rate", 0.0, 1.0, s.ads.fillRate, s.problems);
+      ReadNumber(ads, "ads", "load_delay_seconds", 0.0, 3600.0, s.ads.loadDelaySeconds, s.problems);
+      ReadNumber(ads, "ads", "video_seconds", 0.5, 600.0, s.ads.videoSeconds, s.problems);
     } else {
       s.problems.push_back("ads is not an object; the ad settings keep their defaults");
     }
@@ -75,6 +76,15 @@ ServiceSettings ServiceSettings::Parse(const std::string& text) {
                  s.problems);
     } else {
       s.problems.push_back("adjust_tokens is not an object; attribution events carry no token");
+    }
+  }
+  if (doc.contains("remote_config")) {
+    const Json& remote = doc["remote_config"];
+    if (remote.is_object()) {
+      ReadText(remote, "address", s.remoteConfig.source, s.problems);
+      ReadNumber(remote, "remote_config", "timeout_seconds", 0.5, 120.0, s.remoteConfig.timeoutSeconds, s.problems);
+    } else {
+      s.problems.push_back("remote_config is not an object; no remote configuration is fetched");
     }
   }
   return s;

@@ -12,11 +12,14 @@
 #include "services/PreLoader.h"
 #include "ui/ButtonFeedback.h"
 #include "ui/UIGameplay.h"
+#include "ui/UILeave.h"
 #include "ui/UILoading.h"
 #include "ui/UIMenu.h"
+#include "ui/UISettings.h"
 #include "ui/UITransition.h"
 #include "ui/rewards/UILose.h"
 #include "ui/rewards/UIRevive.h"
+#include "ui/rewards/UIShop.h"
 #include "ui/rewards/UIWin.h"
 
 namespace velto {
@@ -83,6 +86,8 @@ TimedRoutine UIManager::Preload() {
   co_await AudioManager::Instance()->Preload();
   auto* gm = GameManager::Instance();
   co_await gm->Preload();
+  if (uiSettings) uiSettings->Init();
+  if (uiShop) co_await uiShop->Init();
   AddLoadingBar(0.1f);
   co_await WaitForSeconds{1.0};
 
@@ -100,10 +105,13 @@ void UIManager::TakeScreenComponents() {
   AddLoadingBar(0.1f);
   uiMenu = PreLoader::Get<UIMenu>(mainMenu.Get());
   uiGameplay = PreLoader::Get<UIGameplay>(gameplay.Get());
+  uiLeave = PreLoader::Get<UILeave>(leave.Get());
   uiWin = PreLoader::Get<UIWin>(win.Get());
   uiLose = PreLoader::Get<UILose>(lose.Get());
   uiRevive = PreLoader::Get<UIRevive>(revive.Get());
+  uiShop = PreLoader::Get<UIShop>(shop.Get());
   AddLoadingBar(0.1f);
+  uiSettings = PreLoader::Get<UISettings>(settings.Get());
   uiTransition = PreLoader::Get<UITransition>(transition.Get());
   AddLoadingBar(0.1f);
 }
@@ -121,9 +129,12 @@ void UIManager::ShowFirstScreen() {
   }
 }
 
+// A stage transition takes every press while it runs, the back key too: behind the cover
+// the state is about to change, and a prompt opened there would outlive it.
 void UIManager::Update() {
   if (!Application::Current().input().backPressed()) return;
   if (raycast && raycast->activeInHierarchy()) return;
+  if (transition && transition->activeInHierarchy()) return;
   OnBackKey();
 }
 
@@ -134,6 +145,15 @@ void UIManager::OnBackKey() {
       if (!leave) return;
       ButtonFeedback::Press(SFX::ACCEPT);
       UIState(UISTATE::LEAVE, 0);
+      break;
+    case UISTATE::LEAVE:
+      if (uiLeave) uiLeave->Cancel();
+      break;
+    case UISTATE::SETTINGS:
+      if (uiSettings) uiSettings->Accept();
+      break;
+    case UISTATE::SHOP:
+      if (uiShop) uiShop->Home();
       break;
     default: break;
   }
@@ -181,7 +201,10 @@ void UIManager::RunStateAction(UISTATE state) {
       Show(gameplay, true);
       Show(revive, false);
       break;
-    case UISTATE::SETTINGS: Show(settings, true); break;
+    case UISTATE::SETTINGS:
+      if (uiSettings) uiSettings->EnableUI();
+      Show(settings, true);
+      break;
     case UISTATE::WIN:
       if (uiWin) uiWin->EnableUI();
       SetTimeScale(1.0f);
@@ -196,6 +219,7 @@ void UIManager::RunStateAction(UISTATE state) {
       for (auto* screen : {&gameplay, &revive, &win}) Show(*screen, false);
       break;
     case UISTATE::SHOP:
+      if (uiShop) uiShop->EnableUI();
       Show(shop, true);
       Show(mainMenu, false);
       break;

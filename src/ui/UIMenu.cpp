@@ -7,11 +7,13 @@
 #include "gameplay/Alphabet.h"
 #include "gameplay/CameraMovement.h"
 #include "gameplay/LevelController.h"
+#include "platform/Application.h"
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
 #include "ui/ButtonFeedback.h"
 #include "ui/LevelStartEvent.h"
 #include "ui/UIManager.h"
+#include "ui/rewards/UIShop.h"
 
 namespace velto {
 
@@ -76,7 +78,7 @@ void UIMenu::EnableUI() {
   ShowObject(bonusDimmer, gm->Level() > kFirstStagesLevels);
   ShowObject(bonusDimmer1, gm->Level() <= kFirstStagesLevels);
   if (upgrade && upgrade->transform().parent()) upgrade->transform().parent()->gameObject().SetActive(!gm->BonusLevel());
-  ShowObject(notifShop, gm->TotalSkin() < 5 && gm->Money() >= gm->TotalSkin() * 2000 + 4000);
+  ShowObject(notifShop, gm->TotalSkin() < 5 && gm->Money() >= UIShop::SkinPrice(gm->TotalSkin()));
   Shown(shop, static_cast<bool>(ui->shop));
   Shown(settings, static_cast<bool>(ui->settings));
   Shown(daily, static_cast<bool>(ui->daily));
@@ -85,6 +87,7 @@ void UIMenu::EnableUI() {
   ShowProgressStrip();
   if (prestigeLvl) prestigeLvl->text = std::to_string(gm->Prestige() + 1);
   ShowStageProblem();
+  ShowObject(saveFailed, Application::Current().prefs().lastSaveFailed());
   if (gm->UpgradeTutorial() && !gm->BonusLevel()) {
     if (gm->Money() < UpgradePrice() || gm->Level() < 3) return;
     ShowObject(tutorial, true);

@@ -3,33 +3,19 @@
 // ads-not-ready notice and a rewarded video playing and at its end.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/services/LocalAdMediation.h"
-#include "support/GameFixture.h"
+#include "support/ScreenshotFixture.h"
 #include "ui/rewards/UIWin.h"
 
 namespace velto {
 namespace {
 
-AppConfig WindowedConfig() {
-  AppConfig config = test::HeadlessConfig(test::TestDataDir("reward-screenshots"));
-  config.headless = false;
-  config.simulatedClock = true;
-  return config;
-}
-
-class RewardShots : public test::GameTest {
+class RewardShots : public test::ScreenshotTest {
  protected:
-  RewardShots() : GameTest(WindowedConfig()) {}
+  RewardShots() : ScreenshotTest("reward-screenshots") {}
 
-  void Shot(const std::string& name) {
-    const auto path = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "screenshots" / name;
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(app().renderer().SaveScreenshot(path.string())) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 10000u) << "a screen is not a flat picture";
-  }
   void Switch(UISTATE state) {
     ui().UIState(state, 0);
     ASSERT_TRUE(app().RunUntil([&] { return ui().currState == state && Idle(); }, 2.0));

@@ -3,31 +3,16 @@
 // stage and the HUD in play.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "support/GameFixture.h"
+#include "support/ScreenshotFixture.h"
 
 namespace velto {
 namespace {
 
-AppConfig WindowedConfig(const std::string& name) {
-  AppConfig config = test::HeadlessConfig(test::TestDataDir(name));
-  config.headless = false;
-  config.simulatedClock = true;
-  return config;
-}
-
-class ScreenShots : public test::GameTest {
+class ScreenShots : public test::ScreenshotTest {
  protected:
-  explicit ScreenShots(const std::string& name = "screen-screenshots") : GameTest(WindowedConfig(name)) {}
-
-  void Shot(const std::string& name) {
-    const auto path = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "screenshots" / name;
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(app().renderer().SaveScreenshot(path.string())) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 10000u) << "a screen is not a flat picture";
-  }
+  ScreenShots() : ScreenshotTest("screen-screenshots") {}
 };
 
 TEST_F(ScreenShots, LoadingAndFirstRunTutorial) {

@@ -205,6 +205,10 @@ class GameAudio : public test::GameTest {
     std::filesystem::create_directories(assets / "stages");
     std::ofstream(assets / "stages" / "stage1.json") << stage;
     setenv("VELTO_ASSET_DIR", assets.c_str(), 1);
+    // A player who turned the music on: a new profile starts with it off.
+    UserData profile = UserData::Load();
+    profile.BGM = true;
+    profile.Save();
     if (gameClips) {
       std::filesystem::create_directory_symlink(AssetDirectoryBesideExecutable() + "/audio", assets / "audio");
     } else {

@@ -173,8 +173,16 @@ TEST_F(MainMenu, TheShopBadgeShowsWhenTheNextSkinIsAffordable) {
 TEST_F(MainMenu, ButtonsToScreensThatWereNotBuiltStayHidden) {
   Refresh();
   EXPECT_TRUE(Shown(menu().play));
-  for (const auto& button : {menu().shop, menu().settings, menu().daily, menu().prestige})
-    EXPECT_FALSE(Shown(button)) << button->gameObject().name;
+  EXPECT_TRUE(Shown(menu().shop)) << "the shop is built";
+  const std::pair<Ref<ui::Button>, Ref<GameObject>> doors[] = {
+      {menu().shop, ui().shop}, {menu().settings, ui().settings}, {menu().daily, ui().daily}};
+  for (const auto& door : doors)
+    EXPECT_EQ(Shown(door.first), static_cast<bool>(door.second)) << door.first->gameObject().name;
+  EXPECT_FALSE(Shown(menu().prestige)) << "prestige is offered only once every letter is bought";
+  ui().shop->SetActive(false);
+  ui().shop = Ref<GameObject>();
+  Refresh();
+  EXPECT_FALSE(Shown(menu().shop)) << "a shop that could not be built leaves no dead button";
 }
 
 TEST_F(MainMenu, PlayLogsTheStartOfTheLevel) {

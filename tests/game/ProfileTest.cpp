@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "support/CoreFixtures.h"
 #include "support/GameFixture.h"
+#include "support/RunCommand.h"
 
 namespace velto {
 namespace {
@@ -374,22 +375,11 @@ TEST_F(Profile, ProgressThatCannotBeSavedStaysAndIsSavedAtTheNextChance) {
 
 // ---------------------------------------------------------------- one game per folder
 
-// Runs a command and gives its exit status and everything it wrote.
-std::pair<int, std::string> RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return {-1, ""};
-  char chunk[512];
-  while (std::fgets(chunk, sizeof chunk, pipe)) output += chunk;
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 TEST_F(Profile, ASecondGameOnTheFolderExitsWithAMessageAndTheFirstKeepsItsProfile) {
   Preload();
   gm->SetLevel(42);
   gm->SetMoney(98765);
-  const auto [status, output] = RunCommand(std::string(VELTO_EXECUTABLE) + " --headless --frames 30 --level 3 --data-dir " +
+  const auto [status, output] = test::RunCommand(std::string(VELTO_EXECUTABLE) + " --headless --frames 30 --level 3 --data-dir " +
                                            app().config().dataDir);
   EXPECT_EQ(status, 1);
   EXPECT_NE(output.find("already running"), std::string::npos) << output;

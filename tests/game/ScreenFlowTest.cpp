@@ -47,13 +47,12 @@ TEST_F(ScreenFlow, ANewPlayerBootsIntoTheFirstRunTutorialWithEveryBuiltScreenInD
   const Transform& root = ui().canvas->transform();
   for (int i = 0; i < root.childCount(); ++i) order.push_back(root.GetChild(i).gameObject().name);
   const std::vector<std::string> expected = {"MainMenu", "Gameplay", "Tutorial", "Loading", "FirstTutorial",
-                                             "Transition", "Raycast"};
+                                             "Settings", "Leave", "Transition", "Raycast"};
   std::vector<std::string> built;
   std::copy_if(order.begin(), order.end(), std::back_inserter(built),
                [&](const std::string& n) { return std::find(expected.begin(), expected.end(), n) != expected.end(); });
   EXPECT_EQ(built, expected);
-  EXPECT_TRUE(ui().uiMenu && ui().uiGameplay && ui().uiLoading && ui().uiTransition);
-  EXPECT_FALSE(ui().settings) << "a screen without a template stays empty";
+  EXPECT_TRUE(ui().uiMenu && ui().uiGameplay && ui().uiLoading && ui().uiTransition && ui().uiSettings && ui().uiLeave);
 }
 
 TEST_F(ScreenFlow, TheLoadingBarRunsAStepAheadAndIsFullBeforeTheMenu) {
@@ -103,6 +102,10 @@ TEST_F(ScreenFlow, AReturningPlayerGetsTheMenuBehindTheInputBlocker) {
 
 TEST_F(ScreenFlow, WithTheFirstRunTutorialSwitchedOffPlayOpensIt) {
   SetUpGameScene(app());
+  // The first remote fetch (no address: the defaults) lands in the first frames, well
+  // before the boot reads the switch; it is turned off after that.
+  const auto& remote = *AdsManager::Instance()->firebaseInit->remoteConfig;
+  ASSERT_TRUE(app().RunUntil([&] { return remote.Info().lastFetchStatus == LastFetchStatus::Success; }, 1.0));
   gm().tutorialStart = false;
   ASSERT_TRUE(app().RunUntil([&] { return ui().booted(); }, 10.0));
   ASSERT_TRUE(Settle());
@@ -217,10 +220,10 @@ TEST_F(ScreenFlow, OverlappingRequestsRunEachAtItsTimeAndTheLastDecides) {
   EXPECT_FALSE(Shown(ui().gameplay));
 }
 
-TEST_F(ScreenFlow, TheBackKeyDoesNothingOutsideTheMenusAndNeverLeavesAnEmptyScreen) {
+TEST_F(ScreenFlow, TheBackKeyDoesNothingOutsideTheMenus) {
   BootToMenu();
   for (UISTATE state : {UISTATE::INGAME, UISTATE::WIN, UISTATE::LOSE, UISTATE::REVIVE, UISTATE::PROGRESS_SKIN,
-                        UISTATE::PAUSE, UISTATE::MENU}) {
+                        UISTATE::PAUSE}) {
     SCOPED_TRACE(static_cast<int>(state));
     ui().UIState(state, 0);
     ASSERT_TRUE(Settle());
@@ -231,7 +234,6 @@ TEST_F(ScreenFlow, TheBackKeyDoesNothingOutsideTheMenusAndNeverLeavesAnEmptyScre
     EXPECT_EQ(ui().currState, state);
     EXPECT_FALSE(ui().raycast->activeSelf());
   }
-  EXPECT_TRUE(Shown(ui().mainMenu)) << "without a quit prompt the menu stays";
 }
 
 TEST_F(ScreenFlow, PressesDuringAStageTransitionReachNothingAndItEndsOnTheMenu) {
@@ -248,7 +250,7 @@ TEST_F(ScreenFlow, PressesDuringAStageTransitionReachNothingAndItEndsOnTheMenu) 
     app().Frame();
     app().input().PointerUp(play->x, play->y);
     app().Frame();
-    PressBack();
+    if (ui().transition->activeSelf()) PressBack();
   }
   EXPECT_GT(presses, 10);
   ASSERT_TRUE(Settle(3.0));

@@ -1,8 +1,11 @@
 #pragma once
 // A headless application with the simulated clock, for tests that drive frames.
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/Application.h"
 
@@ -21,6 +24,18 @@ inline AppConfig HeadlessConfig(const std::string& dataDir = "") {
   config.headless = true;
   config.dataDir = dataDir;
   return config;
+}
+
+// Runs frames until the condition holds, for at most `seconds` of wall-clock time: for
+// work on other threads (a network fetch), which the simulated clock knows nothing of.
+inline bool RunUntilReally(Application& app, const std::function<bool()>& condition, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    app.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 struct HeadlessApp {

@@ -1,5 +1,7 @@
-// The HUD in play: a level badge and the bar of the ball's way to the finish flag.
+// The HUD in play: a level badge and the bar of the ball's way to the finish flag, the
+// pause button under the bar's end and the pause panel it opens.
 #include "content/UiKit.h"
+#include "content/screens/PausePanel.h"
 #include "content/screens/ScreenTemplates.h"
 #include "ui/UIGameplay.h"
 
@@ -25,6 +27,9 @@ void BuildGameplayScreen(GameObject& root) {
   auto* hud = root.AddComponent<UIGameplay>();
   hud->level = &level;
   hud->fillProgress = &fill;
+  hud->pause = &uikit::AddIconButton(root, {.position = {-110.0f, -340.0f}, .size = {140.0f, 140.0f},
+                                            .icon = sprites::kIconPause, .tone = uikit::Tone::Blue, .name = "Pause"});
+  hud->pausePanel = &AddPausePanel(root);
 }
 
 }  // namespace velto::content

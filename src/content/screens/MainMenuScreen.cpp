@@ -184,6 +184,12 @@ void BuildMainMenuScreen(GameObject& root) {
   menu->stageProblem = &uikit::AddText(root, {.anchors = ui::anchor::kBottom, .position = {0.0f, 330.0f},
                                               .size = {960.0f, 220.0f}, .fontSize = 58.0f, .name = "StageProblem"});
   menu->stageProblem->gameObject().SetActive(false);
+  GameObject& saveFailed = uikit::AddWarning(root, {.position = {0.0f, -600.0f},
+                                                    .text = "Your progress could not be saved.\nFree some storage space.",
+                                                    .name = "SaveFailed"})
+                               .gameObject();
+  saveFailed.SetActive(false);
+  menu->saveFailed = &saveFailed;
   AddNotice(root, *menu);
   AddUpgradeTutorial(root, *menu);
   AddPlayPulse(root);

@@ -1,7 +1,8 @@
 #pragma once
 // The templates of the reward screens, registered as "Prefabs/UI/<Name>": the win screen
 // ("Win"), the lose screen ("Lose"), the revive offer ("Revive"), the no-connection
-// blocker ("NoConnection") and the view a rewarded video plays in ("RewardedVideo").
+// blocker ("NoConnection"), the view a rewarded video plays in ("RewardedVideo") and the
+// skin shop ("Shop").
 #include "platform/GameObject.h"
 
 namespace velto::content {
@@ -11,5 +12,6 @@ void BuildLoseScreen(GameObject& root);
 void BuildReviveScreen(GameObject& root);
 void BuildNoConnectionScreen(GameObject& root);
 void BuildRewardedVideo(GameObject& root);
+void BuildShopScreen(GameObject& root);
 
 }  // namespace velto::content

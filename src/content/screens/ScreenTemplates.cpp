@@ -29,6 +29,9 @@ const std::vector<ScreenEntry> kScreens = {
     {"Lose", BuildLoseScreen},
     {"NoConnection", BuildNoConnectionScreen},
     {"RewardedVideo", BuildRewardedVideo},
+    {"Settings", BuildSettingsScreen},
+    {"Leave", BuildLeaveScreen},
+    {"Shop", BuildShopScreen},
 };
 }  // namespace
 

@@ -15,6 +15,8 @@ void BuildTutorialScreen(GameObject& root);
 void BuildFirstTutorialScreen(GameObject& root);
 void BuildTransitionScreen(GameObject& root);
 void BuildRaycastScreen(GameObject& root);
+void BuildSettingsScreen(GameObject& root);
+void BuildLeaveScreen(GameObject& root);
 
 void RegisterScreens(AssetStore& assets);
 

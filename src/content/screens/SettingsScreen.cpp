@@ -1,0 +1,70 @@
+// The settings popup over the menu: a row for each of sound, music and vibration (its
+// icon, caption, ON or OFF and the switch), the close button on the card's corner and the
+// jump to level 51 at the bottom.
+#include "content/screens/ScreenTemplates.h"
+#include "content/screens/SettingsPieces.h"
+#include "ui/UISettings.h"
+
+namespace velto::content {
+
+namespace {
+const Color kInk = Color::FromHex(0x27304F);
+const Color kMuted = Color::FromHex(0x9AA3B5);
+const Color kOnGreen = Color::FromHex(0x2FA84B);
+constexpr float kRowHeight = 190.0f;
+constexpr float kDiscSize = 130.0f;
+constexpr Vec2 kDiscAt{95.0f, 0.0f};
+
+// What shows only in one state: the icon on the disc and the word beside the switch.
+GameObject& AddStateMarks(GameObject& row, int icon, const char* word, Color color, const char* name) {
+  GameObject& group = ui::AddRect(row, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = name}).gameObject();
+  ui::AddImage(group, {.anchors = ui::anchor::kLeft, .position = kDiscAt, .size = Vec2(0.6f * kDiscSize),
+                       .sprite = icon, .preserveAspect = true, .name = "Icon"});
+  uikit::AddText(group, {.anchors = ui::anchor::kRight, .pivot = {1.0f, 0.5f}, .position = {-238.0f, 0.0f},
+                         .size = {110.0f, 70.0f}, .text = word, .fontSize = 42.0f, .color = color, .outlined = false,
+                         .align = ui::TextAlign::Right, .name = "Word"});
+  return group;
+}
+
+UISettings::ToggleData AddRow(GameObject& card, const SettingLook& look, float y) {
+  GameObject& row = uikit::AddPanel(card, {.anchors = ui::anchor::kTop, .position = {0.0f, y},
+                                           .size = {740.0f, kRowHeight}, .style = uikit::PanelStyle::Card,
+                                           .name = std::string(look.caption) + "Row"})
+                        .gameObject();
+  AddSettingDisc(row, look, ui::anchor::kLeft, kDiscAt, kDiscSize);
+  ui::Label& caption = uikit::AddText(row, {.anchors = ui::anchor::kLeft, .pivot = {0.0f, 0.5f},
+                                            .position = {178.0f, 0.0f}, .size = {300.0f, 90.0f},
+                                            .text = look.caption, .fontSize = 54.0f, .color = kInk,
+                                            .outlined = false, .align = ui::TextAlign::Left, .name = "Caption"});
+  const KnobSwitch knob = AddKnobSwitch(row, {.anchors = ui::anchor::kRight, .position = {-130.0f, 0.0f},
+                                              .knobX = UISettings::kKnobX, .name = look.caption});
+  GameObject& onText = AddStateMarks(row, look.icon, "ON", kOnGreen, "OnText");
+  GameObject& offText = AddStateMarks(row, look.offIcon, "OFF", kMuted, "OffText");
+  offText.SetActive(false);
+  return {.name = look.caption, .handle = knob.knob, .backgroundOn = knob.on, .toggle = knob.toggle,
+          .onText = &onText, .offText = &offText, .lblText = &caption};
+}
+}  // namespace
+
+void BuildSettingsScreen(GameObject& root) {
+  ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Settings"});
+  uikit::AddDimmer(root, {.alpha = 0.6f});
+  GameObject& card = uikit::AddPanel(root, {.position = {0.0f, 40.0f}, .size = {860.0f, 1080.0f}, .name = "Card"})
+                         .gameObject();
+  uikit::AddTitle(card, {.position = {0.0f, 10.0f}, .size = {560.0f, 140.0f}, .text = "SETTINGS", .fontSize = 96.0f,
+                         .ribbon = true});
+  auto* settings = root.AddComponent<UISettings>();
+  settings->textColor = {kMuted, kInk};
+  const auto& looks = SettingLooks();
+  for (int i = 0; i < UISettings::SWITCHES; ++i)
+    settings->toggleData[i] = AddRow(card, looks[i], -250.0f - static_cast<float>(i) * (kRowHeight + 30.0f));
+  settings->jumpto51 = &uikit::AddSecondaryButton(card, {.position = {0.0f, 130.0f}, .size = {560.0f, 150.0f},
+                                                         .text = "Jump to level 51", .tone = uikit::Tone::Blue,
+                                                         .name = "JumpLevel"});
+  settings->accept = &uikit::AddIconButton(card, {.position = {-20.0f, -20.0f}, .size = {140.0f, 140.0f},
+                                                  .icon = sprites::kIconClose, .tone = uikit::Tone::Red,
+                                                  .name = "Close"});
+  AddPopupAnimations(root);
+}
+
+}  // namespace velto::content

@@ -1,0 +1,43 @@
+#pragma once
+// HttpClient: one GET of an http or https address, for the outside services (libcurl
+// underneath; nothing of it shows here). Rules:
+//  - Only http and https are fetched, redirects too (at most three); TLS peers are
+//    verified. Any other scheme is refused before a connection is made.
+//  - The whole request, connection included, ends after timeoutSeconds; a body larger
+//    than maxBodyBytes is cut off and reported, so a server can neither hang nor flood
+//    the caller.
+//  - A set cancel flag ends the request within a fraction of a second (the game closing).
+//  - It blocks: call it from a worker thread only.
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace velto {
+
+struct HttpRequest {
+  std::string url;
+  double timeoutSeconds = 10.0;
+  std::size_t maxBodyBytes = 64 * 1024;
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+struct HttpResponse {
+  long status = 0;         // the HTTP status; 0 when no response arrived
+  std::string body;
+  std::string error;       // why no complete response arrived; empty when one did
+  bool canceled = false;
+  std::optional<long> retryAfterSeconds;  // from a Retry-After header
+};
+
+class HttpClient {
+ public:
+  static HttpResponse Get(const HttpRequest& request);
+  // True for an address that starts with http:// or https:// (any case).
+  static bool IsWebAddress(const std::string& text);
+  // The address as it may be logged: scheme, host, port and path; credentials, query
+  // and fragment (where keys and tokens travel) are left out.
+  static std::string LoggableAddress(const std::string& url);
+};
+
+}  // namespace velto

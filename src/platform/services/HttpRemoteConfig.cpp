@@ -1,0 +1,291 @@
+#include "platform/services/HttpRemoteConfig.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "platform/Application.h"
+#include "platform/AtomicFile.h"
+#include "platform/JsonNumber.h"
+#include "platform/Log.h"
+#include "platform/services/HttpClient.h"
+
+namespace velto {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr long kHttpTooManyRequests = 429;
+
+// FNV-1a: a stable name for a source that does not reveal it.
+std::string SourceId(const std::string& source) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : source) hash = (hash ^ c) * 1099511628211ull;
+  return fmt::format("{:016x}", hash);
+}
+
+std::int64_t ToMilliseconds(RemoteClock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+HttpRemoteConfig::Outcome Failed(std::string problem, FetchFailureReason reason = FetchFailureReason::Error) {
+  HttpRemoteConfig::Outcome outcome;
+  outcome.reason = reason;
+  outcome.problem = std::move(problem);
+  outcome.time = RemoteClock::now();
+  return outcome;
+}
+
+HttpRemoteConfig::Outcome Succeeded(Json values) {
+  HttpRemoteConfig::Outcome outcome;
+  outcome.task = TaskOutcome::Completed;
+  outcome.reason = FetchFailureReason::None;
+  outcome.values = std::move(values);
+  outcome.time = RemoteClock::now();
+  return outcome;
+}
+
+// Reads at most `limit` bytes of a regular file; empty `problem` on success.
+std::string ReadCapped(const std::string& path, std::size_t limit, std::string& problem) {
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) {
+    problem = "cannot read " + path + ": no such file";
+    return "";
+  }
+  // A pipe or a device could block the reader or never end.
+  if (!fs::is_regular_file(status)) {
+    problem = path + " is not a regular file";
+    return "";
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    problem = "cannot read " + path;
+    return "";
+  }
+  std::string text(limit + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > limit) problem = fmt::format("{} is larger than {} bytes", path, limit);
+  return text;
+}
+
+HttpRemoteConfig::Outcome ParseDocument(const std::string& body) {
+  Json doc = Json::parse(body, nullptr, false);
+  if (doc.is_discarded()) return Failed("the document is not JSON");
+  if (!doc.is_object()) return Failed("the document is not a JSON object of key and value");
+  return Succeeded(std::move(doc));
+}
+
+HttpRemoteConfig::Outcome FetchFromWeb(const RemoteConfigSettings& settings, const std::atomic<bool>* cancel) {
+  const HttpResponse response = HttpClient::Get(
+      {.url = settings.source, .timeoutSeconds = settings.timeoutSeconds, .maxBodyBytes = settings.maxDocumentBytes,
+       .cancel = cancel});
+  if (response.canceled) {
+    auto outcome = Failed("canceled");
+    outcome.task = TaskOutcome::Canceled;
+    return outcome;
+  }
+  if (!response.error.empty()) return Failed(response.error);
+  if (response.status == kHttpTooManyRequests) {
+    auto outcome = Failed("the server asks to wait (HTTP 429)", FetchFailureReason::Throttled);
+    outcome.throttleSeconds = response.retryAfterSeconds ? static_cast<double>(*response.retryAfterSeconds)
+                                                         : settings.throttleSeconds;
+    return outcome;
+  }
+  if (response.status < 200 || response.status > 299)
+    return Failed(fmt::format("the server answered HTTP {}", response.status));
+  return ParseDocument(response.body);
+}
+
+}  // namespace
+
+HttpRemoteConfig::~HttpRemoteConfig() { StopWorker(); }
+
+HttpRemoteConfig::Outcome HttpRemoteConfig::FetchDocument(const RemoteConfigSettings& settings,
+                                                          const std::atomic<bool>* cancel) {
+  if (HttpClient::IsWebAddress(settings.source)) return FetchFromWeb(settings, cancel);
+  // Anything else with a scheme (file:, ftp:, ...) is refused rather than guessed at.
+  if (settings.source.find("://") != std::string::npos)
+    return Failed("only http and https addresses or a file path are read");
+  std::string problem;
+  const std::string text = ReadCapped(settings.source, settings.maxDocumentBytes, problem);
+  if (!problem.empty()) return Failed(problem);
+  return ParseDocument(text);
+}
+
+void HttpRemoteConfig::Open(RemoteConfigSettings settings, std::string cachePath) {
+  settings_ = std::move(settings);
+  cachePath_ = std::move(cachePath);
+  fetched_ = Json::object();
+  active_ = Json::object();
+  hasFetched_ = false;
+  info_ = {};
+  LoadCache();
+}
+
+std::string HttpRemoteConfig::SourceName() const {
+  if (settings_.source.empty()) return "no address";
+  return HttpClient::IsWebAddress(settings_.source) ? HttpClient::LoggableAddress(settings_.source) : settings_.source;
+}
+
+void HttpRemoteConfig::LoadCache() {
+  if (cachePath_.empty() || settings_.source.empty()) return;
+  std::error_code ec;
+  if (!fs::exists(cachePath_, ec)) return;
+  std::string problem;
+  // The cache holds one document and two small members.
+  const std::string text = ReadCapped(cachePath_, 2 * settings_.maxDocumentBytes + 256, problem);
+  const Json cache = problem.empty() ? Json::parse(text, nullptr, false) : Json();
+  const auto time = cache.is_object() && cache.contains("fetch_time_ms") ? WholeNumber(cache["fetch_time_ms"])
+                                                                          : std::nullopt;
+  if (!problem.empty() || !cache.is_object() || !cache.contains("source") || !cache["source"].is_string() || !time ||
+      !cache.contains("values") || !cache["values"].is_object()) {
+    log::Warning("Remote config: the cached values in " + cachePath_ + " are damaged (" +
+                 (problem.empty() ? std::string("not the cache's form") : problem) + "); starting without them");
+    return;
+  }
+  if (cache["source"].get<std::string>() != SourceId(settings_.source)) {
+    log::Info("Remote config: the cached values came from another source; not used");
+    return;
+  }
+  fetched_ = cache["values"];
+  active_ = fetched_;
+  hasFetched_ = true;
+  info_.lastFetchStatus = LastFetchStatus::Success;
+  info_.fetchTime = RemoteClock::time_point(std::chrono::milliseconds(*time));
+  log::Info(fmt::format("Remote config: {} cached values of {} activated", fetched_.size(), SourceName()));
+}
+
+void HttpRemoteConfig::CheckAndFixDependencies(StatusDone done) {
+  due_.push_back([done = std::move(done)] { done(DependencyStatus::Available); });
+}
+
+void HttpRemoteConfig::SetDefaults(Json defaults) {
+  defaults_ = defaults.is_object() ? std::move(defaults) : Json::object();
+}
+
+RemoteValue HttpRemoteConfig::GetValue(const std::string& key) const {
+  if (auto it = active_.find(key); it != active_.end()) return {*it, RemoteValue::Source::Remote};
+  if (auto it = defaults_.find(key); it != defaults_.end()) return {*it, RemoteValue::Source::Default};
+  return {};
+}
+
+void HttpRemoteConfig::Fetch(std::chrono::seconds cacheExpiry, FetchDone done) {
+  ++inFlight_;
+  info_.lastFetchStatus = LastFetchStatus::Pending;
+  const auto now = RemoteClock::now();
+  if (now < info_.throttledEndTime) {
+    Finish(Failed("still throttled by the server", FetchFailureReason::Throttled), std::move(done));
+    return;
+  }
+  if (cacheExpiry.count() > 0 && hasFetched_ && now - info_.fetchTime < cacheExpiry) {
+    Outcome outcome = Succeeded(fetched_);
+    outcome.time = info_.fetchTime;
+    Finish(std::move(outcome), std::move(done));
+    return;
+  }
+  // With no source there is nothing to wait for: the next frame completes it.
+  if (settings_.source.empty()) {
+    Finish(Succeeded(Json::object()), std::move(done));
+    return;
+  }
+  const bool offline = Application::Exists() &&
+                       Application::Current().device().reachability == Reachability::NotReachable;
+  if (offline && HttpClient::IsWebAddress(settings_.source)) {
+    Finish(Failed("the device is offline"), std::move(done));
+    return;
+  }
+  StartWorker();
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    jobs_.push_back({settings_, cachePath_, std::move(done)});
+  }
+  wake_.notify_all();
+}
+
+void HttpRemoteConfig::Finish(Outcome outcome, FetchDone done) {
+  due_.push_back([this, finished = Finished{std::move(outcome), std::move(done)}]() mutable {
+    Deliver(std::move(finished));
+  });
+}
+
+void HttpRemoteConfig::Deliver(Finished finished) {
+  Outcome& outcome = finished.outcome;
+  --inFlight_;
+  if (outcome.task == TaskOutcome::Completed) {
+    fetched_ = std::move(outcome.values);
+    hasFetched_ = true;
+    info_.fetchTime = outcome.time;
+    log::Info(fmt::format("Remote config: {} values fetched from {}", fetched_.size(), SourceName()));
+  } else {
+    if (outcome.reason == FetchFailureReason::Throttled && outcome.throttleSeconds > 0)
+      info_.throttledEndTime =
+          outcome.time + std::chrono::duration_cast<RemoteClock::duration>(std::chrono::duration<double>(outcome.throttleSeconds));
+    log::Warning("Remote config: fetch from " + SourceName() + " failed: " + outcome.problem +
+                 "; the values stay as they were");
+  }
+  info_.lastFetchFailureReason = outcome.reason;
+  if (inFlight_ > 0)
+    info_.lastFetchStatus = LastFetchStatus::Pending;
+  else
+    info_.lastFetchStatus = outcome.task == TaskOutcome::Completed ? LastFetchStatus::Success : LastFetchStatus::Failure;
+  if (finished.done) finished.done(outcome.task);
+}
+
+void HttpRemoteConfig::Update() {
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (auto& f : finished_) Finish(std::move(f.outcome), std::move(f.done));
+    finished_.clear();
+  }
+  // Completions may ask for more (a fetch after the dependency check): those wait a frame.
+  auto due = std::move(due_);
+  due_.clear();
+  for (auto& completion : due) completion();
+}
+
+void HttpRemoteConfig::StartWorker() {
+  if (worker_.joinable()) return;
+  stop_ = false;
+  cancel_ = false;
+  worker_ = std::thread([this] { Work(); });
+}
+
+void HttpRemoteConfig::StopWorker() {
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    stop_ = true;
+  }
+  cancel_ = true;
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void HttpRemoteConfig::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+    if (stop_) return;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    Outcome outcome = FetchDocument(job.settings, &cancel_);
+    if (outcome.task == TaskOutcome::Completed && !job.cachePath.empty()) {
+      const Json cache = {{"source", SourceId(job.settings.source)},
+                          {"fetch_time_ms", ToMilliseconds(outcome.time)},
+                          {"values", outcome.values}};
+      const std::string failure = AtomicFile::Write(job.cachePath, cache.dump(-1, ' ', false, Json::error_handler_t::replace));
+      if (!failure.empty()) log::Warning("Remote config: the fetched values could not be kept in " + job.cachePath + ": " + failure);
+    }
+    lock.lock();
+    finished_.push_back({std::move(outcome), std::move(job.done)});
+  }
+}
+
+}  // namespace velto
