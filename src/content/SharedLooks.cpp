@@ -20,11 +20,26 @@ const SharedMeshes& Meshes() {
 }
 
 namespace {
+// Forty segments keep a hole's rim round when it fills the view; smaller on screen, half
+// as many and then a quarter look the same and cost that much less.
+template <typename Make>
+std::shared_ptr<Mesh> WithCoarserRounds(float innerRadius, Make make) {
+  constexpr int kFinestSegments = 40, kCoarsestSegments = 10;
+  auto finest = make(innerRadius, kFinestSegments);
+  Mesh* form = finest.get();
+  for (int segments = kFinestSegments / 2; segments >= kCoarsestSegments; segments /= 2) {
+    form->coarse = make(innerRadius, segments);
+    form->coarseBelowPixels = Mesh::RoundBelowPixels(segments);
+    form = form->coarse.get();
+  }
+  return finest;
+}
+
 template <typename Make>
 std::shared_ptr<Mesh> CachedByRadius(std::map<int, std::shared_ptr<Mesh>>& cache, float innerRadius, Make make) {
   const int key = static_cast<int>(std::lround(innerRadius * 1000.0f));
   auto& slot = cache[key];
-  if (!slot) slot = make(innerRadius, 40);
+  if (!slot) slot = WithCoarserRounds(innerRadius, make);
   return slot;
 }
 }  // namespace

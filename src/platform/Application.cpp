@@ -119,6 +119,11 @@ void Application::Frame() {
   }
 }
 
+void Application::PresentReferenceFrame() {
+  renderer_->RenderReferenceQuad();
+  if (window_) window_->Present();
+}
+
 bool Application::LimitReached() const {
   if (config_.maxFrames >= 0 && static_cast<long>(time_.frameCount()) >= config_.maxFrames) return true;
   if (config_.maxSeconds >= 0 && time_.realtimeSinceStartup() >= config_.maxSeconds) return true;

@@ -92,6 +92,8 @@ class Application {
   bool RunUntil(const std::function<bool()>& condition, double seconds);
   void RunSeconds(double seconds);
   void RunFrames(long frames);
+  // A frame with no game in it, presented like any other: the renderer's reference quad.
+  void PresentReferenceFrame();
 
  private:
   void PumpInput();

@@ -35,8 +35,10 @@ namespace {
 // A warm key light from above, a little from the left and from the camera's side.
 const Vec3 kLightDir = glm::normalize(Vec3(-0.35f, 0.85f, -0.45f));
 const Vec3 kLightColor(1.0f, 0.96f, 0.88f);
-constexpr float kCoarsePixels = 36.0f;  // below this on-screen size a mesh's coarse form is drawn
 constexpr float kThinnestOutlinePixels = 0.75f;
+// Segments of the ring that outlines balls: round within half a pixel up to a ball of
+// 330 pixels across.
+constexpr int kOutlineRingSegments = 48;
 
 struct Drawables {
   Camera* camera = nullptr;
@@ -132,6 +134,7 @@ struct DrawItem {
   std::uint64_t meshId;
   ShaderKind kind;
   bool outlined;
+  bool ringOutline;  // a ball, evenly scaled: outlined by a ring, not a hull
   float depth;
   MeshInstance instance;
 };
@@ -145,18 +148,52 @@ struct Batch {
 
 bool IsTransparent(const Material& m) { return m.shader == ShaderKind::Water || m.color.a < 1.0f; }
 
-std::vector<Batch> Batches(const std::vector<DrawItem>& items, std::size_t offset, bool outlinedOnly) {
+// `meshOf` gives the mesh an item draws with in this pass, or null to leave it out.
+template <typename MeshOf>
+std::vector<Batch> Batches(const std::vector<DrawItem>& items, std::size_t offset, MeshOf meshOf) {
   std::vector<Batch> out;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (outlinedOnly && !items[i].outlined) continue;
-    const DrawItem& item = items[i];
-    if (!out.empty() && out.back().mesh == item.mesh && out.back().kind == item.kind &&
+    const GpuMesh* mesh = meshOf(items[i]);
+    if (!mesh) continue;
+    if (!out.empty() && out.back().mesh == mesh && out.back().kind == items[i].kind &&
         out.back().first + out.back().count == offset + i)
       ++out.back().count;
     else
-      out.push_back({item.mesh, item.kind, offset + i, 1});
+      out.push_back({mesh, items[i].kind, offset + i, 1});
   }
   return out;
+}
+
+const GpuMesh* OwnMesh(const DrawItem& item) { return item.mesh; }
+
+// A flat ring on the unit circle, inner edge at z 0 and outer at z 1 (see kOutlineRingVertex).
+std::shared_ptr<Mesh> OutlineRing() {
+  auto ring = std::make_shared<Mesh>();
+  for (int i = 0; i <= kOutlineRingSegments; ++i) {
+    const float angle = glm::two_pi<float>() * static_cast<float>(i) / kOutlineRingSegments;
+    for (float edge : {0.0f, 1.0f})
+      ring->vertices.push_back({Vec3(std::cos(angle), std::sin(angle), edge), Vec3(0.0f), Vec2(0.0f)});
+  }
+  for (std::uint32_t i = 0; i < kOutlineRingSegments; ++i) {
+    const std::uint32_t inner = 2 * i, outer = inner + 1, nextInner = inner + 2, nextOuter = inner + 3;
+    ring->indices.insert(ring->indices.end(), {inner, outer, nextOuter, inner, nextOuter, nextInner});
+  }
+  return ring;
+}
+
+// A 16 x 16 checker, linearly filtered: the plainest textured fill there is.
+GLuint MakeReferenceTexture() {
+  constexpr int kSide = 16;
+  std::vector<std::uint8_t> rgba(kSide * kSide * 4, 255);
+  for (int i = 0; i < kSide * kSide; ++i)
+    if ((i / kSide + i % kSide) % 2) rgba[static_cast<std::size_t>(i) * 4] = 64;
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  return texture;
 }
 
 // Where a frame ends up: the window's letterbox rect or a screenshot image.
@@ -187,6 +224,7 @@ class GLRenderer final : public Renderer {
   ViewRect view() const override { return LetterboxView(window_.width(), window_.height()); }
   RenderStats lastFrameStats() const override { return stats_; }
   bool softwareRasterizer() const override { return software_; }
+  void RenderReferenceQuad() override;
 
  private:
   void UploadAtlas();
@@ -202,6 +240,7 @@ class GLRenderer final : public Renderer {
   void DrawMeshes(const Drawables& d, const CameraView& camera, const Camera& settings, float time,
                   const SceneTarget* target);
   void DrawBatches(const std::vector<Batch>& batches, const GlProgram* only, bool blended);
+  void DrawOutlines();
   const GlProgram& ProgramFor(ShaderKind kind) const;
   void DrawSky(const Camera& colours, const CameraView* camera, float time);
   void Composite(const SceneTarget& target, bool outlines, float farClip);
@@ -219,11 +258,12 @@ class GLRenderer final : public Renderer {
   SceneTarget sceneTarget_;
   Scene* lastScene_ = nullptr;
   std::unique_ptr<MeshCache> meshes_;
-  std::unique_ptr<GlProgram> toon_, unlit_, keepingToon_, keepingUnlit_, water_, outline_, sky_, composite_,
-      textProgram_;
+  std::unique_ptr<GlProgram> toon_, unlit_, keepingToon_, keepingUnlit_, water_, outline_, outlineRing_, sky_,
+      composite_, textProgram_;
+  std::shared_ptr<Mesh> outlineRingMesh_;
   bool software_ = false;
   bool keepingNormals_ = false;  // this frame's opaque meshes write the normals-and-depth image
-  GLuint emptyVao_ = 0, textVao_ = 0, textBuffer_ = 0, atlasTexture_ = 0;
+  GLuint emptyVao_ = 0, textVao_ = 0, textBuffer_ = 0, atlasTexture_ = 0, referenceTexture_ = 0;
   TextBatch text_;
   std::size_t worldTextVertices_ = 0;
   std::unique_ptr<ui::UIRenderer> ui_;
@@ -240,6 +280,7 @@ GLRenderer::~GLRenderer() {
   glDeleteVertexArrays(1, &textVao_);
   glDeleteBuffers(1, &textBuffer_);
   glDeleteTextures(1, &atlasTexture_);
+  glDeleteTextures(1, &referenceTexture_);
 }
 
 bool GLRenderer::Init() {
@@ -253,16 +294,18 @@ bool GLRenderer::Init() {
   keepingUnlit_ = build("unlit keeping normals", keeping, shaders::kToonVertex, shaders::kUnlitFragment);
   water_ = GlProgram::Build("water", shaders::kWaterVertex, shaders::kWaterFragment);
   outline_ = GlProgram::Build("outline", shaders::kOutlineVertex, shaders::kOutlineFragment);
+  outlineRing_ = GlProgram::Build("outline ring", shaders::kOutlineRingVertex, shaders::kOutlineFragment);
   sky_ = GlProgram::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   composite_ = GlProgram::Build("composite", shaders::kCompositeVertex, shaders::kCompositeFragment);
   textProgram_ = GlProgram::Build("text", shaders::kTextVertex, shaders::kTextFragment);
-  for (const auto* program : {&toon_, &unlit_, &keepingToon_, &keepingUnlit_, &water_, &outline_, &sky_, &composite_,
-                              &textProgram_})
+  for (const auto* program : {&toon_, &unlit_, &keepingToon_, &keepingUnlit_, &water_, &outline_, &outlineRing_, &sky_,
+                              &composite_, &textProgram_})
     if (!*program) return false;
   const std::string device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   for (const char* emulated : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
     software_ = software_ || device.find(emulated) != std::string::npos;
   meshes_ = std::make_unique<MeshCache>();
+  outlineRingMesh_ = OutlineRing();
   glGenVertexArrays(1, &emptyVao_);
 
   glGenVertexArrays(1, &textVao_);
@@ -279,9 +322,7 @@ bool GLRenderer::Init() {
 void GLRenderer::UploadAtlas() {
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               text_.atlas().rgba().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadWithMipmaps(FontAtlas::kSize, FontAtlas::kSize, text_.atlas().rgba());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -296,6 +337,24 @@ void GLRenderer::Render(Scene& scene) {
   glDisable(GL_SCISSOR_TEST);
   meshes_->DropExpired();
   stats_.cachedMeshes = static_cast<int>(meshes_->size());
+}
+
+// A small picture magnified over the view through the composite pass, effects off.
+void GLRenderer::RenderReferenceQuad() {
+  view_ = view();
+  if (view_.width <= 0 || view_.height <= 0) return;
+  if (!referenceTexture_) referenceTexture_ = MakeReferenceTexture();
+  BeginWindowFrame().Bind();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  composite_->Use();
+  composite_->Set("uScene", 0);
+  composite_->Set("uOutlines", 0.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, referenceTexture_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 // Clears the bars round the game view and gives the view's rect.
@@ -401,14 +460,14 @@ std::optional<DrawItem> GLRenderer::Place(const MeshRenderer& r, const Frustum& 
   // Far away, a cheaper mesh and no outline thinner than a pixel look the same.
   const float depth = glm::dot(centre - camera.position, camera.forward);
   const float pixels = camera.pixelsPerUnit / std::max(depth, camera.nearClip);
-  const Mesh* mesh = r.mesh.get();
-  if (mesh->coarse && 2.0f * radius * pixels < kCoarsePixels) {
-    mesh = mesh->coarse.get();
-    gpu = &meshes_->Get(r.mesh->coarse);
-  }
+  const std::shared_ptr<Mesh>* mesh = &r.mesh;
+  while ((*mesh)->coarse && 2.0f * radius * pixels < (*mesh)->coarseBelowPixels) mesh = &(*mesh)->coarse;
+  if (mesh != &r.mesh) gpu = &meshes_->Get(*mesh);
   const bool outlined =
       m.shader == ShaderKind::Toon && !IsTransparent(m) && m.outline * pixels >= kThinnestOutlinePixels;
-  return DrawItem{gpu, mesh->id(), m.shader, outlined, depth, InstanceOf(m, model)};
+  const float smallest = std::min({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+  const bool evenlyScaled = smallest > 0.99f * scale;
+  return DrawItem{gpu, (*mesh)->id(), m.shader, outlined, (*mesh)->ball && evenlyScaled, depth, InstanceOf(m, model)};
 }
 
 void GLRenderer::GatherItems(const Drawables& d, const CameraView& camera) {
@@ -476,6 +535,20 @@ void GLRenderer::DrawBatches(const std::vector<Batch>& batches, const GlProgram*
   }
 }
 
+// Balls are outlined by a ring round their silhouette, everything else by an inverted
+// hull: only the hull's inner side shows, as a rim round the object.
+void GLRenderer::DrawOutlines() {
+  const GpuMesh* ring = &meshes_->Get(outlineRingMesh_);
+  glCullFace(GL_FRONT);
+  DrawBatches(Batches(opaque_, 0, [](const DrawItem& item) { return item.outlined && !item.ringOutline ? item.mesh : nullptr; }),
+              outline_.get(), false);
+  glDisable(GL_CULL_FACE);
+  DrawBatches(Batches(opaque_, 0, [ring](const DrawItem& item) { return item.outlined && item.ringOutline ? ring : nullptr; }),
+              outlineRing_.get(), false);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+}
+
 // With a target that keeps normals and depth, only the opaque meshes write them: outline
 // hulls, the sky and see-through things draw to the colour image alone, and water reads
 // what the opaque meshes left.
@@ -483,8 +556,9 @@ void GLRenderer::DrawMeshes(const Drawables& d, const CameraView& camera, const 
                             const SceneTarget* target) {
   GatherItems(d, camera);
   keepingNormals_ = target && target->hasNormalsDepth();
-  for (const GlProgram* p : std::initializer_list<const GlProgram*>{
-           &ProgramFor(ShaderKind::Toon), &ProgramFor(ShaderKind::Unlit), water_.get(), outline_.get()})
+  for (const GlProgram* p : std::initializer_list<const GlProgram*>{&ProgramFor(ShaderKind::Toon),
+                                                                    &ProgramFor(ShaderKind::Unlit), water_.get(),
+                                                                    outline_.get(), outlineRing_.get()})
     SetFrameUniforms(*p, camera, settings, time, target);
   meshes_->UploadInstances(instances_);
   glEnable(GL_DEPTH_TEST);
@@ -493,11 +567,9 @@ void GLRenderer::DrawMeshes(const Drawables& d, const CameraView& camera, const 
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);  // the mirrored view turns every triangle's winding round
   glCullFace(GL_BACK);
-  DrawBatches(Batches(opaque_, 0, false), nullptr, false);
+  DrawBatches(Batches(opaque_, 0, OwnMesh), nullptr, false);
   if (target) target->BindForTransparent();
-  glCullFace(GL_FRONT);  // inverted hulls: only their inner side shows, as a rim round the object
-  DrawBatches(Batches(opaque_, 0, true), outline_.get(), false);
-  glCullFace(GL_BACK);
+  DrawOutlines();
   DrawSky(settings, &camera, time);
   if (target && target->hasNormalsDepth()) {
     glActiveTexture(GL_TEXTURE0 + kNormalsDepthUnit);
@@ -506,7 +578,7 @@ void GLRenderer::DrawMeshes(const Drawables& d, const CameraView& camera, const 
   }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  DrawBatches(Batches(transparent_, opaque_.size(), false), nullptr, true);
+  DrawBatches(Batches(transparent_, opaque_.size(), OwnMesh), nullptr, true);
   glDepthMask(GL_TRUE);
 }
 

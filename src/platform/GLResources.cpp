@@ -60,7 +60,36 @@ void SetBounds(GpuMesh& gpu, const Mesh& mesh) {
     gpu.boundsRadius = std::max(gpu.boundsRadius, glm::length(v.position - gpu.boundsCentre));
 }
 
+// Half the size (at least 1 x 1), each texel the rounded average of the 2 x 2 above it;
+// an odd last row or column is averaged with itself.
+std::vector<std::uint8_t> HalfSize(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+  const auto row = [&](int y) { return rgba.data() + static_cast<std::size_t>(std::min(y, height - 1)) * width * 4; };
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t *top = row(2 * y), *bottom = row(2 * y + 1);
+    std::uint8_t* dst = out.data() + static_cast<std::size_t>(y) * w * 4;
+    for (int x = 0; x < w; ++x) {
+      const int left = 2 * x * 4, right = std::min(2 * x + 1, width - 1) * 4;
+      for (int c = 0; c < 4; ++c)
+        dst[x * 4 + c] = static_cast<std::uint8_t>((top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+void UploadWithMipmaps(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  std::vector<std::uint8_t> level = rgba;
+  for (int mip = 1; width > 1 || height > 1; ++mip) {
+    level = HalfSize(width, height, level);
+    width = std::max(width / 2, 1);
+    height = std::max(height / 2, 1);
+    glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+  }
+}
 
 // ---- programs ----------------------------------------------------------------------------
 

@@ -98,16 +98,30 @@ std::shared_ptr<Mesh> UvSphere(int segments, int rings) {
     }
   }
   StitchGrid(*m, 0, rings, segments, true);
+  m->ball = true;
   return m;
 }
 
 }  // namespace
 
+// A polygon of n sides round a circle of diameter D strays D / 2 x (1 - cos(pi / n)) from
+// it, at the middle of each side.
+float Mesh::RoundBelowPixels(int segments) {
+  constexpr float kStrayPixels = 0.5f;
+  return 2.0f * kStrayPixels / (1.0f - std::cos(glm::pi<float>() / static_cast<float>(std::max(segments, 3))));
+}
+
 std::shared_ptr<Mesh> Mesh::Sphere(int segments, int rings) {
+  constexpr int kDefaultSegments = 24, kDefaultRings = 16;
   segments = std::max(segments, 3);
   rings = std::max(rings, 2);
   auto m = UvSphere(segments, rings);
-  if (segments >= 12 && rings >= 8) m->coarse = UvSphere(segments / 2, rings / 2);
+  if (segments > kDefaultSegments && rings > kDefaultRings) {
+    m->coarse = Sphere(kDefaultSegments, kDefaultRings);
+    m->coarseBelowPixels = RoundBelowPixels(kDefaultSegments);
+  } else if (segments >= 12 && rings >= 8) {
+    m->coarse = UvSphere(segments / 2, rings / 2);
+  }
   return m;
 }
 

@@ -32,13 +32,20 @@ class Mesh {
  public:
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
-  // A lower-detail form drawn instead when the mesh is small on screen (spheres have one).
+  // A lower-detail form drawn instead when the mesh is smaller on screen than
+  // `coarseBelowPixels` across (spheres have one; it may have a coarser form again).
   std::shared_ptr<Mesh> coarse;
+  float coarseBelowPixels = 36.0f;
+  // A ball of radius 0.5 round the origin (every form of Sphere): from any side its
+  // outline is a circle, which the renderer outlines with a ring instead of a hull.
+  bool ball = false;
   std::uint64_t id() const { return id_; }
   Mesh();
 
   // Procedural shapes, centred on the origin, size 1 unless told otherwise.
   // Sphere's default detail is what a software rasterizer affords for dozens of balls.
+  // A finer sphere steps down to the default detail while its outline on screen stays
+  // within half a pixel of a true circle, and from there to the coarse form.
   static std::shared_ptr<Mesh> Sphere(int segments = 24, int rings = 16);   // radius 0.5
   static std::shared_ptr<Mesh> Box();                                       // 1 x 1 x 1
   static std::shared_ptr<Mesh> Cylinder(int segments = 24);                 // radius 0.5, height 1
@@ -49,6 +56,9 @@ class Mesh {
   // A ring lying in XZ, 0.5 from the centre to the middle of its tube; `turns` < 1 gives
   // an arc of it starting on +X, turning towards +Z.
   static std::shared_ptr<Mesh> Torus(float tubeRadius, int segments = 24, int sides = 12, float turns = 1.0f);
+  // How wide on screen a round shape of this many segments may be drawn before its
+  // outline strays half a pixel from a true circle: where a coarser form may take over.
+  static float RoundBelowPixels(int segments);
 
  private:
   std::uint64_t id_;

@@ -50,6 +50,9 @@ class Renderer {
   // True when the GPU is emulated on the processor (llvmpipe and the like): every pixel
   // costs, so effects that need a second pass over the view are best left off.
   virtual bool softwareRasterizer() const { return false; }
+  // One full-screen textured quad over the game view and nothing else: the floor probes
+  // measure the cost of a frame against, on whatever machine they run.
+  virtual void RenderReferenceQuad() {}
 
   // The size the 3D scene is drawn at: the game view's until set. Sizes are kept as asked
   // (at least 1 x 1); a frame draws at most the view's own pixels.

@@ -133,6 +133,35 @@ void main() {
 }
 )";
 
+// A ball's outline: seen from anywhere it is the ring round its silhouette, so a ring
+// facing the camera draws it in a few dozen triangles where the inverted hull needs the
+// ball's every one. aPosition.xy is on the unit circle; z is 0 on the inner edge, well
+// inside the ball and hidden behind it (it also fills the slivers between the ball's
+// facets and its true circle, as the hull does), and 1 on the outer, the outline's width
+// beyond the ball. The outer edge is as wide as a ball of its radius looks from the
+// camera, so the ring ends where the hull's silhouette would. The ball's scale is taken
+// as uniform.
+inline constexpr const char* kOutlineRingVertex = "#version 330 core\n" VELTO_INSTANCE_INPUTS R"(
+uniform vec3 uHorizon;
+flat out vec4 vColor;
+void main() {
+  mat4 model = Model();
+  vec3 centre = model[3].xyz;
+  vec3 toCentre = centre - uCameraPos;
+  float distance = max(length(toCentre), 1e-4);
+  vec3 forward = toCentre / distance;
+  vec3 side = cross(forward, abs(forward.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0));
+  side = normalize(side);
+  vec3 up = cross(side, forward);
+  float ball = 0.5 * length(model[0].xyz);
+  float radius = aPosition.z > 0.5 ? ball + aParams.y : 0.8 * ball;
+  float across = radius * distance / sqrt(max(distance * distance - radius * radius, 1e-6));
+  vec3 world = centre + (side * aPosition.x + up * aPosition.y) * across;
+  vColor = vec4(mix(aOutlineColor.rgb, uHorizon, FogAt(world)), 1.0);
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
 inline constexpr const char* kOutlineFragment = R"(#version 330 core
 flat in vec4 vColor;
 out vec4 fragColor;

@@ -11,9 +11,12 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "content/SharedLooks.h"
 #include "content/UIParticleSystems.h"
 #include "content/UiAtlas.h"
 #include "platform/Application.h"
+#include "platform/Font.h"
+#include "platform/GLResources.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -257,6 +260,29 @@ TEST_F(ReadBackEffects, TheNormalsPassOutlinesEdgesThatHaveNoHull) {
   EXPECT_FALSE(app_.renderer().lastFrameStats().offscreen) << "switching it off drops the offscreen pass";
 }
 
+// A ball's outline is drawn as a ring round its silhouette; a squashed one, which is no
+// longer round, keeps the inverted hull. Both must show the same ink round the same ball.
+TEST_F(RenderedFrames, ABallsOutlineRingShowsWhatItsHullWould) {
+  constexpr unsigned kBall = 0xFF3B6B, kInk = 0x00C853;
+  auto material = Material::Toon("ball", Color::FromHex(kBall));
+  material->outline = 0.08f;
+  material->outlineColor = Color::FromHex(kInk);
+  GameObject& ball = AddMesh(content::Meshes().sphere, material, Ahead(8.0f), Vec3(2.5f));
+  AddMesh(Mesh::Box(), Material::Toon("floor", Color::FromHex(0xF4EEDD)), Ahead(8.0f) - Vec3(0, 1.6f, 0), {8, 1, 8});
+  const Image ringed = Shoot("outline-ring.png");
+  const int ringTriangles = app_.renderer().lastFrameStats().triangles;
+  ball.transform().SetLocalScale(Vec3(2.5f, 2.5f * 0.985f, 2.5f));
+  const Image hulled = Shoot("outline-hull.png");
+  const int hullTriangles = app_.renderer().lastFrameStats().triangles;
+
+  const int ringInk = ringed.Count(0, 0, 540, 960, Near(kInk, 40)), hullInk = hulled.Count(0, 0, 540, 960, Near(kInk, 40));
+  EXPECT_GT(ringInk, 300) << "the ring shows round the ball";
+  EXPECT_NEAR(ringInk, hullInk, hullInk / 8) << "as much ink as the hull's";
+  const int ringBall = ringed.Count(0, 0, 540, 960, Near(kBall, 60)), hullBall = hulled.Count(0, 0, 540, 960, Near(kBall, 60));
+  EXPECT_NEAR(ringBall, hullBall, hullBall / 20) << "and none of it over the ball";
+  EXPECT_LT(ringTriangles + 500, hullTriangles) << "for a fraction of the triangles";
+}
+
 TEST_F(RenderedFrames, ConfettiAndSparklesDrawInsideTheUiAtFullResolution) {
   AddMesh(Mesh::Box(), Material::Toon("floor", Color::FromHex(0x3F51B5)), Ahead(14.0f) - Vec3(0, 2, 0), {7, 1, 40});
   ui::Canvas& canvas = ui::AddRootCanvas(scene());
@@ -404,6 +430,37 @@ TEST_F(RenderTest, DrawCallsDoNotGrowWithBallsAndLabels) {
   EXPECT_EQ(app_.renderer().lastFrameStats().meshInstances, 30) << "what the camera cannot see is not drawn";
 }
 
+// The game's ball and hole meshes: full detail while they are large on screen, fewer
+// triangles once a coarser form's outline stays within half a pixel of the round one.
+TEST_F(RenderTest, RoundMeshesStepDownInDetailAsTheyShrinkOnScreen) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<Mesh> mesh;
+    float pixelsAcross;
+    int triangles;
+  };
+  const float pixelsPerUnit = 960.0f / (2.0f * std::tan(glm::radians(30.0f)));
+  const Case cases[] = {
+      {"a ball filling a third of the view", content::Meshes().sphere, 300.0f, 1216},
+      {"a ball a little above the middle form's size", content::Meshes().sphere, 125.0f, 1216},
+      {"a ball below it", content::Meshes().sphere, 105.0f, 720},
+      {"a far ball", content::Meshes().sphere, 20.0f, 168},
+      {"a near hole rim", content::RingMesh(0.3f), 200.0f, 80},
+      {"a hole rim down the track", content::RingMesh(0.3f), 60.0f, 40},
+      {"a far hole rim", content::RingMesh(0.3f), 15.0f, 20},
+  };
+  auto plain = Material::Toon("plain", Color::FromHex(0x29B6F6));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& o = AddMesh(c.mesh, plain, Ahead(1.0f), Vec3(1.0f));
+    o.transform().SetPosition(Ahead(pixelsPerUnit / c.pixelsAcross));  // both are 1 across
+    app_.Frame();
+    EXPECT_EQ(app_.renderer().lastFrameStats().triangles, c.triangles);
+    scene().Destroy(o);
+    app_.Frame();
+  }
+}
+
 TEST_F(RenderTest, MeshesLeaveTheGpuWithTheirLastRenderer) {
   auto material = Material::Toon("box", Color::FromHex(0xFFB300));
   std::vector<GameObject*> boxes;
@@ -414,6 +471,77 @@ TEST_F(RenderTest, MeshesLeaveTheGpuWithTheirLastRenderer) {
   for (GameObject* box : boxes) scene().Destroy(*box);
   app_.RunFrames(2);
   EXPECT_EQ(app_.renderer().lastFrameStats().cachedMeshes, withBoxes - 5);
+}
+
+// ---- textures ----------------------------------------------------------------------------
+
+struct MipLevel {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// Every level of the bound texture down to 1 x 1, as the driver holds them.
+std::vector<MipLevel> ReadMipChain() {
+  std::vector<MipLevel> chain;
+  for (int level = 0;; ++level) {
+    MipLevel m;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &m.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &m.height);
+    if (m.width == 0 || m.height == 0) break;
+    m.rgba.resize(static_cast<std::size_t>(m.width) * m.height * 4);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, m.rgba.data());
+    chain.push_back(std::move(m));
+    if (chain.back().width == 1 && chain.back().height == 1) break;
+  }
+  return chain;
+}
+
+std::vector<MipLevel> ChainMadeBy(int width, int height, const std::vector<std::uint8_t>& rgba, bool onProcessor) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  if (onProcessor) {
+    UploadWithMipmaps(width, height, rgba);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  auto chain = ReadMipChain();
+  glDeleteTextures(1, &texture);
+  return chain;
+}
+
+// The font atlas's mip levels are made on the processor at boot; text drawn small must
+// look as it did with the driver's own.
+TEST_F(RenderTest, MipLevelsMadeOnTheProcessorMatchTheDrivers) {
+  struct Case {
+    const char* name;
+    int width, height;
+    std::vector<std::uint8_t> rgba;
+  };
+  std::vector<std::uint8_t> noise(8 * 2 * 4);
+  Random::Seed(7);
+  for (auto& byte : noise) byte = static_cast<std::uint8_t>(Random::Range(0, 256));
+  const Case cases[] = {
+      {"the font atlas", FontAtlas::kSize, FontAtlas::kSize, FontAtlas::Shared().rgba()},
+      {"a wide noise strip", 8, 2, noise},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto ours = ChainMadeBy(c.width, c.height, c.rgba, true);
+    const auto drivers = ChainMadeBy(c.width, c.height, c.rgba, false);
+    ASSERT_EQ(ours.size(), drivers.size());
+    for (std::size_t level = 0; level < ours.size(); ++level) {
+      ASSERT_EQ(ours[level].width, drivers[level].width) << "level " << level;
+      ASSERT_EQ(ours[level].height, drivers[level].height) << "level " << level;
+      int worst = 0;
+      for (std::size_t i = 0; i < ours[level].rgba.size(); ++i)
+        worst = std::max(worst, std::abs(ours[level].rgba[i] - drivers[level].rgba[i]));
+      // The driver filters in fixed point and rounds on every level, we once per level: a
+      // few steps apart deep down the chain, and a texel off would be far more.
+      EXPECT_LE(worst, 4) << "level " << level;
+    }
+  }
 }
 
 TEST_F(RenderTest, ScreenshotFailuresAreLogged) {
