@@ -213,7 +213,9 @@ TEST_F(Daily, AWeekOfLoginsAndChallengesEndsOnTheExactBalance) {
 
   // Left open over midnight: the challenges renew within a second of it.
   const auto now = app().gameClock().Now();
-  app().gameClock().Shift(std::chrono::duration_cast<std::chrono::seconds>(GameClock::StartOfNextLocalDay(now) - now) - 2s);
+  // Rounded up, so the clock lands 1 to 2 s before midnight whatever fraction of a second
+  // the run so far has left on it.
+  app().gameClock().Shift(std::chrono::ceil<std::chrono::seconds>(GameClock::StartOfNextLocalDay(now) - now) - 2s);
   app().RunSeconds(1.0);
   EXPECT_EQ(gm().LastChallengeDate(), Local(2026, 3, 6, 0));
   app().RunSeconds(2.2);

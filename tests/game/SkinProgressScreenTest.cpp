@@ -253,9 +253,13 @@ TEST_F(SkinProgressScreen, EveryWayOutMovesTheLevelOnOnceAndBuildsTheStageOfTheN
     EXPECT_EQ(gm().Level(), c.levelAfter);
     EXPECT_EQ(Stage(), c.stage);
     EXPECT_FALSE(Shown(ui().progressSkin));
-    if (c.exit == Exit::Video) EXPECT_TRUE(gm().skinBought[static_cast<std::size_t>(target)]);
-    if (c.exit == Exit::VideoClosedEarly) EXPECT_EQ(gm().RandomSkin(), target - 1) << "a failed video drops the target";
-    if (c.exit == Exit::DoubleContinue) EXPECT_EQ(gm().RandomSkin(), target) << "the stale drop did nothing";
+    if (c.exit == Exit::Video) {
+      EXPECT_TRUE(gm().skinBought[static_cast<std::size_t>(target)]);
+    } else if (c.exit == Exit::VideoClosedEarly) {
+      EXPECT_EQ(gm().RandomSkin(), target - 1) << "a failed video drops the target";
+    } else if (c.exit == Exit::DoubleContinue) {
+      EXPECT_EQ(gm().RandomSkin(), target) << "the stale drop did nothing";
+    }
   }
 }
 
