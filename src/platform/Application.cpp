@@ -4,9 +4,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
 #include "platform/Tween.h"
+#include "platform/services/HttpRemoteConfig.h"
 
 namespace velto {
 
@@ -34,7 +36,10 @@ Application::Application(AppConfig config)
   g_app = this;
   if (!config_.dataDir.empty()) log::OpenFile(InDataDir(config_, "logs/velto.log"));
   prefs_ = std::make_unique<PreferenceStore>(InDataDir(config_, "prefs.json"));
-  if (dataDirLock_.held()) prefs_->RemoveUnfinishedSaves();
+  // Only the folder's one game may clear what a crashed write left behind.
+  if (dataDirLock_.held())
+    for (const char* file : {"prefs.json", HttpRemoteConfig::kCacheFileName})
+      AtomicFile::RemoveUnfinished(InDataDir(config_, file));
   events_ = std::make_unique<LocalEventLog>(InDataDir(config_, "events.jsonl"));
 
   if (!config_.headless) {

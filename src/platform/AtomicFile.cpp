@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/Log.h"
+
 namespace velto {
 
 namespace fs = std::filesystem;
@@ -50,6 +52,20 @@ std::string AtomicFile::Write(const std::string& path, const std::string& text) 
     }
   }
   return "";
+}
+
+int AtomicFile::RemoveUnfinished(const std::string& path) {
+  const fs::path target(path);
+  const std::string prefix = target.filename().string() + ".tmp.";
+  std::error_code ec;
+  int removed = 0;
+  for (const auto& entry : fs::directory_iterator(target.parent_path().empty() ? "." : target.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(ec) && fs::remove(entry.path(), ec)) ++removed;
+  }
+  if (removed > 0)
+    log::Info("Removed " + std::to_string(removed) + " unfinished write(s) left by an earlier crash next to " + path);
+  return removed;
 }
 
 }  // namespace velto

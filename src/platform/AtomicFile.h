@@ -11,6 +11,10 @@ class AtomicFile {
  public:
   // Empty on success, otherwise the reason (the old file is untouched then).
   static std::string Write(const std::string& path, const std::string& text);
+  // Deletes the temporary files of writes to `path` that a crash cut short
+  // ("<path>.tmp.*"). Only safe for the file's one writer, so the caller holds the data
+  // folder's lock. Returns how many were removed.
+  static int RemoveUnfinished(const std::string& path);
 };
 
 }  // namespace velto

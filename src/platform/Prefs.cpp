@@ -184,19 +184,4 @@ bool PreferenceStore::Save() {
   return false;
 }
 
-int PreferenceStore::RemoveUnfinishedSaves() {
-  if (path_.empty()) return 0;
-  const fs::path target(path_);
-  const std::string prefix = target.filename().string() + ".tmp.";
-  std::error_code ec;
-  int removed = 0;
-  for (const auto& entry : fs::directory_iterator(target.parent_path().empty() ? "." : target.parent_path(), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(ec) && fs::remove(entry.path(), ec)) ++removed;
-  }
-  if (removed > 0)
-    log::Info("Removed " + std::to_string(removed) + " unfinished save file(s) left by an earlier crash next to " + path_);
-  return removed;
-}
-
 }  // namespace velto

@@ -52,10 +52,6 @@ class PreferenceStore {
 
   // Writes to disk; false (with a log line) if the file could not be written.
   bool Save();
-  // Deletes the temporary files of saves that a crash cut short ("<path>.tmp.*"). Only
-  // safe while this store is the folder's one writer, so the caller holds the folder lock.
-  // Returns how many were removed.
-  int RemoveUnfinishedSaves();
   // True from a failed save until the next one that succeeds; screens show a notice.
   bool lastSaveFailed() const { return failedSaves_ > 0; }
   const std::string& path() const { return path_; }

@@ -51,8 +51,10 @@ TEST(DataDirLockTest, TheFolderIsFreeAgainOnceTheGameHasGone) {
 // clears those and nothing else.
 TEST(DataDirLockTest, TheNextGameClearsUnfinishedSavesAndKeepsEverythingElse) {
   const std::string folder = TestDataDir("LockUnfinishedSaves");
-  const std::vector<std::string> leftovers = {"prefs.json.tmp.a1B2c3", "prefs.json.tmp.XyZ987"};
-  const std::vector<std::string> kept = {"prefs.json", "prefs.json.corrupt1", "other.json.tmp.a1B2c3"};
+  const std::vector<std::string> leftovers = {"prefs.json.tmp.a1B2c3", "prefs.json.tmp.XyZ987",
+                                              "remote_config.json.tmp.Q1w2E3"};
+  const std::vector<std::string> kept = {"prefs.json", "prefs.json.corrupt1", "remote_config.json",
+                                         "other.json.tmp.a1B2c3"};
   for (const auto& name : leftovers) std::ofstream(fs::path(folder) / name) << "{\"_data\":";
   for (const auto& name : kept) std::ofstream(fs::path(folder) / name) << "{}";
   {
