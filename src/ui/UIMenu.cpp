@@ -21,7 +21,6 @@
 namespace velto {
 
 namespace {
-constexpr int kLastLetter = 25;
 constexpr int kEveryLetterBought = 26;  // the top upgrade level: Z, then MAX
 constexpr int kFirstStagesLevels = 3;  // levels 1 to 3 have a strip of their own
 constexpr int kCycleStages = 5;
@@ -118,7 +117,7 @@ void UIMenu::ShowUpgradeOffer() {
   auto* gm = GameManager::Instance();
   const int upgradeLevel = gm->UpgradeLevel();
   const int rank = gm->Prestige();
-  if (upgradeLevel > kLastLetter) {
+  if (EveryLetterBought()) {
     // MAX shows on the paid button, which offers nothing now; the video button goes away.
     Shown(rvUpgrade, false);
     Shown(upgrade, true);
