@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/ClampedCount.h"
 #include "core/PrefsExt.h"
 #include "gameplay/Alphabet.h"
 #include "gameplay/CameraMovement.h"
@@ -28,12 +29,6 @@ namespace velto {
 
 namespace {
 constexpr float kFinishWait = 3.5f;
-
-// Coins and challenge progress are reckoned in 64 bits and kept inside 0..2^31-1, so a
-// huge stored prestige, progress or tuning value cannot wrap a payout negative.
-int AddClamped(int total, std::int64_t amount) {
-  return static_cast<int>(std::clamp<std::int64_t>(total + amount, 0, std::numeric_limits<int>::max()));
-}
 
 template <typename T>
 void SaveList(const std::vector<T>& list, const std::string& prefix) {
@@ -254,7 +249,7 @@ TimedRoutine GameManager::FinishRoutine(bool win, float delay) {
 TimedRoutine GameManager::FinishBonus(bool win) {
   co_await WaitForSeconds{kFinishWait};
   AudioManager::Instance()->PlayBGM(false);
-  if (win) TempMoney = AddClamped(TempMoney, std::int64_t{Prestige()} * 500);
+  if (win) AddTempMoney(std::int64_t{Prestige()} * 500);
   if (!dQuestCompletion[1] && (dQuestID[1] == 0 || dQuestID[1] == 1)) ChallengeProgress(1, TempMoney);
   AdsManager::Instance()->SendFirebaseAnalytics(
       "level_end", EventParams{{"关卡", "b" + std::to_string(BonusLevelInt)}, {"skin_int", std::to_string(SkinUsed() + 1)}});
@@ -276,11 +271,11 @@ int GameManager::FinishReward(int hole) const {
   // Each factor fits 36 bits at most, so the product cannot overflow 64.
   const std::int64_t perHole = std::clamp<std::int64_t>(std::int64_t{baseReward} + std::int64_t{rewardIncrement} * hole,
                                                         std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  return AddClamped(0, perHole * (std::int64_t{Prestige()} + 1));
+  return ClampedAdd(0, perHole * (std::int64_t{Prestige()} + 1));
 }
 
 TimedRoutine GameManager::FinishWon() {
-  TempMoney = AddClamped(TempMoney, FinishReward(LevelController ? LevelController->finishID : 0));
+  AddTempMoney(FinishReward(LevelController ? LevelController->finishID : 0));
   CountWinChallenges();
   co_await WaitForSeconds{kFinishWait};
   AudioManager::Instance()->PlayBGM(false);
@@ -321,10 +316,19 @@ EventParams GameManager::LevelParams() const {
   };
 }
 
-void GameManager::ChallengeProgress(int slot, int amount) {
+void GameManager::AddMoney(std::int64_t amount) { SetMoney(ClampedAdd(Money(), amount)); }
+
+void GameManager::AddTempMoney(std::int64_t amount) { TempMoney = ClampedAdd(TempMoney, amount); }
+
+void GameManager::AddChallengeProgress(int slot, std::int64_t amount) {
   const auto s = static_cast<std::size_t>(slot);
-  dQuestCurrent[s] = AddClamped(dQuestCurrent[s], amount);
+  dQuestCurrent[s] = ClampedAdd(dQuestCurrent[s], amount);
   SaveDQuestCurrent();
+}
+
+void GameManager::ChallengeProgress(int slot, std::int64_t amount) {
+  const auto s = static_cast<std::size_t>(slot);
+  AddChallengeProgress(slot, amount);
   if (dQuestCurrent[s] >= dQuestRequirement[s]) {
     auto* ui = UIManager::Instance();
     if (!IsQuestComplete && ui->challengeDone) ui->challengeDone->SetActive(true);

@@ -3,6 +3,7 @@
 // builds the stage of the current level (or the bonus stage), ends runs as a win, a
 // revive offer or a loss with the finish reward and the level analytics, advances the
 // level counter with its bonus schedule, and revives a failed run.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,8 +78,14 @@ class GameManager final : public SceneSingleton<GameManager> {
   float ProgressBar() const;
   static float CalcVertivalFOV(float hFOVInDeg, float aspectRatio);
 
+  // Every change of the balance, the run's coins and challenge progress is one of these
+  // adds, kept inside 0..2^31-1 (ClampedCount); spending is a negative amount.
+  void AddMoney(std::int64_t amount);
+  void AddTempMoney(std::int64_t amount);
+  // Adds to a daily-challenge slot's progress and saves it, without the done notice.
+  void AddChallengeProgress(int slot, std::int64_t amount);
   // Adds to a daily-challenge slot's progress and raises the done notice once.
-  void ChallengeProgress(int slot, int amount);
+  void ChallengeProgress(int slot, std::int64_t amount);
   bool IsFinishing() const { return finishRoutine_.IsRunning(); }
   // Why no stage could be built for this level, for the screen; empty when one was.
   const std::string& StageProblem() const { return stageProblem_; }

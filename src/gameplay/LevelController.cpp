@@ -110,7 +110,7 @@ void CoinReward::Start() {
   const int hole = gm.LevelController ? gm.LevelController->finishID : 0;
   const int amount = (gm.UpgradeLevel() - 1) / 26 * 10000 + 100 + hole * 50;
   if (coinReward) coinReward->text = CoinText(amount);
-  gm.TempMoney += amount;
+  gm.AddTempMoney(amount);
 }
 
 void LoadMeshFilter::Start() {

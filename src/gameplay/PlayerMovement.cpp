@@ -103,7 +103,7 @@ void PlayerMovement::CollectCoin(GameObject& coin) {
   TheDevice().Vibrate(25);
   scene().Destroy(coin);
   ParticleManager::Instance()->StartParticle("Coin_Collect", transform().position(), 1.5f, 1.0f);
-  GameManager::Instance()->TempMoney += 50;
+  GameManager::Instance()->AddTempMoney(50);
 }
 
 void PlayerMovement::TakeLaunchPad() {

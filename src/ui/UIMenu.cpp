@@ -1,9 +1,11 @@
 #include "ui/UIMenu.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/PrestigeRank.h"
 #include "gameplay/Alphabet.h"
 #include "gameplay/CameraMovement.h"
 #include "gameplay/LevelController.h"
@@ -19,7 +21,7 @@
 namespace velto {
 
 namespace {
-constexpr int kLastLetter = 25;
+constexpr int kEveryLetterBought = 26;  // the top upgrade level: Z, then MAX
 constexpr int kFirstStagesLevels = 3;  // levels 1 to 3 have a strip of their own
 constexpr int kCycleStages = 5;
 constexpr float kNoticeSeconds = 3.0f;
@@ -34,7 +36,9 @@ T* Entry(std::vector<Ref<T>>& list, int index) {
                                                                      : nullptr;
 }
 
-std::string PrestigeMark(int prestige) { return "<sup><sprite=0>" + std::to_string(prestige); }
+std::string PrestigeMark(int prestige) { return "<sup><sprite=0>" + PrestigeRankHeld(prestige); }
+
+bool EveryLetterBought() { return GameManager::Instance()->UpgradeLevel() >= kEveryLetterBought; }
 }  // namespace
 
 void UIMenu::Start() {
@@ -86,7 +90,7 @@ void UIMenu::EnableUI() {
   ShowPrestigeButton(false);
   ShowUpgradeOffer();
   ShowProgressStrip();
-  if (prestigeLvl) prestigeLvl->text = std::to_string(gm->Prestige() + 1);
+  if (prestigeLvl) prestigeLvl->text = PrestigeRankHeld(gm->Prestige());
   ShowStageProblem();
   ShowObject(saveFailed, Application::Current().prefs().lastSaveFailed());
   if (gm->UpgradeTutorial() && !gm->BonusLevel()) {
@@ -113,7 +117,10 @@ void UIMenu::ShowUpgradeOffer() {
   auto* gm = GameManager::Instance();
   const int upgradeLevel = gm->UpgradeLevel();
   const int rank = gm->Prestige();
-  if (upgradeLevel > kLastLetter) {
+  if (EveryLetterBought()) {
+    // MAX shows on the paid button, which offers nothing now; the video button goes away.
+    Shown(rvUpgrade, false);
+    Shown(upgrade, true);
     if (upgrade) upgrade->SetInteractable(false);
     ShowPrestigeButton(true);
     if (price) price->text = "MAX";
@@ -193,13 +200,13 @@ void UIMenu::Play() {
 
 void UIMenu::Upgrade() {
   auto* gm = GameManager::Instance();
-  if (gm->Money() < UpgradePrice()) return;
+  if (EveryLetterBought() || gm->Money() < UpgradePrice()) return;
   ButtonFeedback::Press(SFX::UPGRADE);
   if (!gm->dQuestCompletion.empty() && !gm->dQuestCompletion[0] && !gm->dQuestID.empty() &&
       (gm->dQuestID[0] == 2 || gm->dQuestID[0] == 3))
     gm->ChallengeProgress(0, 1);
   const int upgradeLevel = gm->UpgradeLevel();
-  gm->SetMoney(gm->Money() - UpgradePrice());
+  gm->AddMoney(-std::int64_t{UpgradePrice()});
   auto* ads = AdsManager::Instance();
   ads->SendAdjustEvent(ADJUST_EVENT::UPGRADE);
   ads->SendFirebaseAnalytics("upgrade", EventParams{{"starting_letter", AlphabetName(upgradeLevel - 1)},
@@ -222,6 +229,7 @@ void UIMenu::UpgradeDone() {
 }
 
 void UIMenu::RVUpgrade() {
+  if (EveryLetterBought()) return;
   ButtonFeedback::Press(SFX::UPGRADE);
   auto* ads = AdsManager::Instance();
   ButtonFeedback::LogClick("rv_upgrade");
@@ -234,7 +242,7 @@ void UIMenu::RVUpgrade() {
   Ref<UIMenu> self(this);
   ads->ShowRewardedVideo(
       [self] {
-        if (!self) return;
+        if (!self || EveryLetterBought()) return;
         auto* gm = GameManager::Instance();
         auto* adsManager = AdsManager::Instance();
         adsManager->SendAdjustEvent(ADJUST_EVENT::UPGRADE);

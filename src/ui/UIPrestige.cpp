@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/GameManager.h"
+#include "core/PrestigeRank.h"
 #include "gameplay/LevelController.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
@@ -29,11 +30,11 @@ int UIPrestige::PriceFor(int prestige) {
 }
 
 std::string UIPrestige::CurrentRankText(int prestige) {
-  return prestige <= 0 ? "Z" : "Z" + kRankMark + std::to_string(prestige);
+  return prestige <= 0 ? "Z" : "Z" + kRankMark + PrestigeRankHeld(prestige);
 }
 
 std::string UIPrestige::NextRankText(int prestige) {
-  return "A" + kRankMark + std::to_string(std::int64_t{prestige} + 1);
+  return "A" + kRankMark + PrestigeRankNext(prestige);
 }
 
 void UIPrestige::Start() {
@@ -63,7 +64,7 @@ void UIPrestige::BuyPrestige() {
     return;
   }
   ButtonFeedback::Press(SFX::ACCEPT);
-  gm->SetMoney(gm->Money() - currPrice);
+  gm->AddMoney(-std::int64_t{currPrice});
   Grant("buy_prestige");
 }
 

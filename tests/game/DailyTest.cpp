@@ -4,15 +4,22 @@
 // their coin flies, and damaged stored state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/services/LocalAdMediation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "gameplay/Alphabet.h"
 #include "support/GameFixture.h"
 #include "ui/UIMenu.h"
 #include "ui/rewards/ChallengeButton.h"
@@ -95,9 +102,11 @@ class Daily : public test::GameTest {
   }
   // Ends the run of the loaded stage as the ball would, then lets the player tap through
   // the result screens (declining videos) back to the menu; true if the popup showed.
-  bool EndRun(bool win) {
+  // `atFinish` sets up the ball and the run as they stand when it ends.
+  bool EndRun(bool win, const std::function<void()>& atFinish = {}) {
     ui().UIState(UISTATE::INGAME, 0);
     EXPECT_TRUE(app().RunUntil([&] { return Settled(UISTATE::INGAME); }, 2.0));
+    if (atFinish) atFinish();
     gm().FinishGame(win, 0);
     GamePilot pilot(app(), {});
     bool popup = false;
@@ -303,6 +312,145 @@ TEST_F(Daily, StoredChallengeKindsOutsideTheirPoolsAreClampedWithAWarning) {
     if (line.text.find("Daily challenge slot") != std::string::npos) ++warnings;
   EXPECT_EQ(warnings, 2);
   EXPECT_EQ(Text(row(0).description[0]), daily().challenge1.back().mission);
+}
+
+// The first number a mission names, or 1 when it names none ("Win a level").
+int TargetIn(const std::string& mission) {
+  const auto digit = std::find_if(mission.begin(), mission.end(), [](unsigned char c) { return std::isdigit(c); });
+  return digit == mission.end() ? 1 : std::stoi(std::string(digit, mission.end()));
+}
+
+// Every challenge of the three pools, as the daily screen is built: its text names its
+// requirement and what counts, the event it names adds one step (or the coins paid) to
+// its slot through the real caller, and the look-alike event the text rules out adds none.
+class ChallengeTexts : public Daily {
+ protected:
+  enum class Event { Win, WinAsL, WinAsM, WinAsY, WinAsZ, RevivedWin, SpikedWin, PaidUpgrade, VideoUpgrade, LaunchPad, Merge };
+
+  void SetUp() override {
+    BootToMenu();
+    gm().SetUpgradeTutorial(false);
+    scene().FindFirst<LocalAdMediation>(true)->settings.videoSeconds = 1.0;
+  }
+  // Makes the event happen the way the game meets it; the coins a win paid for a win.
+  int Do(Event event) {
+    switch (event) {
+      case Event::Win: return Won(0, false, false);
+      case Event::WinAsL: return Won(11, false, false);
+      case Event::WinAsM: return Won(12, false, false);
+      case Event::WinAsY: return Won(24, false, false);
+      case Event::WinAsZ: return Won(25, false, false);
+      case Event::RevivedWin: return Won(0, true, false);
+      case Event::SpikedWin: return Won(0, false, true);
+      case Event::PaidUpgrade: return PaidUpgrade();
+      case Event::VideoUpgrade: return VideoUpgrade();
+      case Event::LaunchPad: return LaunchPad();
+      case Event::Merge: return Merge();
+    }
+    return 0;
+  }
+  int Won(int letter, bool revived, bool spiked) {
+    // Level 1 again, so the next stage is a normal one and not the bonus after level 3.
+    gm().SetLevel(1);
+    const int before = gm().Money();
+    EndRun(true, [&] {
+      playerBall().currText = letter;
+      gm().IsRevive = revived;
+      gm().IsSpike = spiked;
+    });
+    return gm().Money() - before;
+  }
+  int PaidUpgrade() {
+    gm().SetMoney(ui().uiMenu->UpgradePrice());
+    ui().uiMenu->EnableUI();
+    ui().uiMenu->Upgrade();
+    return 0;
+  }
+  int VideoUpgrade() {
+    gm().SetMoney(0);
+    gm().isRVUpgrade = true;
+    EXPECT_TRUE(app().RunUntil([] { return AdsManager::Instance()->IsRewardedVideoReady(); }, 5.0));
+    ui().uiMenu->EnableUI();
+    EXPECT_TRUE(ui().uiMenu->rvUpgrade->gameObject().activeInHierarchy()) << "the video upgrade is offered";
+    ui().uiMenu->RVUpgrade();
+    app().RunSeconds(1.1);
+    EXPECT_TRUE(Tap(scene().FindObject("RewardedVideo"), "CloseVideo"));
+    app().RunSeconds(0.5);
+    return 0;
+  }
+  int LaunchPad() {
+    GameObject& pad = scene().CreateObject("Pad");
+    pad.tag = "Jump";
+    player().OnTriggerEnter(*pad.AddComponent<BoxCollider>());
+    return 0;
+  }
+  // A stage ball of the player's letter touches the player's ball.
+  int Merge() {
+    for (const auto& ball : level().mergeBalls) {
+      if (!ball || ball.Get() == &playerBall() || !ball->gameObject().activeInHierarchy()) continue;
+      ball->currText = playerBall().currText;
+      Collision contact;
+      contact.gameObject = &ball->gameObject();
+      playerBall().OnCollisionEnter(contact);
+      return 0;
+    }
+    ADD_FAILURE() << "the stage has no ball to merge with";
+    return 0;
+  }
+};
+
+TEST_F(ChallengeTexts, EveryChallengeNamesItsTargetAndWhatCounts) {
+  struct Kind {
+    int slot, kind;
+    const char* says;
+    Event counted;
+    std::optional<Event> ruledOut;
+  };
+  const Kind kinds[] = {
+      {0, 0, "Win", Event::Win, {}},
+      {0, 1, "Win", Event::Win, {}},
+      {0, 2, "with coins", Event::PaidUpgrade, Event::VideoUpgrade},
+      {0, 3, "with coins", Event::PaidUpgrade, Event::VideoUpgrade},
+      {1, 0, "coins", Event::Win, {}},
+      {1, 1, "coins", Event::Win, {}},
+      {1, 2, "as M or higher", Event::WinAsM, Event::WinAsL},
+      {1, 3, "as Z", Event::WinAsZ, Event::WinAsY},
+      {1, 4, "launch pad", Event::LaunchPad, {}},
+      {2, 0, "without reviving", Event::Win, Event::RevivedWin},
+      {2, 1, "without reviving", Event::Win, Event::RevivedWin},
+      {2, 2, "Merge", Event::Merge, {}},
+      {2, 3, "without touching a spike", Event::Win, Event::SpikedWin},
+  };
+  const std::vector<UIDaily::ChallengeQuest>* pools[] = {&daily().challenge1, &daily().challenge2, &daily().challenge3};
+  EXPECT_EQ(pools[0]->size(), 4u);
+  EXPECT_EQ(pools[1]->size(), 5u);
+  EXPECT_EQ(pools[2]->size(), 4u);
+  for (const Kind& k : kinds) {
+    const auto s = static_cast<std::size_t>(k.slot);
+    ASSERT_LT(static_cast<std::size_t>(k.kind), pools[s]->size());
+    const UIDaily::ChallengeQuest& quest = (*pools[s])[static_cast<std::size_t>(k.kind)];
+    SCOPED_TRACE(quest.mission);
+    EXPECT_EQ(TargetIn(quest.mission), quest.requirement) << "the text states the target the bar counts to";
+    EXPECT_NE(quest.mission.find(k.says), std::string::npos) << "the text says what counts: " << k.says;
+    std::array<int, 3> drawn = {0, 0, 0};
+    drawn[s] = k.kind;
+    const auto measure = [&](Event event) {
+      gm().dQuestCurrent[s] = 0;
+      gm().dQuestClaim[s] = false;
+      Draw(drawn[0], drawn[1], drawn[2]);
+      for (std::size_t other = 0; other < 3; ++other) gm().dQuestCompletion[other] = other != s;  // no other counts
+      const int coins = Do(event);
+      const int step = k.slot == 1 && k.kind <= 1 ? coins : 1;
+      return std::pair{gm().dQuestCurrent[s], step};
+    };
+    const auto [counted, step] = measure(k.counted);
+    EXPECT_GT(step, 0);
+    EXPECT_EQ(counted, step) << "one event the text names adds one step";
+    EXPECT_EQ(gm().dQuestRequirement[s], quest.requirement);
+    if (k.ruledOut) {
+      EXPECT_EQ(measure(*k.ruledOut).first, 0) << "an event the text rules out adds nothing";
+    }
+  }
 }
 
 struct TimeLeftCase {

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "content/Sprites.h"
+#include "platform/services/LocalAdMediation.h"
 #include "support/GameFixture.h"
 #include "ui/UIMenu.h"
 
@@ -102,6 +103,54 @@ TEST_F(MainMenu, APaidUpgradeTakesTheCoinsRaisesTheLetterAndRecolorsTheStage) {
   menu().Upgrade();
   EXPECT_EQ(gm().UpgradeLevel(), 2);
   EXPECT_EQ(gm().Money(), 100);
+}
+
+// Near the top of the letters: the paid and the video upgrade stop at Z, and at MAX the
+// menu offers neither button, even to a press that reaches an upgrade anyway.
+TEST_F(MainMenu, UpgradesStopAtZAndMaxOffersNeitherUpgrade) {
+  struct Case {
+    int upgradeLevel, money;
+    bool video;  // the press is the video upgrade, else the paid one
+    int after;
+    std::string offer;
+    bool upgradeOffered;  // the paid button shows and can be pressed
+  };
+  constexpr int kLots = 100000000;
+  const Case cases[] = {
+      {24, 0, true, 25, "Y -> Z", false},
+      {25, 0, true, 26, "Z -> MAX", false},
+      {25, kLots, false, 26, "Z -> MAX", false},
+      {26, 0, true, 26, "Z -> MAX", false},
+      {26, kLots, false, 26, "Z -> MAX", false},
+      {23, kLots, false, 24, "X -> Y", true},
+  };
+  gm().SetUpgradeTutorial(false);
+  auto& mediation = *scene().FindFirst<LocalAdMediation>(true);
+  mediation.settings.videoSeconds = 1.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.upgradeLevel) + (c.video ? " video" : " paid"));
+    gm().SetUpgradeLevel(c.upgradeLevel);
+    gm().SetMoney(c.money);
+    gm().isRVUpgrade = true;  // a run has just ended
+    ASSERT_TRUE(app().RunUntil([] { return AdsManager::Instance()->IsRewardedVideoReady(); }, 5.0));
+    Refresh();
+    // A press on a button that is not offered still reaches its action, as a stale tap would.
+    if (!Tap(ui().mainMenu, c.video ? "RVUpgrade" : "Upgrade")) c.video ? menu().RVUpgrade() : menu().Upgrade();
+    if (mediation.isShowing()) {
+      app().RunSeconds(1.1);
+      ASSERT_TRUE(Tap(scene().FindObject("RewardedVideo"), "CloseVideo"));
+      app().RunSeconds(0.5);
+    }
+    EXPECT_EQ(gm().UpgradeLevel(), c.after);
+    EXPECT_EQ(UserData::Load().upgradeLevel, c.after) << "what the next start reads";
+    EXPECT_EQ(menu().upgradeCharacter->text, c.offer);
+    EXPECT_FALSE(Shown(menu().rvUpgrade)) << "the video upgrade is spent or has nothing to give";
+    EXPECT_TRUE(Shown(menu().upgrade)) << "the button with the price or MAX stays in view";
+    EXPECT_EQ(menu().upgrade->interactable(), c.upgradeOffered);
+    if (c.after > 25) {
+      EXPECT_EQ(menu().price->text, "MAX");
+    }
+  }
 }
 
 TEST_F(MainMenu, TheUpgradeTutorialLiftsTheButtonAboveItsVeilUntilTheFirstPaidUpgrade) {

@@ -55,6 +55,7 @@ class PrestigeScreen : public test::GameTest {
     gm().SetMoney(money);
     gm().SetPrestige(prestige);
     ui().uiMenu->EnableUI();
+    app().Frame();  // lays out a prestige button the refresh has just shown
     ASSERT_TRUE(Tap(ui().mainMenu, "Prestige")) << "the menu offers prestige";
     ASSERT_TRUE(Settle());
     ASSERT_EQ(ui().currState, UISTATE::PRESTIGE);
@@ -116,7 +117,7 @@ TEST_F(PrestigeScreen, BuyingChargesThePriceOnceResetsTheLetterAndReturnsToTheMe
   EXPECT_FALSE(stored.canPrestige);
   // The menu and the stage start from A again, at the new rank's prices.
   EXPECT_EQ(ui().uiMenu->upgradeCharacter->text, "A<sup><sprite=0>2</sup> -> B<sup><sprite=0>2");
-  EXPECT_EQ(ui().uiMenu->prestigeLvl->text, "3");
+  EXPECT_EQ(ui().uiMenu->prestigeLvl->text, "2") << "the gem shows the rank the offer gave";
   EXPECT_EQ(ui().uiMenu->price->text, std::to_string(UIMenu::UpgradePrice(1, 2)) + " <sprite=19>");
   EXPECT_EQ(playerBall().currText, 0) << "the ball on the stage shows A";
 }
@@ -198,6 +199,33 @@ TEST_F(PrestigeScreen, TheMenuOffersPrestigeOnceEveryLetterIsBoughtOrAMergeUnloc
     ui().uiMenu->EnableUI();
     app().Frame();
     EXPECT_EQ(ui().uiMenu->prestige->gameObject().activeInHierarchy(), c.offered);
+  }
+}
+
+// One rank for one profile: the menu's gem, the letters of the menu's offer and the
+// offer's "now" show the rank held; its "next" is the rank the menu shows once it is taken.
+TEST_F(PrestigeScreen, TheMenuAndTheOfferShowTheSameRank) {
+  struct Case {
+    int prestige, upgradeLevel;
+  };
+  const Case cases[] = {{0, 26}, {1, 26}, {5, 26}, {0, 7}, {1, 12}, {5, 3}};
+  const std::string mark = "<sup><voffset=25><sprite=21>";
+  for (const Case c : cases) {
+    SCOPED_TRACE(std::to_string(c.prestige) + "/" + std::to_string(c.upgradeLevel));
+    gm().SetUpgradeLevel(c.upgradeLevel);
+    gm().SetCanPrestige(c.upgradeLevel < 26);  // a merge past Y unlocked the offer early
+    Open(1000000, c.prestige);
+    const std::string held = std::to_string(c.prestige);
+    const std::string next = std::to_string(c.prestige + 1);
+    EXPECT_EQ(ui().uiMenu->prestigeLvl->text, held) << "the gem shows the rank held";
+    EXPECT_EQ(screen().currPrestige->text, c.prestige == 0 ? "Z" : "Z" + mark + held);
+    EXPECT_EQ(screen().nextPrestige->text, "A" + mark + next);
+    const std::string& letters = ui().uiMenu->upgradeCharacter->text;
+    EXPECT_EQ(letters.find("<sprite=0>"), c.prestige == 0 ? std::string::npos : letters.find("<sprite=0>" + held));
+    ASSERT_TRUE(Tap(ui().prestige, "BuyPrestige"));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ui().uiMenu->prestigeLvl->text, next) << "the menu shows the rank the offer promised";
+    EXPECT_EQ(ui().uiMenu->upgradeCharacter->text, "A<sup><sprite=0>" + next + "</sup> -> B<sup><sprite=0>" + next);
   }
 }
 

@@ -2,6 +2,8 @@
 // multiplied payout with exact totals, the video's failure paths, the review prompt,
 // the no-connection blocker, and the faults around one payout per showing.
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "content/VideoAdCard.h"
 #include "platform/Tween.h"
@@ -51,6 +53,23 @@ TEST_F(WinScreenTest, TheNeedleSweepsThroughUprightAndThePreviewFollowsIt) {
   EXPECT_NEAR(std::remainder(win->NeedleAngle(), 360.0f), -90.0f, kFrame);
   RunRealSeconds(0.5);
   EXPECT_NEAR(std::remainder(win->NeedleAngle(), 360.0f), 0.0f, kFrame) << "and swings back";
+}
+
+// Continue pays the plain reward, yet the needle swings on and the preview keeps showing
+// what the run's coins would be under it, frame by frame.
+TEST_F(WinScreenTest, AfterContinueThePreviewKeepsFollowingTheNeedle) {
+  gm->TempMoney = 100;
+  ShowWin();
+  Tap("Continue");
+  std::set<std::string> shown;
+  for (int frame = 0; frame < 60; ++frame) {  // a second: the needle sweeps from end to end
+    app().Frame();
+    const int multiplier = UIWin::MultiplierAt(win->NeedleAngle());
+    ASSERT_EQ(win->rewardText->text, "<sprite=19> " + std::to_string(100 * multiplier)) << "frame " << frame;
+    shown.insert(win->rewardText->text);
+  }
+  EXPECT_EQ(shown.size(), 3u) << "the preview passed through every multiplier";
+  EXPECT_EQ(win->reward->text, "<sprite=19> 100") << "the paid amount stays the plain reward";
 }
 
 TEST_F(WinScreenTest, ShowingTheScreenFillsItsLabelsAndBanner) {

@@ -50,6 +50,19 @@ class ManagersTest : public ::testing::Test {
   AdsManager* ads = nullptr;
 };
 
+// Taps the centre of a button of `screen` the way a finger does: a press in one frame,
+// the release in the next. False when no such button can be tapped.
+inline bool TapButton(Application& app, const Ref<GameObject>& screen, const std::string& name) {
+  if (!screen) return false;
+  const auto centre = GamePilot::ButtonCentre(*screen, name);
+  if (!centre) return false;
+  app.input().PointerDown(centre->x, centre->y);
+  app.Frame();
+  app.input().PointerUp(centre->x, centre->y);
+  app.Frame();
+  return true;
+}
+
 // The whole game scene (content, camera, screens), booted to its first screen.
 class GameTest : public ::testing::Test {
  protected:
@@ -90,18 +103,7 @@ class GameTest : public ::testing::Test {
   // No screen switch or transition is under way.
   bool Idle() { return !(ui().raycast && ui().raycast->activeSelf()) && !(ui().transition && ui().transition->activeSelf()); }
 
-  // Taps the centre of a button of the screen the way a finger does: a press in one frame,
-  // the release in the next. False when no such button can be tapped.
-  bool Tap(const Ref<GameObject>& screen, const std::string& name) {
-    if (!screen) return false;
-    const auto centre = GamePilot::ButtonCentre(*screen, name);
-    if (!centre) return false;
-    app().input().PointerDown(centre->x, centre->y);
-    app().Frame();
-    app().input().PointerUp(centre->x, centre->y);
-    app().Frame();
-    return true;
-  }
+  bool Tap(const Ref<GameObject>& screen, const std::string& name) { return TapButton(app(), screen, name); }
   void PressBack() {
     app().input().BackKey();
     app().Frame();

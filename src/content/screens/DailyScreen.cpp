@@ -23,20 +23,21 @@ constexpr float kCardY = -140.0f;                  // the card's centre below th
 constexpr float kRowHeight = 280.0f;
 constexpr float kRowGap = 24.0f;
 
-// Slot 0 counts won levels (kinds 0, 1) and paid upgrades (2, 3); slot 1 coins (0, 1),
-// wins as M or higher (2), wins as Z (3) and launch pads (4); slot 2 wins without a
-// revive (0, 1), merges (2) and wins without a spike (3).
+// Slot 0 counts won levels (kinds 0, 1) and upgrades paid with coins (2, 3); slot 1 coins
+// (0, 1), wins as M or higher (2), wins as Z (3) and launch pads (4); slot 2 wins without
+// a revive (0, 1), merges (2) and wins without a spike (3). Each text names the number its
+// requirement counts to and what counts, since the row shows progress against it.
 const std::vector<UIDaily::ChallengeQuest> kWinsAndUpgrades = {
     {0, "Win 3 levels", 3, 1500},
     {1, "Win 5 levels", 5, 3000},
-    {2, "Upgrade your starting letter", 1, 1000},
-    {3, "Upgrade your starting letter 3 times", 3, 2500},
+    {2, "Upgrade your letter with coins", 1, 1000},
+    {3, "Upgrade your letter 3 times with coins", 3, 2500},
 };
 const std::vector<UIDaily::ChallengeQuest> kCoinsAndLetters = {
     {0, "Collect 1000 coins", 1000, 1500},
     {1, "Collect 5000 coins", 5000, 4000},
-    {2, "Win a level as M or higher", 2, 2000},
-    {3, "Finish a level as Z", 1, 5000},
+    {2, "Win 2 levels as M or higher", 2, 2000},
+    {3, "Win a level as Z", 1, 5000},
     {4, "Bounce off 5 launch pads", 5, 2000},
 };
 const std::vector<UIDaily::ChallengeQuest> kCleanRuns = {

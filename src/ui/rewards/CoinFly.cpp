@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ClampedCount.h"
 #include "core/GameManager.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -43,7 +44,7 @@ Vec2 CanvasCenterOf(GameObject& object) {
 
 void CoinFly::SetPayout(int balanceBefore, int payout) {
   temp = payout / kCoinCount;
-  tempTotalCoin = balanceBefore + payout;
+  tempTotalCoin = ClampedAdd(balanceBefore, payout);
 }
 
 void CoinFly::MoveBurstTo(ui::RectTransform& burst, GameObject& spot) {
@@ -97,7 +98,7 @@ void CoinFly::Arrive() {
   if (arrived_ < static_cast<int>(getCoin.size()))
     if (auto* coin = getCoin[static_cast<std::size_t>(arrived_)].Get()) coin->gameObject().SetActive(false);
   ++arrived_;
-  shown_ = arrived_ == kCoinCount ? flightTotal_ : shown_ + flightTemp_;
+  shown_ = arrived_ == kCoinCount ? flightTotal_ : ClampedAdd(shown_, flightTemp_);
   Application::Current().device().Vibrate(kVibrateMs);
   if (balance) balance->text = std::to_string(shown_);
   if (arrived_ == kCoinCount && onLastArrival) onLastArrival();

@@ -37,7 +37,8 @@ class CoinFly {
   int tempTotalCoin = 0;                    // the balance after the payout
   std::function<void()> onLastArrival;
 
-  // Sets the amounts the usual way: a share of payout per coin, landing on Money + payout.
+  // Sets the amounts the usual way: a share of payout per coin, landing on Money + payout
+  // (kept inside 0..2^31-1 by the one clamped add, so a balance at the top stays there).
   void SetPayout(int balanceBefore, int payout);
   // Moves the coins' parent `burst` onto the centre of `spot`, so the coins burst from there.
   static void MoveBurstTo(ui::RectTransform& burst, GameObject& spot);

@@ -30,7 +30,7 @@ void UILose::EnableUI() {
   audio->PlayBGM(BGM::WATER, false);
   audio->PlayBGM(false);
   paid_ = false;
-  gm->TempMoney += kConsolationCoins;
+  gm->AddTempMoney(kConsolationCoins);
   if (retry) retry->SetInteractable(!gm->BonusLevel());
   if (reward) reward->text = kCoinPrefix + SuffixFormat::FormatWithSuffix(gm->TempMoney);
   if (playerCoin) playerCoin->text = std::to_string(gm->Money());

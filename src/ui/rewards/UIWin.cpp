@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/ClampedCount.h"
 #include "core/GameManager.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -48,10 +49,11 @@ void UIWin::Start() {
   if (cont) cont->onClick.AddListener([this] { Continue(); });
 }
 
-void UIWin::Update() {
-  // The preview follows the needle until the coins are paid; then the paid amount stays.
-  if (!paid_) SetText(rewardText, kCoinPrefix + SuffixFormat::FormatWithSuffix(GameManager::Instance()->TempMoney *
-                                                                                MultiplierAt(NeedleAngle())));
+void UIWin::LateUpdate() {
+  // After this frame's tweens, so the preview names the multiplier under the needle as drawn.
+  // It keeps following the needle after the payout, from the coins the run had then.
+  const int runCoins = paid_ ? paidRunCoins_ : GameManager::Instance()->TempMoney;
+  SetText(rewardText, kCoinPrefix + SuffixFormat::FormatWithSuffix(ClampedProduct(runCoins, MultiplierAt(NeedleAngle()))));
 }
 
 void UIWin::EnableUI() {
@@ -143,16 +145,13 @@ std::function<void()> UIWin::MultiplyReward(int multiplier) {
     win.paid_ = true;
     ads->SendAdjustEvent(ADJUST_EVENT::MULTIPLY_REWARD);
     ads->SendFirebaseAnalytics("rv_rewarded", "rv_reward", "multiply");
-    const int payout = gm->TempMoney * multiplier;
+    const int payout = ClampedProduct(gm->TempMoney, multiplier);
     win.coinFly.SetPayout(gm->Money(), payout);
     SetText(win.reward, kCoinPrefix + std::to_string(payout));
     ads->SendFirebaseAnalytics("multiply_reward", EventParams{{"multiply_type", "x" + std::to_string(multiplier)},
                                                               {"multiply_result", std::to_string(payout)}});
     // Coins paid through the video count for the coins challenge without the done notice.
-    if (!gm->dQuestCompletion[1] && (gm->dQuestID[1] == 0 || gm->dQuestID[1] == 1)) {
-      gm->dQuestCurrent[1] += payout;
-      gm->SaveDQuestCurrent();
-    }
+    if (!gm->dQuestCompletion[1] && (gm->dQuestID[1] == 0 || gm->dQuestID[1] == 1)) gm->AddChallengeProgress(1, payout);
     win.GetMoneyAnimation();
     Chronos::WaitOnSecond(
         [self] {
@@ -181,7 +180,9 @@ void UIWin::Continue() {
 }
 
 void UIWin::GetMoneyAnimation() {
-  // The run's coins are in the balance once the fly starts; the run holds none any more.
+  // The run's coins are in the balance once the fly starts; the run holds none any more,
+  // and the preview goes on from what it had.
+  paidRunCoins_ = GameManager::Instance()->TempMoney;
   GameManager::Instance()->TempMoney = 0;
   coinFly.Play(*this);
 }

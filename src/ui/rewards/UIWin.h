@@ -8,7 +8,8 @@
 //  - One payout per showing: once a payout has started, every later Continue, video
 //    button or video reward of this showing is ignored (double taps, a failure notice
 //    arriving after the reward). EnableUI opens the next showing.
-//  - The needle's angle about the screen axis picks the multiplier (MultiplierAt).
+//  - The needle's angle about the screen axis picks the multiplier (MultiplierAt); the
+//    preview shows the run's coins times it every frame, also after the payout.
 #include <functional>
 
 #include "platform/Component.h"
@@ -52,7 +53,7 @@ class UIWin final : public Component {
   float NeedleAngle() const;
 
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
 
   void EnableUI();
   void InAppReview();
@@ -71,6 +72,7 @@ class UIWin final : public Component {
   void Exit();
 
   bool paid_ = false;
+  int paidRunCoins_ = 0;  // the run's coins when the payout started
 };
 
 }  // namespace velto

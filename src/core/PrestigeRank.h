@@ -1,0 +1,17 @@
+#pragma once
+// PrestigeRank: the one reckoning of the rank a profile holds, shared by the menu's gem,
+// the marks above the letters and the prestige offer, so no two screens show two ranks
+// for one profile. The rank held is the number of prestiges taken (`Prestige`; 0 for a
+// player who never took one, whose letters show plain). The offer leads from Z of the
+// rank held to A of the next, and the menu shows that next rank once it is taken.
+#include <string>
+
+namespace velto {
+
+// The rank held, as decimal text.
+std::string PrestigeRankHeld(int prestige);
+// The rank the next prestige gives, as decimal text; reckoned in 64 bits, so the top
+// stored rank still has a next.
+std::string PrestigeRankNext(int prestige);
+
+}  // namespace velto
