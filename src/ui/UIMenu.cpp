@@ -90,7 +90,7 @@ void UIMenu::EnableUI() {
   ShowPrestigeButton(false);
   ShowUpgradeOffer();
   ShowProgressStrip();
-  if (prestigeLvl) prestigeLvl->text = PrestigeRankHeld(gm->Prestige());
+  if (prestigeLvl) prestigeLvl->text = PrestigeTierShown(gm->Prestige());
   ShowStageProblem();
   ShowObject(saveFailed, Application::Current().prefs().lastSaveFailed());
   if (gm->UpgradeTutorial() && !gm->BonusLevel()) {

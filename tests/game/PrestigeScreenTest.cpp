@@ -117,7 +117,7 @@ TEST_F(PrestigeScreen, BuyingChargesThePriceOnceResetsTheLetterAndReturnsToTheMe
   EXPECT_FALSE(stored.canPrestige);
   // The menu and the stage start from A again, at the new rank's prices.
   EXPECT_EQ(ui().uiMenu->upgradeCharacter->text, "A<sup><sprite=0>2</sup> -> B<sup><sprite=0>2");
-  EXPECT_EQ(ui().uiMenu->prestigeLvl->text, "2") << "the gem shows the rank the offer gave";
+  EXPECT_EQ(ui().uiMenu->prestigeLvl->text, "3") << "the gem counts tiers from 1: rank 2 is tier 3";
   EXPECT_EQ(ui().uiMenu->price->text, std::to_string(UIMenu::UpgradePrice(1, 2)) + " <sprite=19>");
   EXPECT_EQ(playerBall().currText, 0) << "the ball on the stage shows A";
 }
@@ -202,8 +202,9 @@ TEST_F(PrestigeScreen, TheMenuOffersPrestigeOnceEveryLetterIsBoughtOrAMergeUnloc
   }
 }
 
-// One rank for one profile: the menu's gem, the letters of the menu's offer and the
-// offer's "now" show the rank held; its "next" is the rank the menu shows once it is taken.
+// One rank for one profile: the letters of the menu's offer and the offer's "now" show the
+// rank held, the menu's gem the tier (rank + 1); the offer's "next" is what the letters
+// carry once it is taken.
 TEST_F(PrestigeScreen, TheMenuAndTheOfferShowTheSameRank) {
   struct Case {
     int prestige, upgradeLevel;
@@ -217,14 +218,14 @@ TEST_F(PrestigeScreen, TheMenuAndTheOfferShowTheSameRank) {
     Open(1000000, c.prestige);
     const std::string held = std::to_string(c.prestige);
     const std::string next = std::to_string(c.prestige + 1);
-    EXPECT_EQ(ui().uiMenu->prestigeLvl->text, held) << "the gem shows the rank held";
+    EXPECT_EQ(ui().uiMenu->prestigeLvl->text, next) << "the gem shows the tier, one above the rank held";
     EXPECT_EQ(screen().currPrestige->text, c.prestige == 0 ? "Z" : "Z" + mark + held);
     EXPECT_EQ(screen().nextPrestige->text, "A" + mark + next);
     const std::string& letters = ui().uiMenu->upgradeCharacter->text;
     EXPECT_EQ(letters.find("<sprite=0>"), c.prestige == 0 ? std::string::npos : letters.find("<sprite=0>" + held));
     ASSERT_TRUE(Tap(ui().prestige, "BuyPrestige"));
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(ui().uiMenu->prestigeLvl->text, next) << "the menu shows the rank the offer promised";
+    EXPECT_EQ(ui().uiMenu->prestigeLvl->text, std::to_string(c.prestige + 2)) << "the gem moves up one tier";
     EXPECT_EQ(ui().uiMenu->upgradeCharacter->text, "A<sup><sprite=0>" + next + "</sup> -> B<sup><sprite=0>" + next);
   }
 }
