@@ -11,7 +11,8 @@ each one in turn reaches the last letter at the finish. The chain grows with the
 and so do the hazards on the straight line between two links (spikes, water beside a dry
 lane), the spacing, the distractor balls beside each link and the launch pads. Bonus
 stages are short coin runs of Z balls and pads that end at the chest. Each group of ten
-levels has its colour theme.
+levels has its colour theme. Revive points are not written: the game's stage loader
+places them past every hazard.
 
 Usage: tools/generate_stages.py [--check] [--out DIR]
 """

@@ -45,6 +45,8 @@ inline constexpr BallBody kLetterBody{1.0f, 1.0f, 2.0f, 0.3f};
 inline constexpr BallBody kFreeBody{0.4f, 1.0f, 2.0f, 0.3f};
 
 inline constexpr float kBallRadius = 0.5f;
+// A Z ball, the largest: each letter above A adds 0.064 of the size.
+inline constexpr float kLargestBallRadius = kBallRadius * (25 * 0.064f + 1.0f);
 // The height of a floating letter ball's centre: above even a Z ball resting on the floor.
 inline constexpr float kFloatHeight = 1.45f;
 // The label sits in front of the ball towards the follow camera (behind and above it).

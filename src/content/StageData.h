@@ -14,6 +14,7 @@
 //     "theme":  {"sky": "#8FD3FF", "horizon": "#E8F6FF", "water": "#29B6F6",
 //                "floor": ["#F6F3FF", "#DCD4F7"], "walls": ["#FF7AA2", "#FFFFFF"]}
 //   }                                                theme optional, each colour too
+// Revive points are not part of the file: StageLoader places them from the hazards.
 // A letter is "A".."Z" or its index 0..25; a colour is "#RRGGBB". Floor and wall tints
 // alternate by 20-unit segment. Whether a file is a normal or a bonus stage follows from
 // its name, not from its contents.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "content/BallFactory.h"
 #include "content/LetterMaterials.h"
@@ -269,9 +270,9 @@ class StageBuilder {
 
   void Revive() {
     GameObject& points = Group("Revive Points");
-    for (float z : RevivePoints(data_)) {
+    for (const RevivePoint& p : RevivePoints(data_)) {
       GameObject& point = scene_.CreateObject("Revive", &points.transform());
-      point.transform().SetLocalPosition({0.0f, 0.0f, z});
+      point.transform().SetLocalPosition({0.0f, p.height, p.z});
       level_.revivePoint.push_back(&point.transform());
     }
   }
@@ -417,13 +418,103 @@ std::vector<std::pair<float, float>> FreeSpans(const std::vector<std::pair<float
 
 bool Overlaps(float a0, float a1, float b0, float b1) { return a0 < b1 - kEpsilon && b0 < a1 - kEpsilon; }
 
-bool SafeRevive(const StageData& data, float z) {
+// A revive point keeps this far from every hazard's reach, so no failure happens within
+// a quarter unit of the boundary between two points.
+constexpr float kReviveClearance = 0.25f;
+// The revive markers' lift: the ball's own height differs from failure to failure, and
+// the higher the markers the less that moves the boundaries between them (by a tenth of
+// a unit at most for points 60 apart).
+constexpr float kReviveBaseHeight = 200.0f;
+// The middle of the heights a failing ball's centre can be at: a small ball in the water
+// up to a Z ball on a spike strip.
+constexpr float kFailureHeight = (kWaterTop + kBallRadius + kSpikeHeight + kLargestBallRadius) / 2;
+
+// Along the track, where a ball can be when a hazard ends its run: any ball touching the
+// spike strip, or any ball whose centre is over the water gap, grown by a Z ball's radius
+// either way.
+struct FailureReach {
+  float z0, z1;
+  bool Near(float z) const { return z > z0 - kReviveClearance && z < z1 + kReviveClearance; }
+};
+
+std::vector<FailureReach> FailureReaches(const StageData& data) {
+  std::vector<FailureReach> reaches;
+  for (const WaterGap& w : data.water) reaches.push_back({w.zStart - kLargestBallRadius, w.zEnd + kLargestBallRadius});
+  for (const SpikePlacement& s : data.spikes)
+    reaches.push_back({s.z - kSpikeDepth / 2 - kLargestBallRadius, s.z + kSpikeDepth / 2 + kLargestBallRadius});
+  std::sort(reaches.begin(), reaches.end(), [](const FailureReach& a, const FailureReach& b) { return a.z0 < b.z0; });
+  return reaches;
+}
+
+// A revived ball stands at x 0, clear of every hazard's reach, with room ahead to steer
+// before water or a spike in the middle of the track.
+bool SafeRevive(const StageData& data, const std::vector<FailureReach>& reaches, float z) {
   constexpr float kHalfLane = 0.9f;
+  if (std::any_of(reaches.begin(), reaches.end(), [z](const FailureReach& r) { return r.Near(z); })) return false;
   for (const WaterGap& w : data.water)
     if (Overlaps(w.xMin, w.xMax, -kHalfLane, kHalfLane) && Overlaps(w.zStart, w.zEnd, z - 1.5f, z + 4.0f)) return false;
   for (const SpikePlacement& s : data.spikes)
     if (std::abs(s.x) < s.width / 2 + kHalfLane && s.z > z - 1.5f && s.z < z + 6.0f) return false;
   return true;
+}
+
+std::optional<float> FirstSafeRevive(const StageData& data, const std::vector<FailureReach>& reaches, float from,
+                                     float to, float step) {
+  for (float at = from; at < to; at += step)
+    if (SafeRevive(data, reaches, at)) return at;
+  return std::nullopt;
+}
+
+// The first safe place past each hazard, then every kReviveSpacing from the start where no
+// hazard's place is near, in order along the track.
+std::vector<float> ReviveZs(const StageData& data, const std::vector<FailureReach>& reaches) {
+  constexpr float kSearch = 15.0f;
+  constexpr float kPastStep = 0.5f;
+  const float last = data.length - kReviveFinishRoom;
+  std::vector<float> zs;
+  for (const FailureReach& r : reaches)
+    if (auto at = FirstSafeRevive(data, reaches, r.z1, last, kPastStep)) zs.push_back(*at);
+  const std::size_t pastCount = zs.size();
+  auto nearAHazardsPlace = [&](float z) {
+    return std::any_of(zs.begin(), zs.begin() + static_cast<std::ptrdiff_t>(pastCount),
+                       [z](float p) { return std::abs(p - z) < kReviveSpacing / 2; });
+  };
+  for (float z = 0.0f; z < last; z += kReviveSpacing)
+    if (auto at = FirstSafeRevive(data, reaches, z, std::min(z + kSearch, last), 1.0f); at && !nearAHazardsPlace(*at))
+      zs.push_back(*at);
+  std::sort(zs.begin(), zs.end());
+  zs.erase(std::unique(zs.begin(), zs.end(), [](float a, float b) { return b - a < kEpsilon; }), zs.end());
+  return zs;
+}
+
+// Where a ball stops being nearer to revive place i than to place i + 1: the middle of the
+// stretch around place i that no hazard reaches, kept within halfway to the neighbours so
+// that the boundaries stay in order. So no failure happens near a boundary.
+float ReviveBoundary(const std::vector<float>& zs, std::size_t i, const std::vector<FailureReach>& reaches) {
+  float free0 = i == 0 ? zs[i] : (zs[i - 1] + zs[i]) / 2;
+  float free1 = (zs[i] + zs[i + 1]) / 2;
+  for (const FailureReach& r : reaches) {
+    if (r.z1 <= zs[i]) free0 = std::max(free0, r.z1);
+    if (r.z0 >= zs[i]) free1 = std::min(free1, r.z0);
+  }
+  return (free0 + free1) / 2;
+}
+
+// A ball at a boundary is equally far from the places on either side when their squared
+// heights differ by what their squared distances along the track do: the last place gets
+// the base height, each one before it the height that makes this so.
+std::vector<RevivePoint> LiftedRevivePoints(const std::vector<float>& zs, const std::vector<FailureReach>& reaches) {
+  std::vector<RevivePoint> points(zs.size());
+  float heightSquared = kReviveBaseHeight * kReviveBaseHeight;
+  for (std::size_t i = zs.size(); i-- > 0;) {
+    if (i + 1 < zs.size()) {
+      const float boundary = ReviveBoundary(zs, i, reaches);
+      const float ahead = zs[i + 1] - boundary, behind = boundary - zs[i];
+      heightSquared += ahead * ahead - behind * behind;
+    }
+    points[i] = {zs[i], kFailureHeight + std::sqrt(heightSquared)};
+  }
+  return points;
 }
 
 }  // namespace
@@ -472,17 +563,9 @@ std::vector<FloorRect> FloorPieces(float zStart, float zEnd, const std::vector<F
   return pieces;
 }
 
-std::vector<float> RevivePoints(const StageData& data) {
-  constexpr float kSearch = 15.0f;
-  const float last = data.length - 8.0f;
-  std::vector<float> points;
-  for (float z = 0.0f; z < last; z += kReviveSpacing)
-    for (float at = z; at < std::min(z + kSearch, last); at += 1.0f)
-      if (SafeRevive(data, at)) {
-        points.push_back(at);
-        break;
-      }
-  return points;
+std::vector<RevivePoint> RevivePoints(const StageData& data) {
+  const std::vector<FailureReach> reaches = FailureReaches(data);
+  return LiftedRevivePoints(ReviveZs(data, reaches), reaches);
 }
 
 TemplatePtr BuildStageTemplate(std::shared_ptr<const StageData> data, std::string name) {

@@ -9,8 +9,13 @@
 //    Color and Cover (the lid that closes it, flush with the floor);
 //  - a bonus stage ends at the finish line with a chest right behind it: after the line
 //    the ball rolls on by physics alone, so the chest must be within its coasting reach;
-//  - revive points lie every kReviveSpacing units where the middle of the track is safe
-//    (a revived ball is put at x 0).
+//  - revive points lie just past every spike strip and water gap, and every
+//    kReviveSpacing units between them, each where the middle of the track is safe (a
+//    revived ball is put at x 0). NearestRevivePoint picks by straight-line distance and
+//    only the z of its pick is used, so each point is lifted to the height that makes it
+//    the nearest for the stretch from the point before it up to itself: a ball that
+//    failed anywhere in a hazard comes back at the first point past it. A hazard that
+//    ends within kReviveFinishRoom of the finish has no point past it.
 // Triggers are deep (a ball moves 1.6 units per physics step at 80 units/s).
 #include <memory>
 #include <string>
@@ -28,6 +33,7 @@ inline constexpr float kHoleSpacing = 4.5f;
 inline constexpr float kHoleSize = 3.2f;   // the square opening; a Z ball is 2.6 across
 inline constexpr float kHoleDepth = 3.0f;  // from the floor top to the top of Bottom
 inline constexpr float kReviveSpacing = 30.0f;
+inline constexpr float kReviveFinishRoom = 4.0f;  // no revive point closer to the finish
 inline constexpr float kChestDepth = 2.4f;
 
 // The z of the centre of finish hole `letter` (0 = A) of a normal stage.
@@ -43,9 +49,16 @@ struct FloorRect {
 // longer than one segment and none crossing a segment boundary.
 std::vector<FloorRect> FloorPieces(float zStart, float zEnd, const std::vector<FloorRect>& openings);
 
-// The z of each revive point: every kReviveSpacing from the start, moved on to where
-// the middle of the track has floor and no spike ahead; none past the finish.
-std::vector<float> RevivePoints(const StageData& data);
+// A revive point: where along the track the ball comes back, and the height its marker
+// is lifted to so that it is the nearest one to the failures it serves.
+struct RevivePoint {
+  float z, height;
+};
+// The revive points in order along the track: the first safe place past each hazard
+// (outside every hazard's reach, with floor and no spike just ahead in the middle of the
+// track), and every kReviveSpacing from the start where no hazard's point is near, moved
+// on to a safe place.
+std::vector<RevivePoint> RevivePoints(const StageData& data);
 
 TemplatePtr BuildStageTemplate(std::shared_ptr<const StageData> data, std::string name);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/services/LocalAdMediation.h"
 #include "support/GameFixture.h"
 #include "ui/rewards/UILose.h"
 
@@ -198,6 +199,32 @@ TEST_F(RunScenario, ReviveRestartsAtTheNearestRevivePoint) {
   EXPECT_LT(std::abs(point->position().z - failedAt), 31.0f);
   app().RunSeconds(1.1);
   EXPECT_TRUE(gm().IsGameplay);
+}
+
+// The whole offer as a player meets it: the ball rolls into water that covers the middle
+// of the track, the video is watched, and the ball, left alone, still rolls 4 s later
+// (put back before the water, it drowns again about 3 s after the revive).
+TEST_F(RunScenario, ARevivedBallRollsOnPastTheWaterItFellInto) {
+  StoreReturningPlayer();
+  BootWith(R"({"length": 120, "water": [{"x": [-5, 3], "z": [40, 48]}]})");
+  AdsManager::Instance()->firebaseInit->reviveEnable = true;
+  scene().FindFirst<LocalAdMediation>(true)->settings.videoSeconds = 1.0;
+  ASSERT_TRUE(RunUntil([&] { return ui().currState == UISTATE::MENU && Idle(); }, 3.0));
+  ASSERT_TRUE(Tap(ui().mainMenu, "Play"));
+  ASSERT_TRUE(RunUntil([&] { return player().failReason == "out"; }, 15.0)) << "the ball missed the water";
+  ASSERT_TRUE(RunUntil([&] { return ui().currState == UISTATE::REVIVE && Idle(); }, 5.0));
+  ASSERT_TRUE(RunUntil([] { return AdsManager::Instance()->IsRewardedVideoReady(); }, 5.0));
+  ASSERT_TRUE(Tap(ui().revive, "Revive"));
+  app().RunSeconds(1.1);
+  ASSERT_TRUE(Tap(scene().FindObject("RewardedVideo"), "CloseVideo"));
+  ASSERT_TRUE(gm().IsRevive);
+  const float revivedAt = player().transform().position().z;
+
+  app().RunSeconds(4.0);
+  EXPECT_TRUE(gm().IsGameplay) << "revived at z " << revivedAt << ", the run ended again at z "
+                               << player().transform().position().z;
+  EXPECT_EQ(ui().currState, UISTATE::INGAME);
+  EXPECT_GT(player().transform().position().z, 48.0f) << "the ball is not past the water";
 }
 
 TEST_F(RunScenario, LabelsCarryThePrestigeRank) {

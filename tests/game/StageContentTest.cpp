@@ -381,10 +381,10 @@ TEST(RevivePoints, AvoidWaterAndSpikesInTheMiddleOfTheTrack) {
   data.spikes.push_back({0.5f, 62, 2});
   const auto points = content::RevivePoints(data);
   ASSERT_EQ(points.size(), 5u);
-  EXPECT_FLOAT_EQ(points[0], 0.0f);
-  EXPECT_GE(points[1], 37.5f) << "a revive point in the water";
-  EXPECT_GE(points[2], 63.5f) << "a revive point right before a spike";
-  EXPECT_FLOAT_EQ(points[3], 90.0f);
+  EXPECT_FLOAT_EQ(points[0].z, 0.0f);
+  EXPECT_GE(points[1].z, 37.5f) << "a revive point in the water";
+  EXPECT_GE(points[2].z, 63.5f) << "a revive point right before a spike";
+  EXPECT_FLOAT_EQ(points[3].z, 90.0f);
 }
 
 // --- looks ---------------------------------------------------------------------------

@@ -16,16 +16,11 @@
 namespace velto {
 namespace {
 
-struct StageRef {
-  bool bonus;
-  int number;
-};
+using test::AllStages;
+using test::StageRef;
 
 class EveryStage : public test::StageContentTest, public ::testing::WithParamInterface<StageRef> {
  protected:
-  // Bonus stage k follows level 3 + 5k (and level 3 itself for k = 1).
-  void LoadStage(const StageRef& stage) { Load(stage.bonus ? stage.number + 1 : stage.number, stage.bonus); }
-
   bool Won(const StageRef& stage) {
     if (!stage.bonus) return player().isRotating;
     GameObject* chest = scene().FindObject("Chest");
@@ -55,16 +50,7 @@ TEST_P(EveryStage, IsWonByTheAutopilot) {
   EXPECT_TRUE(Won(stage)) << "lost: " << player().failReason << " at z " << ballPosition().z;
 }
 
-std::vector<StageRef> AllStages() {
-  std::vector<StageRef> stages;
-  for (int n = 1; n <= Const::TOTAL_LEVEL; ++n) stages.push_back({false, n});
-  for (int k = 1; k <= Const::TOTAL_BONUS_LEVEL; ++k) stages.push_back({true, k});
-  return stages;
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, EveryStage, ::testing::ValuesIn(AllStages()), [](const auto& row) {
-  return (row.param.bonus ? "Bonus" : "Stage") + std::to_string(row.param.number);
-});
+INSTANTIATE_TEST_SUITE_P(Files, EveryStage, ::testing::ValuesIn(AllStages()), test::StageTestName);
 
 }  // namespace
 }  // namespace velto

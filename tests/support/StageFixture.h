@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,29 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// One stage file: normal stage `number`, or bonus stage `number`.
+struct StageRef {
+  bool bonus;
+  int number;
+};
+
+inline void PrintTo(const StageRef& stage, std::ostream* out) {
+  *out << (stage.bonus ? "bonus " : "stage ") << stage.number;
+}
+
+// Every stage file the game ships, the 150 normal ones first.
+inline std::vector<StageRef> AllStages() {
+  std::vector<StageRef> stages;
+  for (int n = 1; n <= Const::TOTAL_LEVEL; ++n) stages.push_back({false, n});
+  for (int k = 1; k <= Const::TOTAL_BONUS_LEVEL; ++k) stages.push_back({true, k});
+  return stages;
+}
+
+// A test name for a stage: "Stage12", "Bonus3".
+inline std::string StageTestName(const ::testing::TestParamInfo<StageRef>& row) {
+  return (row.param.bonus ? "Bonus" : "Stage") + std::to_string(row.param.number);
+}
+
 // The managers with the real content; stages are built by GameManager::LoadLevel.
 class StageContentTest : public test::ManagersTest {
  protected:
@@ -76,6 +100,9 @@ class StageContentTest : public test::ManagersTest {
     data.length = length;
     return data;
   }
+
+  // Bonus stage k follows level 3 + 5k (and level 3 itself for k = 1).
+  void LoadStage(const StageRef& stage) { Load(stage.bonus ? stage.number + 1 : stage.number, stage.bonus); }
 
   LevelController& level() { return *gm->LevelController; }
   PlayerMovement& player() { return *level().playerMove; }
