@@ -18,21 +18,6 @@ namespace velto {
 namespace {
 bool Showing(const Ref<GameObject>& screen) { return screen && screen->activeInHierarchy(); }
 
-// A result screen's two answers to its rewarded offer, by button name; the second way to
-// decline serves where the first is not offered (the skin progress screen's full bar).
-struct OfferButtons {
-  Ref<GameObject> UIManager::*screen;
-  const char* take;
-  const char* decline;
-  const char* otherDecline = nullptr;
-};
-const OfferButtons kResultScreens[] = {
-    {&UIManager::revive, "ReviveVideo", "NoThanks"},
-    {&UIManager::win, "WatchAds", "Continue"},
-    {&UIManager::progressSkin, "GetSkin", "Continue", "SkipSkin"},
-    {&UIManager::lose, "Continue", "Continue"},
-};
-
 const ui::Canvas* RootCanvasOf(GameObject& object) {
   for (Transform* t = &object.transform(); t; t = t->parent())
     if (const auto* canvas = t->gameObject().GetComponent<ui::Canvas>(); canvas && canvas->isRootCanvas()) return canvas;
@@ -65,6 +50,16 @@ std::optional<Vec2> GamePilot::ButtonCentre(GameObject& screen, const std::strin
     return false;
   });
   return centre;
+}
+
+const std::vector<GamePilot::OfferButtons>& GamePilot::ResultScreenOffers() {
+  static const std::vector<OfferButtons> offers = {
+      {&UIManager::revive, "Revive", "NoThanks"},
+      {&UIManager::win, "WatchAds", "Continue"},
+      {&UIManager::progressSkin, "GetSkin", "Continue", "SkipSkin"},
+      {&UIManager::lose, "Continue", "Continue"},
+  };
+  return offers;
 }
 
 std::string GamePilot::Describe(const Run& run) {
@@ -126,7 +121,7 @@ bool GamePilot::TapOnScreens() {
   if (GameObject* video = app_.scene().FindObject("RewardedVideo")) {
     if (video->activeInHierarchy()) return Tap(video, "CloseVideo");
   }
-  for (const OfferButtons& result : kResultScreens) {
+  for (const OfferButtons& result : ResultScreenOffers()) {
     GameObject* screen = (ui->*result.screen).Get();
     if (!Showing(ui->*result.screen)) continue;
     if (options_.takeRewards && offeredOn_ != screen && Tap(screen, result.take)) {

@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Ref.h"
 #include "services/Autopilot.h"
 
 namespace velto {
 
 class GameObject;
+class UIManager;
 
 class GamePilot {
  public:
@@ -33,6 +35,16 @@ class GamePilot {
     std::string letter;  // the ball's letter when the run ended
     int coinsPaid = 0;   // coins the result screens paid into the balance
   };
+
+  // A result screen's two answers to its rewarded offer, by button name; the second way to
+  // decline serves where the first is not offered (the skin progress screen's full bar).
+  struct OfferButtons {
+    Ref<GameObject> UIManager::*screen;
+    const char* take;
+    const char* decline;
+    const char* otherDecline = nullptr;
+  };
+  static const std::vector<OfferButtons>& ResultScreenOffers();
 
   static constexpr float kTapPause = 0.35f;  // real seconds between taps
 

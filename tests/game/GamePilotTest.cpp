@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Selectable.h"
 #include "services/GamePilot.h"
 #include "support/GameFixture.h"
 #include "ui/UIMenu.h"
@@ -65,6 +66,25 @@ TEST_F(PilotedGame, TakingTheVideoOffersMultipliesTheWins) {
   EXPECT_EQ(gm().Level(), 3) << "the skin videos moved the level on once per win";
   EXPECT_TRUE(gm().skinBought[8] && gm().skinBought[7]) << "each win's skin progress video gave its skin";
   EXPECT_EQ(gm().SkinUsed(), 7);
+}
+
+// The pilot finds buttons by name, so a renamed button silently turns an offer it should
+// take into one it declines; every name it taps must be a button on the built screen.
+TEST_F(PilotedGame, EveryOfferButtonThePilotTapsIsOnItsScreen) {
+  StoreReturningPlayer();
+  Boot();
+  for (const GamePilot::OfferButtons& offer : GamePilot::ResultScreenOffers()) {
+    GameObject& screen = *(ui().*offer.screen);
+    for (const char* name : {offer.take, offer.decline, offer.otherDecline}) {
+      if (!name) continue;
+      bool found = false;
+      screen.Walk(true, [&](GameObject& object) {
+        found = found || (object.name == name && object.GetComponent<ui::Selectable>());
+        return !found;
+      });
+      EXPECT_TRUE(found) << screen.name << " has no button " << name;
+    }
+  }
 }
 
 }  // namespace
