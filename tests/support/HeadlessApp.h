@@ -1,6 +1,7 @@
 #pragma once
 // A headless application with the simulated clock, for tests that drive frames.
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -12,9 +13,11 @@
 
 namespace velto::test {
 
-// A fresh folder under the build tree for one test's files.
+// A fresh folder under the build tree for one test's files; under $VELTO_TEST_DATA_ROOT
+// instead when it is set, so a second run of the same tests can go alongside the first.
 inline std::string TestDataDir(const std::string& name) {
-  const auto dir = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "data" / name;
+  const char* root = std::getenv("VELTO_TEST_DATA_ROOT");
+  const auto dir = (root && *root ? std::filesystem::path(root) : std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "data") / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
