@@ -11,6 +11,7 @@ packages=(
   fonts-material-design-icons-iconfont python3 python3-matplotlib
   fonttools fonts-wqy-microhei
   libcurl4-openssl-dev ca-certificates
+  faketime
 )
 
 missing=()

@@ -37,10 +37,18 @@ TEST_F(CameraFollow, SitsAtTheOffsetOfItsTypeAndFollowsTheBallDownAfterTheFinish
   EXPECT_EQ(cam().position(), Vec3(0, 8, 48));
 }
 
-TEST_F(CameraFollow, NeverPassesTheBall) {
-  cam().SetPosition({0, 9, 55});
-  app().Frame();
-  EXPECT_FLOAT_EQ(cam().position().z, 55.0f);
+// The ball is at z = 50; the offset of type 0 keeps the camera 11 behind it.
+TEST_F(CameraFollow, OnlyACameraBehindTheBallFollowsIt) {
+  struct Case {
+    float cameraZ;
+    float afterFrameZ;
+  };
+  const Case cases[] = {{55.0f, 55.0f}, {50.0f, 50.0f}, {49.9f, 39.0f}, {-100.0f, 39.0f}};
+  for (const auto& c : cases) {
+    cam().SetPosition({0, 9, c.cameraZ});
+    app().Frame();
+    EXPECT_FLOAT_EQ(cam().position().z, c.afterFrameZ) << "camera at z = " << c.cameraZ;
+  }
 }
 
 TEST_F(CameraFollow, ResetPutsItFarBehindForOneFrameThenSnaps) {

@@ -453,6 +453,72 @@ TEST_F(ChallengeTexts, EveryChallengeNamesItsTargetAndWhatCounts) {
   }
 }
 
+// Hours since the last claim, on each side of the cooldown (24 h) and of the deadline
+// (48 h), and of the half-days a shortened rule would stop at. The streak stands at day 4.
+struct ClaimGapCase {
+  double hours;
+  bool claimable;
+  int streakAfterPoll;  // 3 kept, 0 lost
+};
+
+TEST_F(Daily, TheNextDayOpensAt24HoursAndTheStreakHoldsUpTo48) {
+  BootToMenu();
+  OpenDaily();
+  const ClaimGapCase cases[] = {{11.9, false, 3}, {12.1, false, 3}, {23.9, false, 3}, {24.1, true, 3},
+                                {35.9, true, 3},  {36.1, true, 3},  {47.9, true, 3},  {48.1, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hours) + " h after the last claim");
+    gm().SetCurrentStreak(3);
+    gm().SetLastClaimTime(app().gameClock().Now() -
+                          std::chrono::duration_cast<std::chrono::seconds>(std::chrono::duration<double, std::ratio<3600>>(c.hours)));
+    app().RunSeconds(1.1);  // one poll
+    EXPECT_EQ(daily().canClaimReward, c.claimable);
+    EXPECT_EQ(gm().CurrentStreak(), c.streakAfterPoll);
+    EXPECT_EQ(gm().LastClaimTime().has_value(), c.streakAfterPoll != 0) << "a lost streak forgets its claim";
+    EXPECT_EQ(Shown(daily().notifLogin), c.claimable);
+    EXPECT_EQ(Text(daily().nextReward).starts_with("下次奖励:"), !c.claimable) << Text(daily().nextReward);
+    const int before = gm().Money();
+    const int day = c.streakAfterPoll;
+    const std::string button = "Day" + std::to_string(day + 1);
+    EXPECT_EQ(GamePilot::ButtonCentre(*ui().daily, button).has_value(), c.claimable) << button << " can be tapped";
+    if (c.claimable) {
+      Claim(button);
+    } else {
+      daily().ClaimReward(day);  // a claim that gets past the button
+    }
+    EXPECT_EQ(gm().Money() - before, c.claimable ? UIDaily::kLoginCoins[static_cast<std::size_t>(day)] : 0);
+  }
+}
+
+// The renewal asked a second before local midnight and at midnight (each with the
+// fraction of a second the run has on its clock).
+struct MidnightCase {
+  std::chrono::seconds fromMidnight;
+  bool renewed;
+  const char* untilNextMidnight;
+};
+
+TEST_F(Daily, ChallengesRenewAtLocalMidnightAndNotASecondBefore) {
+  BootToMenu();
+  const MidnightCase cases[] = {{-1s, false, "00:00:00"}, {0s, true, "23:59:59"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fromMidnight.count()) + " s from midnight");
+    const auto now = app().gameClock().Now();
+    const auto midnight = GameClock::StartOfNextLocalDay(now);
+    const auto today = GameClock::StartOfLocalDay(now);
+    gm().SetLastChallengeDate(today);
+    gm().dQuestCurrent = {5, 5, 5};
+    gm().SaveDQuestCurrent();
+    // Shift moves whole seconds, so the clock keeps its fraction of a second.
+    app().gameClock().Shift(std::chrono::duration_cast<std::chrono::seconds>(
+        midnight + c.fromMidnight - std::chrono::floor<std::chrono::seconds>(now)));
+    daily().UpdateRewardState();  // what the poll runs
+    EXPECT_EQ(gm().LastChallengeDate(), c.renewed ? midnight : today);
+    EXPECT_EQ(gm().dQuestCurrent, (c.renewed ? std::vector<int>{0, 0, 0} : std::vector<int>{5, 5, 5}));
+    EXPECT_EQ(Text(daily().nextChallenge), c.untilNextMidnight);
+  }
+}
+
 struct TimeLeftCase {
   double seconds;
   const char* text;

@@ -126,10 +126,22 @@ TEST_F(LevelControllerTest, AFinishLineWithOneHoleIsNeverRefreshed) {
 
 TEST_F(LevelControllerTest, ChangeCharacterSkipsDestroyedBalls) {
   controller->Init();
+  for (auto& ball : controller->mergeBalls) {
+    GameObject& skin = Child(ball->gameObject(), "Skin1");
+    skin.SetActive(false);
+    skin.AddComponent<MeshRenderer>();
+    ball->skins[1] = &skin;
+  }
   scene().Destroy(controller->mergeBalls[1]->gameObject());
   app().Frame();
-  controller->ChangeCharacter(0);
-  EXPECT_FALSE(controller->mergeBalls[1]);
+  controller->ChangeCharacter(1);
+  ASSERT_FALSE(controller->mergeBalls[1]);
+  for (const std::size_t i : {0u, 2u}) {
+    SCOPED_TRACE("ball " + std::to_string(i));
+    const MergeBall& ball = *controller->mergeBalls[i];
+    EXPECT_TRUE(ball.skins[1]->activeSelf()) << "the balls around the destroyed one change";
+    EXPECT_FALSE(ball.skins[0]->activeSelf());
+  }
 }
 
 TEST_F(LevelControllerTest, UpgradesShiftEveryLetterFromItsTemplate) {

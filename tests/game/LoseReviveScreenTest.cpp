@@ -108,6 +108,30 @@ TEST_F(ReviveScreenTest, LeftAloneTheOfferCountsDownAndOpensTheLoseScreen) {
   EXPECT_EQ(Cancels(), 1);
 }
 
+// The offer's clock probed a little before and after each of its seconds.
+struct ReviveMoment {
+  double seconds;  // since the screen was shown
+  const char* label;
+  bool offerStands;
+};
+
+TEST_F(ReviveScreenTest, TheLabelStepsOnEachSecondAndTheBarEndsTheOfferAtThree) {
+  const ReviveMoment moments[] = {{0.95, "3", true}, {1.05, "2", true}, {1.95, "2", true},
+                                  {2.05, "1", true}, {2.95, "1", true}, {3.05, "0", false}};
+  const double shownAt = app().time().time();
+  ShowRevive();
+  for (const auto& moment : moments) {
+    while (app().time().time() - shownAt < moment.seconds) app().Frame();
+    const double t = app().time().time() - shownAt;
+    SCOPED_TRACE(std::to_string(t) + " s after the offer opened");
+    EXPECT_EQ(revive->countdown->text, moment.label);
+    EXPECT_EQ(UIManager::Instance()->currState != UISTATE::LOSE, moment.offerStands);
+    EXPECT_EQ(Cancels(), moment.offerStands ? 0 : 1);
+    EXPECT_NEAR(revive->fill->fillAmount(), std::max(0.0, 1.0 - t / UIRevive::kCountdownSeconds), 0.02)
+        << "the bar empties evenly";
+  }
+}
+
 TEST_F(ReviveScreenTest, AWatchedVideoRevivesWithTheSecondsLeft) {
   WaitForVideo();
   ShowRevive();

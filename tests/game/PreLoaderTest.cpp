@@ -156,11 +156,15 @@ TEST_F(Loaders, AMissingEffectDoesNothingAndDoesNotStopOthers) {
 }
 
 TEST_F(Loaders, AnEffectWhoseParentIsGoneBeforeItLoadsIsSkipped) {
-  GameObject& ball = host.scene().CreateObject("Ball");
-  ParticleManager::Instance()->StartParticle("Item", Vec3(0), 0.0f, &ball.transform());
-  host.scene().Destroy(ball);
-  host.app.RunSeconds(0.5);
-  EXPECT_EQ(Count("Item"), 0);
+  GameObject& gone = host.scene().CreateObject("Ball");
+  GameObject& stays = host.scene().CreateObject("Other Ball");
+  ParticleManager::Instance()->StartParticle("Item", Vec3(0), 0.0f, &gone.transform());
+  ParticleManager::Instance()->StartParticle("Item", Vec3(0), 0.0f, &stays.transform());
+  host.scene().Destroy(gone);
+  // Both loads have completed once the one whose parent stays shows up.
+  ASSERT_TRUE(host.app.RunUntil([&] { return stays.transform().childCount() == 1; }, 5.0));
+  host.app.Frame();
+  EXPECT_EQ(Count("Item"), 1) << "only the effect whose parent stays";
 }
 
 }  // namespace

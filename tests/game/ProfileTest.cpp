@@ -106,10 +106,10 @@ TEST_F(Profile, DatesRoundTripAndEmptyMeansNoneOrYesterday) {
   const auto challenge = gm->LastChallengeDate();
   gm->LastChallengeDate();
   EXPECT_EQ(app().prefs().saveCount(), before) << "reading a date must store nothing";
-  const auto sinceYesterday = std::chrono::system_clock::now() - challenge;
-  EXPECT_NEAR(std::chrono::duration<double>(sinceYesterday).count(), 86400.0, 5.0);
+  const auto now = app().gameClock().Now();
+  EXPECT_NEAR(std::chrono::duration<double>(now - challenge).count(), 86400.0, 5.0);
 
-  const auto moment = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) - 3h;
+  const auto moment = std::chrono::floor<std::chrono::seconds>(now) - 3h;
   gm->SetLastClaimTime(moment);
   ASSERT_TRUE(gm->LastClaimTime().has_value());
   EXPECT_EQ(*gm->LastClaimTime(), moment);

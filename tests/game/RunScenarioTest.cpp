@@ -7,8 +7,10 @@
 #include <fstream>
 
 #include "platform/services/LocalAdMediation.h"
+#include "platform/ui/Label.h"
 #include "support/GameFixture.h"
 #include "ui/rewards/UILose.h"
+#include "ui/rewards/UIWin.h"
 
 namespace velto {
 namespace {
@@ -283,6 +285,41 @@ TEST_F(RunScenario, ALostRunKeepsItsCoinsForTheLoseScreen) {
   EXPECT_EQ(gm().TempMoney, 50 + UILose::kConsolationCoins) << "the run's coin and the lose screen's consolation";
   EXPECT_EQ(gm().Money(), money) << "nothing is paid before the lose screen pays";
   EXPECT_FALSE(gm().IsGameplay);
+}
+
+// Read on every frame from the tap on Continue until the screen leaves: the stored
+// balance, the game's and the one the label shows never go down, and all end on the payout.
+TEST_F(RunScenario, DuringTheCoinFlyTheBalanceNeverGoesBackwards) {
+  BootWith(R"({"length": 40, "player": "D"})");
+  StartRun();
+  ASSERT_TRUE(RunUntil([&] { return ui().currState == UISTATE::WIN && Idle(); }, 25.0)) << "the stage was not won";
+  const int before = gm().Money();
+  const int payout = gm().TempMoney;
+  ASSERT_GT(payout, CoinFly::kCoinCount) << "a payout every coin adds to";
+  const UIWin& win = *ui().uiWin;
+  struct Balances {
+    int stored, game, shown;
+  };
+  auto read = [&] { return Balances{UserData::Load().money, gm().Money(), std::stoi(win.playerCoin->text)}; };
+  Balances last = read();
+  ASSERT_EQ(last.shown, before);
+  ASSERT_TRUE(Tap(ui().win, "Continue"));
+  int flyingFrames = 0;
+  for (int frame = 0; frame < 4 * 60 && ui().currState == UISTATE::WIN; ++frame) {
+    app().Frame();
+    const Balances now = read();
+    SCOPED_TRACE("frame " + std::to_string(frame) + " of the coin fly");
+    ASSERT_GE(now.stored, last.stored);
+    ASSERT_GE(now.game, last.game);
+    ASSERT_GE(now.shown, last.shown);
+    flyingFrames += win.coinFly.isFlying();
+    last = now;
+  }
+  EXPECT_GT(flyingFrames, 30) << "the coins were seen in the air";
+  EXPECT_NE(ui().currState, UISTATE::WIN) << "the screen moved on";
+  EXPECT_EQ(last.stored, before + payout);
+  EXPECT_EQ(last.game, before + payout);
+  EXPECT_EQ(last.shown, before + payout);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/Log.h"
+#include "platform/Routine.h"
 #include "services/AudioManager.h"
 #include "services/Chronos.h"
 #include "services/ParticleManager.h"
@@ -101,13 +103,45 @@ TEST_F(Singletons, ChronosLogsItsSetUpOnceAndTheFirstCompletionOnce) {
   EXPECT_TRUE(Chronos::instance()->gameObject().hidden);
 }
 
+// A screen that asks for the same delayed action twice: on a routine of its own, and
+// through Chronos.
+class DelayingScreen final : public Component {
+ public:
+  std::shared_ptr<bool> ownRan = std::make_shared<bool>(false);
+  std::shared_ptr<bool> chronosRan = std::make_shared<bool>(false);
+
+  void AskBothWays(float delay) {
+    StartRoutine(SetAfter(ownRan, delay));
+    Chronos::WaitOnSecond([flag = chronosRan] { *flag = true; }, delay);
+  }
+
+ private:
+  static TimedRoutine SetAfter(std::shared_ptr<bool> flag, float delay) {
+    co_await WaitForSeconds{delay};
+    *flag = true;
+  }
+};
+
 TEST_F(Singletons, AChronosWaitOutlivesTheCallersObject) {
-  bool ran = false;
-  GameObject& screen = scene().CreateObject("Screen");
-  Chronos::WaitOnSecond([&] { ran = true; }, 0.3f);
-  screen.SetActive(false);
-  host.app.RunSeconds(0.5);
-  EXPECT_TRUE(ran);
+  struct Case {
+    const char* name;
+    void (*leave)(Scene&, GameObject&);
+  };
+  const Case cases[] = {{"hidden", [](Scene&, GameObject& screen) { screen.SetActive(false); }},
+                        {"destroyed", [](Scene& s, GameObject& screen) { s.Destroy(screen); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("the screen is ") + c.name);
+    auto* screen = scene().CreateObject("Screen").AddComponent<DelayingScreen>();
+    const auto ownRan = screen->ownRan;
+    const auto chronosRan = screen->chronosRan;
+    screen->AskBothWays(0.3f);
+    c.leave(scene(), screen->gameObject());
+    host.app.RunSeconds(0.2);
+    EXPECT_FALSE(*chronosRan) << "not before its time";
+    host.app.RunSeconds(0.2);
+    EXPECT_TRUE(*chronosRan);
+    EXPECT_FALSE(*ownRan) << "the screen's own routine ended with it";
+  }
 }
 
 TEST_F(Singletons, ASecondChronosRemovesItself) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "services/FirebaseInit.h"
 #include "ui/rewards/SkinOrder.h"
 
 namespace velto::test {
@@ -50,6 +51,53 @@ TEST(SkinOrderTest, DamagedOrdersFallBackToTheDefaultWithAReason) {
     EXPECT_EQ(SkinOrder::Usable(c.order), SkinOrder::kDefault) << c.order;
     EXPECT_TRUE(log::Contains(c.reason)) << c.order;
     EXPECT_EQ(SkinOrder::SkinOfPurchase(c.order, 0, Owning({})), 2) << "the default's first skin";
+  }
+}
+
+// The default order with `c` written at `position`.
+std::string DefaultWith(int position, char c) {
+  std::string order = SkinOrder::kDefault;
+  order[static_cast<std::size_t>(position)] = c;
+  return order;
+}
+
+// Every position the shop reads, each with every kind of bad digit: none may slip through
+// to a purchase.
+TEST(SkinOrderTest, ABadDigitAtAnyPositionForSaleIsRefused) {
+  const char bad[] = {'x', '0', '1', '7', '9'};  // no digit, no skin, skin 0, progress skins
+  for (int position = 1; position <= SkinOrder::kForSale; ++position) {
+    for (const char c : bad) {
+      const std::string order = DefaultWith(position, c);
+      SCOPED_TRACE(order);
+      log::ClearRecent();
+      EXPECT_EQ(SkinOrder::Usable(order), SkinOrder::kDefault);
+      EXPECT_TRUE(log::Contains("at position " + std::to_string(position)));
+      const int skin = SkinOrder::SkinOfPurchase(order, position - 1, Owning({}));
+      EXPECT_EQ(skin, SkinOrder::SkinOfPurchase(SkinOrder::kDefault, position - 1, Owning({})))
+          << "the purchase reading that position sells the default's skin";
+    }
+    // A skin named twice, once at this position.
+    const std::string repeated = DefaultWith(position, SkinOrder::kDefault[position == 1 ? 2 : 1]);
+    SCOPED_TRACE(repeated);
+    log::ClearRecent();
+    EXPECT_EQ(SkinOrder::Usable(repeated), SkinOrder::kDefault);
+    EXPECT_TRUE(log::Contains("is named twice"));
+  }
+  EXPECT_EQ(SkinOrder::Usable(DefaultWith(0, 'x')), DefaultWith(0, 'x')) << "the first digit is never read";
+}
+
+// The remote value's own check covers every digit of the text the same way.
+TEST(SkinOrderTest, TheRemoteValueRefusesABadDigitAtEveryPosition) {
+  const std::string order = SkinOrder::kDefault;
+  EXPECT_EQ(FirebaseInit::SkinOrderProblem(order), "");
+  for (int position = 0; position < static_cast<int>(order.size()); ++position) {
+    for (const char c : {'0', 'x'}) {
+      SCOPED_TRACE(DefaultWith(position, c));
+      EXPECT_NE(FirebaseInit::SkinOrderProblem(DefaultWith(position, c)).find("not made of digits"), std::string::npos);
+    }
+    const char other = order[static_cast<std::size_t>(position == 0 ? 1 : 0)];
+    SCOPED_TRACE(DefaultWith(position, other));
+    EXPECT_NE(FirebaseInit::SkinOrderProblem(DefaultWith(position, other)).find("twice"), std::string::npos);
   }
 }
 

@@ -25,6 +25,24 @@ TEST(WinNeedleTest, TheNeedleAnglePicksTheMultiplier) {
   for (const auto& zone : zones) EXPECT_EQ(UIWin::MultiplierAt(zone.z), zone.multiplier) << "z = " << zone.z;
 }
 
+// Each bound of the zones with the multiplier just below it, exactly on it (every
+// comparison is strict) and just above it.
+struct ZoneEdge {
+  float bound;
+  int below, at, above;
+};
+constexpr ZoneEdge kZoneEdges[] = {{18, 4, 4, 2},  {65, 2, 4, 3},  {90, 3, 4, 4},
+                                   {270, 4, 4, 3}, {297, 3, 4, 2}, {344, 2, 4, 4}};
+
+TEST(WinNeedleTest, EveryZoneEdgeIsStrict) {
+  constexpr float kLittle = 0.01f;
+  for (const auto& edge : kZoneEdges) {
+    EXPECT_EQ(UIWin::MultiplierAt(edge.bound - kLittle), edge.below) << "just below " << edge.bound;
+    EXPECT_EQ(UIWin::MultiplierAt(edge.bound), edge.at) << "at " << edge.bound;
+    EXPECT_EQ(UIWin::MultiplierAt(edge.bound + kLittle), edge.above) << "just above " << edge.bound;
+  }
+}
+
 class WinScreenTest : public RewardScreensTest {
  protected:
   // Freezes the needle where the test wants it.
@@ -70,6 +88,21 @@ TEST_F(WinScreenTest, AfterContinueThePreviewKeepsFollowingTheNeedle) {
   }
   EXPECT_EQ(shown.size(), 3u) << "the preview passed through every multiplier";
   EXPECT_EQ(win->reward->text, "<sprite=19> 100") << "the paid amount stays the plain reward";
+}
+
+// The same edges on the screen's own needle, read back through its rotation, in the
+// preview the player sees.
+TEST_F(WinScreenTest, ThePreviewChangesMultiplierAtEachZoneEdgeOfTheNeedle) {
+  constexpr float kSide = 0.5f;  // well above the rotation's rounding
+  gm->TempMoney = 100;
+  ShowWin();
+  for (const auto& edge : kZoneEdges) {
+    for (const auto& [z, multiplier] : {std::pair{edge.bound - kSide, edge.below}, std::pair{edge.bound + kSide, edge.above}}) {
+      HoldNeedleAt(z);
+      app().Frame();
+      EXPECT_EQ(win->rewardText->text, "<sprite=19> " + std::to_string(100 * multiplier)) << "needle at " << z;
+    }
+  }
 }
 
 TEST_F(WinScreenTest, ShowingTheScreenFillsItsLabelsAndBanner) {

@@ -42,6 +42,8 @@ TEST_F(AnimatorTest, EnablingRestartsTheDefaultState) {
   animator->SetEnabled(false);
   animator->SetEnabled(true);
   EXPECT_NEAR(lid->localEulerAngles().x, 0.0f, 0.1f);
+  host.app.RunSeconds(0.5);
+  EXPECT_NEAR(lid->localEulerAngles().x, 45.0f, 2.0f) << "and plays it again from its start";
 }
 
 TEST_F(AnimatorTest, TheSpeedParameterSetsThePaceAndALoopWraps) {

@@ -1,6 +1,8 @@
 #pragma once
 // A headless application with the simulated clock, for tests that drive frames.
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,18 +13,35 @@
 
 namespace velto::test {
 
-// A fresh folder under the build tree for one test's files.
+// A fresh folder under the build tree for one test's files; under $VELTO_TEST_DATA_ROOT
+// instead when it is set, so a second run of the same tests can go alongside the first.
 inline std::string TestDataDir(const std::string& name) {
-  const auto dir = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "data" / name;
+  const char* root = std::getenv("VELTO_TEST_DATA_ROOT");
+  const auto dir = (root && *root ? std::filesystem::path(root) : std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "data") / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
 }
 
+// Noon of Wednesday 10 June 2026 in the process's time zone: far from midnight, so a
+// daily renewal never lands inside a test by chance, and the same moment on every run.
+inline GameClock::Moment PinnedNoon() {
+  std::tm noon{};
+  noon.tm_year = 2026 - 1900;
+  noon.tm_mon = 6 - 1;
+  noon.tm_mday = 10;
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&noon));
+}
+
+// The game clock starts at PinnedNoon whatever the hour the tests run at; a test of the
+// real clock clears clockStart, a test of another moment sets its own.
 inline AppConfig HeadlessConfig(const std::string& dataDir = "") {
   AppConfig config;
   config.headless = true;
   config.dataDir = dataDir;
+  config.clockStart = PinnedNoon();
   return config;
 }
 
