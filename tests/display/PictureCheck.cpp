@@ -159,7 +159,8 @@ testing::AssertionResult ShowsNoMoreThan(const Picture& picture, const PixelRect
                                      << " (mean " << picture.Mean(r) << ") in " << picture.source();
 }
 
-testing::AssertionResult HasInk(const Picture& picture, const PixelRect& r, double share) {
+testing::AssertionResult HasInk(const Picture& picture, const PixelRect& whole, double share) {
+  const PixelRect r = whole.Band(0.2, 0.8);
   const double found = picture.StandOut(r);
   if (found >= share) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "only " << found << " of " << r << " stands out from its backdrop "

@@ -83,7 +83,8 @@ testing::AssertionResult Shows(const Picture& picture, const PixelRect& r, const
 // At most `share` of it passes: what must not be there.
 testing::AssertionResult ShowsNoMoreThan(const Picture& picture, const PixelRect& r, const PixelTest& test,
                                          double share);
-// Glyphs on a plain backdrop: at least `share` of the rectangle stands out from it.
+// Glyphs on a plain backdrop: at least `share` of the rectangle's middle rows (where a line
+// of text sits, clear of the rim of the panel it is drawn on) stands out from it.
 testing::AssertionResult HasInk(const Picture& picture, const PixelRect& r, double share = 0.04);
 
 // The laid-out rectangle of a UI object in view pixels (its bounding box when rotated);

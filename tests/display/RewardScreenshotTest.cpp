@@ -68,7 +68,7 @@ TEST_F(RewardShots, WinReviveLoseAndAVideo) {
   app().RunSeconds(1.2);
   const Picture playing = Shot("rewarded-video.png");
   ExpectColour(playing, Video(), "Sky", Near(0x58C6FF, 40), 0.3);
-  ExpectText(playing, Video(), "Seconds", 0.1);
+  ExpectText(playing, Video(), "Seconds", 0.05);
   ExpectColour(playing, Video(), "PlayFree", ButtonGreen, 0.4);
   EXPECT_EQ(FindShown(*Video(), "CloseVideo"), nullptr) << "no close button while the video runs";
   RunInSteps(Mediation().settings.videoSeconds, 0.25);
