@@ -66,6 +66,7 @@ TEST_F(RewardShots, WinReviveLoseAndAVideo) {
   ASSERT_TRUE(Tap(ui().win, "WatchAds"));
   Mediation().settings.fillRate = 0.0;  // no next video: the revive offer shows its notice
   app().RunSeconds(1.2);
+  ASSERT_TRUE(Video()) << "no video is showing";
   const Picture playing = Shot("rewarded-video.png");
   ExpectColour(playing, Video(), "Sky", Near(0x58C6FF, 40), 0.3);
   ExpectText(playing, Video(), "Seconds", 0.05);

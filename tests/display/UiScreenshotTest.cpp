@@ -131,7 +131,8 @@ TEST_F(UiScreenshot, SampleScreenIsOneDrawCallAndShowsItsArt) {
   EXPECT_TRUE(test::HasInk(shot, RectOf(root(), "Amount"))) << "the balance's amount";
   EXPECT_TRUE(test::HasInk(shot, RectOf(root(), "Title"), 0.1)) << "the white title on its ribbon";
   EXPECT_TRUE(test::Shows(shot, RectOf(root(), "Title Ribbon"), test::RibbonRed, 0.3)) << "the ribbon";
-  // The radial timer is filled to 0.7: its right half is green, the last tenth not.
+  // The radial timer, filled clockwise from the top to 0.7: its right half is green, its
+  // top-left quarter not.
   const test::PixelRect timer = test::ViewRectOf(timer_->gameObject());
   const int midX = (timer.x0 + timer.x1) / 2, midY = (timer.y0 + timer.y1) / 2;
   EXPECT_TRUE(test::Shows(shot, {midX + 10, timer.y0, timer.x1, timer.y1}, test::ButtonGreen, 0.3)) << "filled";
@@ -170,8 +171,11 @@ TEST_F(UiScreenshot, WinConfettiJoinsTheScreensOneDrawCall) {
   const test::Picture shot = Shot("win-confetti.png");
   ASSERT_FALSE(shot.empty());
   const auto vivid = [](test::Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 110; };
-  // Above the popup, where the sample has only the dimmed sky, the confetti is falling.
-  EXPECT_TRUE(test::Shows(shot, shot.Whole().Band(0.0, 0.08), vivid, 0.01)) << "confetti at the top";
+  // Above the popup, between the balance and the settings button, the sample shows only the
+  // dimmed sky: there the confetti is falling.
+  const test::PixelRect top = shot.Whole().Band(0.0, 0.08);
+  EXPECT_TRUE(test::Shows(shot, {shot.width() * 2 / 5, top.y0, shot.width() * 4 / 5, top.y1}, vivid, 0.03))
+      << "confetti at the top";
 }
 
 }  // namespace
