@@ -43,6 +43,7 @@ bool ButtonGreen(Rgb c) { return c.g > 120 && c.g > c.r + 40 && c.g > c.b + 40; 
 bool ButtonBlue(Rgb c) { return c.b > 150 && c.b > c.r + 60 && c.b > c.g + 20; }
 bool ButtonOrange(Rgb c) { return c.r > 200 && c.g > 90 && c.g < 190 && c.b < 90; }
 bool RibbonRed(Rgb c) { return c.r > 180 && c.g < 110 && c.b < 120; }
+bool Watery(Rgb c) { return c.b > c.r + 60 && c.b > 150; }
 bool Grey(Rgb c) {
   return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 30 && c.r > 60 && c.r < 220;
 }

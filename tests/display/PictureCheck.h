@@ -40,6 +40,7 @@ bool ButtonBlue(Rgb c);
 bool ButtonOrange(Rgb c);
 bool RibbonRed(Rgb c);
 bool Grey(Rgb c);
+bool Watery(Rgb c);
 
 class Picture {
  public:

@@ -124,8 +124,7 @@ TEST_F(RenderTest, BasicSceneShowsBallLabelWaterHudAndKeepsRightOnTheRight) {
   const auto green = [](Rgb c) { return c.g > 120 && c.g > c.r + 60 && c.g > c.b + 30; };
   EXPECT_GT(shot.Count({300, 0, 540, 960}, green), 1000) << "+X is on the right in " << path;
   EXPECT_EQ(shot.Count({0, 0, 270, 960}, green), 0) << "and not on the left in " << path;
-  const auto watery = [](Rgb c) { return c.b > c.r + 80 && c.b > 150; };
-  EXPECT_GT(shot.Count({0, 0, 540, 960}, watery), 20000) << "water beside the floor in " << path;
+  EXPECT_GT(shot.Count({0, 0, 540, 960}, test::Watery), 20000) << "water beside the floor in " << path;
   EXPECT_GT(shot.Count({150, 0, 390, 110}, test::CoinGold), 200) << "the coin of the HUD line in " << path;
   EXPECT_LT(shot.Share(shot.Whole(), Near(0xE8F6FF, 6)), 0.5)
       << "the view is not one flat colour: " << path;

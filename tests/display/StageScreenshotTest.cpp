@@ -22,8 +22,6 @@ std::string FolderOfThisTest() {
   return std::string("stage-screenshots-") + testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
-bool Watery(Rgb c) { return c.b > c.r + 60 && c.b > 150; }
-
 class StageScreenshots : public ScreenshotTest {
  protected:
   StageScreenshots() : ScreenshotTest(FolderOfThisTest()) {}
