@@ -9,8 +9,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LP_NUM_THREADS=2
 ASAN_OPTIONS=abort_on_error=1 ctest --preset ci -j"$(nproc)" -LE display
 # The GL driver and SDL keep allocations until exit; leak checks cover the tests above.
-ASAN_OPTIONS=abort_on_error=1:detect_leaks=0 \
-  xvfb-run -a -s "-screen 0 1080x1920x24" ctest --preset ci -L display
+# Each display test starts an X server of its own (tests/display/own-display.sh), so
+# they run side by side.
+ASAN_OPTIONS=abort_on_error=1:detect_leaks=0 ctest --preset ci -j"$(nproc)" -L display
 # The readers' fuzz targets (clang, libFuzzer) run each seed of their corpora once.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

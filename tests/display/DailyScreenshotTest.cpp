@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
-#include "support/GameFixture.h"
+#include "display/ScreenshotFixture.h"
 #include "ui/rewards/UIDaily.h"
 
 namespace velto {
@@ -15,23 +14,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-AppConfig WindowedConfig() {
-  AppConfig config = test::HeadlessConfig(test::TestDataDir("daily-screenshots"));
-  config.headless = false;
-  config.simulatedClock = true;
-  return config;
-}
+using namespace test;
 
-class DailyShots : public test::GameTest {
+class DailyShots : public ScreenshotTest {
  protected:
-  DailyShots() : GameTest(WindowedConfig()) {}
-
-  void Shot(const std::string& name) {
-    const auto path = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "screenshots" / name;
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(app().renderer().SaveScreenshot(path.string())) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 10000u) << "a screen is not a flat picture";
-  }
+  DailyShots() : ScreenshotTest("daily-screenshots") {}
 };
 
 TEST_F(DailyShots, LoginDaysChallengesAndThePopup) {
@@ -49,20 +36,31 @@ TEST_F(DailyShots, LoginDaysChallengesAndThePopup) {
   ASSERT_TRUE(Tap(ui().mainMenu, "Daily"));
   ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::DAILY && Idle(); }, 2.0));
   app().RunSeconds(0.3);
-  Shot("daily-login.png");
+  const Picture login = Shot("daily-login.png");
+  for (const char* claimed : {"Day1", "Day2"}) ExpectColour(login, ui().daily, std::string(claimed) + "/Tick", ButtonGreen, 0.3);
+  EXPECT_EQ(FindShown(*ui().daily, "Day3/Tick"), nullptr) << "the third day is still to take";
+  ExpectColour(login, ui().daily, "Day3", CoinGold, 0.05);
+  ExpectText(login, ui().daily, "Day7/Amount");
   ASSERT_TRUE(Tap(ui().daily, "Day3"));
   app().RunSeconds(1.6);
-  Shot("daily-claimed.png");  // the third mark, the new balance and the time to the next day
+  // The third mark, the new balance and the time to the next day.
+  const Picture claimed = Shot("daily-claimed.png");
+  ExpectColour(claimed, ui().daily, "Day3/Tick", ButtonGreen, 0.3);
+  ExpectText(claimed, ui().daily, "NextReward");
 
   ASSERT_TRUE(Tap(ui().daily, "ChallengesTab"));
   app().RunSeconds(UIDaily::kPageSeconds + 0.2);
-  Shot("daily-challenges.png");
+  const Picture challenges = Shot("daily-challenges.png");
+  ExpectColour(challenges, ui().daily, "Claim1", ButtonOrange, 0.4);
+  ExpectText(challenges, ui().daily, "Challenge2");
 
   PressBack();
   ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::MENU && Idle(); }, 2.0));
   ui().challengeDone->SetActive(true);
   app().RunSeconds(0.6);
-  Shot("challenge-done.png");
+  const Picture popup = Shot("challenge-done.png");
+  ExpectText(popup, ui().challengeDone, "Title", 0.1);
+  ExpectColour(popup, ui().challengeDone, "Medal", CoinGold, 0.2);
 }
 
 }  // namespace

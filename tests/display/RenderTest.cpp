@@ -7,13 +7,10 @@
 #include <filesystem>
 #include <functional>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
 #include "content/SharedLooks.h"
 #include "content/UIParticleSystems.h"
 #include "content/UiAtlas.h"
+#include "display/PictureCheck.h"
 #include "platform/Application.h"
 #include "platform/Font.h"
 #include "platform/GLResources.h"
@@ -87,37 +84,10 @@ class RenderTest : public testing::Test {
 
 // ---- what a frame shows -----------------------------------------------------------------
 
-struct Image {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
-
-  static Image Load(const std::string& path) {
-    Image image;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
-    if (data) image.rgb.assign(data, data + static_cast<std::size_t>(image.width) * image.height * 3);
-    stbi_image_free(data);
-    return image;
-  }
-
-  // Pixels in the rectangle [x0, x1) x [y0, y1) for which the test holds.
-  int Count(int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) const {
-    int n = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
-        const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-        n += test(p[0], p[1], p[2]) ? 1 : 0;
-      }
-    return n;
-  }
-};
-
-std::function<bool(int, int, int)> Near(unsigned hex, int tolerance) {
-  const int r = (hex >> 16) & 0xFF, g = (hex >> 8) & 0xFF, b = hex & 0xFF;
-  return [=](int pr, int pg, int pb) {
-    return std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance;
-  };
-}
+using test::Near;
+using test::Picture;
+using test::PixelRect;
+using test::Rgb;
 
 TEST_F(RenderTest, BasicSceneShowsBallLabelWaterHudAndKeepsRightOnTheRight) {
   constexpr unsigned kBall = 0xFF3B6B, kLetter = 0xFFE14D, kRightBox = 0x2ECC71;
@@ -145,48 +115,30 @@ TEST_F(RenderTest, BasicSceneShowsBallLabelWaterHudAndKeepsRightOnTheRight) {
   app_.RunFrames(2);
   const std::string path = OutputPath("basic.png");
   ASSERT_TRUE(app_.renderer().SaveScreenshot(path));
-  const Image shot = Image::Load(path);
-  ASSERT_EQ(shot.width, 540) << path;
-  ASSERT_EQ(shot.height, 960) << path;
+  const Picture shot = Picture::Load(path);
+  ASSERT_EQ(shot.width(), 540) << path;
+  ASSERT_EQ(shot.height(), 960) << path;
 
-  EXPECT_GT(shot.Count(210, 420, 330, 540, Near(kBall, 60)), 1500) << "the ball fills the middle of " << path;
-  EXPECT_GT(shot.Count(240, 450, 300, 510, Near(kLetter, 50)), 150) << "its letter is on it in " << path;
-  const auto green = [](int r, int g, int b) { return g > 120 && g > r + 60 && g > b + 30; };
-  EXPECT_GT(shot.Count(300, 0, 540, 960, green), 1000) << "+X is on the right in " << path;
-  EXPECT_EQ(shot.Count(0, 0, 270, 960, green), 0) << "and not on the left in " << path;
-  const auto watery = [](int r, int, int b) { return b > r + 80 && b > 150; };
-  EXPECT_GT(shot.Count(0, 0, 540, 960, watery), 20000) << "water beside the floor in " << path;
-  const auto gold = [](int r, int g, int b) { return r > 200 && g > 130 && g < 225 && b < 110; };  // the coin
-  EXPECT_GT(shot.Count(150, 0, 390, 110, gold), 200) << "the coin of the HUD line in " << path;
-  const auto anything = [](int, int, int) { return true; };
-  EXPECT_LT(shot.Count(0, 0, 540, 960, Near(0xE8F6FF, 6)), shot.Count(0, 0, 540, 960, anything) / 2)
+  EXPECT_GT(shot.Count({210, 420, 330, 540}, Near(kBall, 60)), 1500) << "the ball fills the middle of " << path;
+  EXPECT_GT(shot.Count({240, 450, 300, 510}, Near(kLetter, 50)), 150) << "its letter is on it in " << path;
+  const auto green = [](Rgb c) { return c.g > 120 && c.g > c.r + 60 && c.g > c.b + 30; };
+  EXPECT_GT(shot.Count({300, 0, 540, 960}, green), 1000) << "+X is on the right in " << path;
+  EXPECT_EQ(shot.Count({0, 0, 270, 960}, green), 0) << "and not on the left in " << path;
+  EXPECT_GT(shot.Count({0, 0, 540, 960}, test::Watery), 20000) << "water beside the floor in " << path;
+  EXPECT_GT(shot.Count({150, 0, 390, 110}, test::CoinGold), 200) << "the coin of the HUD line in " << path;
+  EXPECT_LT(shot.Share(shot.Whole(), Near(0xE8F6FF, 6)), 0.5)
       << "the view is not one flat colour: " << path;
 }
 
 // ---- render resolution and the effects that read the frame back --------------------------
 
-// Pixels of a square around (x, y) that differ between two shots by more than `tolerance`.
-int Differing(const Image& a, const Image& b, int x0, int y0, int x1, int y1, int tolerance) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      for (int c = 0; c < 3; ++c) {
-        const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3 + c;
-        if (std::abs(a.rgb[i] - b.rgb[i]) > tolerance) {
-          ++n;
-          break;
-        }
-      }
-  return n;
-}
-
 class RenderedFrames : public RenderTest {
  protected:
-  Image Shoot(const std::string& name) {
+  Picture Shoot(const std::string& name) {
     app_.RunFrames(2);
     const std::string path = OutputPath(name);
     EXPECT_TRUE(app_.renderer().SaveScreenshot(path));
-    return Image::Load(path);
+    return Picture::Load(path);
   }
   Camera& camera() { return *scene().FindFirst<Camera>(); }
 };
@@ -202,17 +154,17 @@ TEST_F(RenderedFrames, ALowerRenderResolutionScalesTheSceneButNotTheScreenText) 
   hud->anchorX = 0.5f;
   hud->pixelHeight = 48;
 
-  const Image full = Shoot("scale-100.png");
+  const Picture full = Shoot("scale-100.png");
   EXPECT_FALSE(app_.renderer().lastFrameStats().offscreen) << "full resolution goes straight to the window";
   app_.renderer().SetRenderResolution(270, 480);
-  const Image half = Shoot("scale-50.png");
+  const Picture half = Shoot("scale-50.png");
   EXPECT_EQ(app_.renderer().lastFrameStats().scene, (PixelSize{270, 480}));
   EXPECT_TRUE(app_.renderer().lastFrameStats().offscreen);
 
-  ASSERT_EQ(half.width, 540);
-  EXPECT_GT(half.Count(210, 420, 330, 540, Near(kBall, 60)), 1500) << "the smaller scene still fills the view";
-  EXPECT_GT(Differing(full, half, 200, 380, 340, 580, 40), 50) << "the ball's edge is drawn with fewer pixels";
-  EXPECT_LT(Differing(full, half, 150, 30, 390, 100, 12), 10) << "the screen text is drawn at full resolution";
+  ASSERT_EQ(half.width(), 540);
+  EXPECT_GT(half.Count({210, 420, 330, 540}, Near(kBall, 60)), 1500) << "the smaller scene still fills the view";
+  EXPECT_GT(full.Differing(half, {200, 380, 340, 580}, 40), 50) << "the ball's edge is drawn with fewer pixels";
+  EXPECT_LT(full.Differing(half, {150, 30, 390, 100}, 12), 10) << "the screen text is drawn at full resolution";
 
   app_.renderer().ResetRenderResolution();
   Shoot("scale-reset.png");
@@ -237,23 +189,23 @@ class ReadBackEffects : public RenderedFrames {
 };
 
 TEST_F(ReadBackEffects, TheDepthTextureFoamsWaterRoundWhatStandsInIt) {
-  const auto foam = [](int r, int g, int b) { return r > 200 && g > 220 && b > 220; };
-  const Image plain = Shoot("foam-off.png");
+  const auto foam = [](Rgb c) { return c.r > 200 && c.g > 220 && c.b > 220; };
+  const Picture plain = Shoot("foam-off.png");
   camera().depthTexture = true;
-  const Image foamy = Shoot("foam-on.png");
+  const Picture foamy = Shoot("foam-on.png");
   EXPECT_TRUE(app_.renderer().lastFrameStats().offscreen);
   // Round the post's foot, left of the middle.
-  const int before = plain.Count(60, 380, 270, 640, foam), after = foamy.Count(60, 380, 270, 640, foam);
+  const int before = plain.Count({60, 380, 270, 640}, foam), after = foamy.Count({60, 380, 270, 640}, foam);
   EXPECT_GT(after, before + 150) << "foam round the post in " << OutputPath("foam-on.png");
 }
 
 TEST_F(ReadBackEffects, TheNormalsPassOutlinesEdgesThatHaveNoHull) {
-  const auto ink = [](int r, int g, int b) { return r < 90 && g < 90 && b < 110; };
-  const Image plain = Shoot("edges-off.png");
+  const auto ink = [](Rgb c) { return c.r < 90 && c.g < 90 && c.b < 110; };
+  const Picture plain = Shoot("edges-off.png");
   camera().normalsTexture = true;
-  const Image outlined = Shoot("edges-on.png");
+  const Picture outlined = Shoot("edges-on.png");
   // The crate, right of the middle: its silhouette and the folds between its faces.
-  const int before = plain.Count(280, 380, 480, 640, ink), after = outlined.Count(280, 380, 480, 640, ink);
+  const int before = plain.Count({280, 380, 480, 640}, ink), after = outlined.Count({280, 380, 480, 640}, ink);
   EXPECT_GT(after, before + 200) << "outlines round the crate in " << OutputPath("edges-on.png");
   camera().normalsTexture = false;
   Shoot("edges-off-again.png");
@@ -269,16 +221,16 @@ TEST_F(RenderedFrames, ABallsOutlineRingShowsWhatItsHullWould) {
   material->outlineColor = Color::FromHex(kInk);
   GameObject& ball = AddMesh(content::Meshes().sphere, material, Ahead(8.0f), Vec3(2.5f));
   AddMesh(Mesh::Box(), Material::Toon("floor", Color::FromHex(0xF4EEDD)), Ahead(8.0f) - Vec3(0, 1.6f, 0), {8, 1, 8});
-  const Image ringed = Shoot("outline-ring.png");
+  const Picture ringed = Shoot("outline-ring.png");
   const int ringTriangles = app_.renderer().lastFrameStats().triangles;
   ball.transform().SetLocalScale(Vec3(2.5f, 2.5f * 0.985f, 2.5f));
-  const Image hulled = Shoot("outline-hull.png");
+  const Picture hulled = Shoot("outline-hull.png");
   const int hullTriangles = app_.renderer().lastFrameStats().triangles;
 
-  const int ringInk = ringed.Count(0, 0, 540, 960, Near(kInk, 40)), hullInk = hulled.Count(0, 0, 540, 960, Near(kInk, 40));
+  const int ringInk = ringed.Count({0, 0, 540, 960}, Near(kInk, 40)), hullInk = hulled.Count({0, 0, 540, 960}, Near(kInk, 40));
   EXPECT_GT(ringInk, 300) << "the ring shows round the ball";
   EXPECT_NEAR(ringInk, hullInk, hullInk / 8) << "as much ink as the hull's";
-  const int ringBall = ringed.Count(0, 0, 540, 960, Near(kBall, 60)), hullBall = hulled.Count(0, 0, 540, 960, Near(kBall, 60));
+  const int ringBall = ringed.Count({0, 0, 540, 960}, Near(kBall, 60)), hullBall = hulled.Count({0, 0, 540, 960}, Near(kBall, 60));
   EXPECT_NEAR(ringBall, hullBall, hullBall / 20) << "and none of it over the ball";
   EXPECT_LT(ringTriangles + 500, hullTriangles) << "for a fraction of the triangles";
 }
@@ -295,13 +247,13 @@ TEST_F(RenderedFrames, ConfettiAndSparklesDrawInsideTheUiAtFullResolution) {
   particles->Play(content::UIParticleSystems::Kind::Sparkles, {0.0f, -500.0f});
   app_.renderer().SetRenderResolution(270, 480);
   app_.RunFrames(30);
-  const Image shot = Shoot("ui-confetti.png");
-  const auto vivid = [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 110; };
-  EXPECT_GT(shot.Count(0, 0, 540, 960, vivid), 3000) << "confetti over the view in " << OutputPath("ui-confetti.png");
-  const auto glint = [](int r, int g, int b) { return r > 240 && g > 200 && b > 120; };
+  const Picture shot = Shoot("ui-confetti.png");
+  const auto vivid = [](Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 110; };
+  EXPECT_GT(shot.Count({0, 0, 540, 960}, vivid), 3000) << "confetti over the view in " << OutputPath("ui-confetti.png");
+  const auto glint = [](Rgb c) { return c.r > 240 && c.g > 200 && c.b > 120; };
   // Sparkles round 250 view pixels below the middle, over the dark floor.
-  EXPECT_GT(shot.Count(120, 580, 420, 880, glint), 150) << "sparkles below the middle";
-  EXPECT_EQ(shot.Count(0, 0, 540, 300, glint), 0) << "and nowhere near the top";
+  EXPECT_GT(shot.Count({120, 580, 420, 880}, glint), 150) << "sparkles below the middle";
+  EXPECT_EQ(shot.Count({0, 0, 540, 300}, glint), 0) << "and nowhere near the top";
   EXPECT_GT(app_.renderer().lastFrameStats().drawCalls, 0);
 }
 
@@ -399,10 +351,30 @@ TEST_F(LetterboxedWindow, ScreenshotIsTheGameViewOnly) {
   EXPECT_EQ(app_.renderer().view().width, 540);
   const std::string path = OutputPath("letterboxed.png");
   ASSERT_TRUE(app_.renderer().SaveScreenshot(path));
-  const Image shot = Image::Load(path);
-  EXPECT_EQ(shot.width, 540);
-  EXPECT_EQ(shot.height, 960);
-  EXPECT_EQ(shot.Count(0, 0, 540, 960, Near(0x101018, 4)), 0) << "no bar colour inside the view";
+  const Picture shot = Picture::Load(path);
+  EXPECT_EQ(shot.width(), 540);
+  EXPECT_EQ(shot.height(), 960);
+  EXPECT_EQ(shot.Count({0, 0, 540, 960}, Near(0x101018, 4)), 0) << "no bar colour inside the view";
+}
+
+// A floor far wider than the view, a veil stretched over the whole canvas and a line of
+// screen text at its edge: the window shows them only between the bars.
+TEST_F(LetterboxedWindow, NothingIsDrawnOnTheBars) {
+  AddMesh(Mesh::Box(), Material::Toon("floor", Color::FromHex(0xF4EEDD)), Ahead(12.0f) - Vec3(0, 2, 0), {80, 1, 60});
+  ui::Canvas& canvas = ui::AddRootCanvas(scene());
+  ui::AddImage(canvas.gameObject(), {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .sprite = -1,
+                                     .color = Color::FromHex(0x3F51B5, 0.5f), .name = "Veil"});
+  auto* edge = scene().CreateObject("Edge").AddComponent<ScreenText>();
+  edge->text = "Level 12 at the very edge of the view";
+  edge->position = {0, 480};
+  edge->pixelHeight = 60;
+  app_.RunFrames(2);
+  const Picture window = Picture::ReadWindow(1080, 960);
+  ASSERT_FALSE(window.empty()) << "the window's pixels could not be read";
+  const auto bar = Near(0x101018, 2);
+  EXPECT_TRUE(test::Shows(window, {0, 0, 270, 960}, bar, 1.0)) << "the left bar";
+  EXPECT_TRUE(test::Shows(window, {810, 0, 1080, 960}, bar, 1.0)) << "the right bar";
+  EXPECT_TRUE(test::ShowsNoMoreThan(window, {270, 0, 810, 960}, bar, 0.0)) << "the view is drawn edge to edge";
 }
 
 // ---- batching and culling ---------------------------------------------------------------

@@ -4,11 +4,13 @@
 
 #include <string>
 
-#include "support/ScreenshotFixture.h"
+#include "display/ScreenshotFixture.h"
 #include "ui/UIMenu.h"
 
 namespace velto {
 namespace {
+
+using namespace test;
 
 class SettingsShots : public test::ScreenshotTest {
  protected:
@@ -23,29 +25,43 @@ TEST_F(SettingsShots, SettingsLeavePromptAndPausePanel) {
   app().RunSeconds(0.5);
   ASSERT_TRUE(Tap(ui().settings, "Sound"));  // one row off, to show both looks
   app().RunSeconds(0.5);
-  Shot("settings.png");
+  const Picture settings = Shot("settings.png");
+  EXPECT_TRUE(ShowsNoMoreThan(settings, On(ui().settings, "Sound"), ButtonGreen, 0.03)) << "sound switched off";
+  ExpectColour(settings, ui().settings, "Vibration", ButtonGreen, 0.3);
+  ExpectText(settings, ui().settings, "Title", 0.1);
   ASSERT_TRUE(Tap(ui().settings, "Close"));
   app().RunSeconds(0.8);
 
   PressBack();
   app().RunSeconds(0.5);
-  Shot("leave.png");
+  const Picture leave = Shot("leave.png");
+  ExpectColour(leave, ui().leave, "Stay", ButtonGreen, 0.4);
+  ExpectColour(leave, ui().leave, "Quit", RibbonRed, 0.4);
+  ExpectText(leave, ui().leave, "Question");
   ASSERT_TRUE(Tap(ui().leave, "Stay"));
   app().RunSeconds(0.8);
 
   ui().uiMenu->saveFailed->SetActive(true);  // as after a save that failed
   app().RunSeconds(0.1);
-  Shot("menu-save-failed.png");
+  const Picture saveFailed = Shot("menu-save-failed.png");
+  EXPECT_TRUE(Shows(saveFailed, ViewRectOf(*ui().uiMenu->saveFailed), RibbonRed, 0.3)) << "the red warning";
+  EXPECT_TRUE(HasInk(saveFailed, ViewRectOf(*ui().uiMenu->saveFailed))) << "its words";
   ui().uiMenu->saveFailed->SetActive(false);
 
   ASSERT_TRUE(Tap(ui().mainMenu, "Play"));
   app().RunSeconds(1.0);
   ASSERT_TRUE(Tap(ui().gameplay, "Pause"));
   app().RunSeconds(0.5);
-  Shot("pause.png");
+  const Picture pause = Shot("pause.png");
+  ExpectColour(pause, ui().gameplay, "Resume", ButtonGreen, 0.4);
+  ExpectColour(pause, ui().gameplay, "Home", ButtonBlue, 0.3);
+  ExpectText(pause, ui().gameplay, "Resume/Text");
+  const PixelRect resume = On(ui().gameplay, "Resume");
   ASSERT_TRUE(Tap(ui().gameplay, "Resume"));
   app().RunSeconds(1.6);
-  Shot("pause-countdown.png");
+  const Picture countdown = Shot("pause-countdown.png");
+  ExpectText(countdown, ui().gameplay, "Countdown", 0.1);
+  EXPECT_TRUE(ShowsNoMoreThan(countdown, resume, ButtonGreen, 0.02)) << "the panel has closed";
 }
 
 }  // namespace

@@ -3,32 +3,19 @@
 // progress skins.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "support/GameFixture.h"
+#include "display/ScreenshotFixture.h"
 #include "ui/rewards/UIShop.h"
 
 namespace velto {
 namespace {
 
-class ShopShots : public test::GameTest {
+using namespace test;
+
+class ShopShots : public ScreenshotTest {
  protected:
-  ShopShots() : GameTest(Config()) {}
-
-  static AppConfig Config() {
-    AppConfig config = test::HeadlessConfig(test::TestDataDir("shop-screenshots"));
-    config.headless = false;
-    config.simulatedClock = true;
-    return config;
-  }
-
-  void Shot(const std::string& name) {
-    const auto path = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "screenshots" / name;
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(app().renderer().SaveScreenshot(path.string())) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 10000u) << "a screen is not a flat picture";
-  }
+  ShopShots() : ScreenshotTest("shop-screenshots") {}
 };
 
 TEST_F(ShopShots, BeforeDuringAndAfterAPick) {
@@ -42,21 +29,28 @@ TEST_F(ShopShots, BeforeDuringAndAfterAPick) {
   BootToMenu();
   ASSERT_TRUE(Tap(ui().mainMenu, "Shop"));
   app().RunSeconds(0.8);
-  Shot("shop.png");
+  const Picture before = Shot("shop.png");
+  ExpectColour(before, ui().shop, "BuySkin", ButtonGreen, 0.4);
+  ExpectColour(before, ui().shop, "FreeCoins", ButtonOrange, 0.4);
+  ExpectText(before, ui().shop, "BuySkin/Price");
+  ExpectText(before, ui().shop, "Title", 0.1);
 
   ASSERT_TRUE(Tap(ui().shop, "BuySkin"));
   app().RunSeconds(1.6);
   ASSERT_TRUE(ui().uiShop->isDrawing());
-  Shot("shop-roulette.png");
+  const Picture drawing = Shot("shop-roulette.png");
+  ExpectText(drawing, ui().shop, "Purchasing");
 
   ASSERT_TRUE(app().RunUntil([&] { return !ui().uiShop->isDrawing(); }, 6.0));
   app().RunSeconds(0.4);
   ASSERT_EQ(gm().SkinUsed(), 5) << "the second skin of the default order";
-  Shot("shop-new-skin.png");
+  const Picture after = Shot("shop-new-skin.png");
+  ExpectColour(after, ui().shop, "NotEnoughMoney", Grey, 0.4);  // 9000 less 6000 buys no third
 
   ASSERT_TRUE(Tap(ui().shop, "Next"));
   app().RunSeconds(0.7);
-  Shot("shop-progress-skins.png");
+  const Picture progress = Shot("shop-progress-skins.png");
+  ExpectText(progress, ui().shop, "ProgressHint");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Screenshots of stages in play, written under the build tree for people to look at: at
 // the start, during a run after merges and over the finish holes, and a moment into the
-// run of early, middle and late stages and of bonus stages, each in its theme.
+// run of early, middle and late stages and of bonus stages, each checked for its theme's
+// horizon above the track and its floor below the ball.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,30 +9,37 @@
 #include "content/StageTheme.h"
 #include "content/VisualExtras.h"
 #include "gameplay/WaterBob.h"
+#include "display/ScreenshotFixture.h"
 #include "services/Autopilot.h"
-#include "support/GameFixture.h"
 
 namespace velto {
 namespace {
 
-AppConfig WindowedConfig() {
-  // A folder per test, so that tests run side by side do not clear each other's.
-  AppConfig config = test::HeadlessConfig(test::TestDataDir(
-      std::string("stage-screenshots-") + testing::UnitTest::GetInstance()->current_test_info()->name()));
-  config.headless = false;
-  config.simulatedClock = true;
-  return config;
+using namespace test;
+
+// A folder per test, so that tests run side by side do not clear each other's.
+std::string FolderOfThisTest() {
+  return std::string("stage-screenshots-") + testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
-class StageScreenshots : public test::GameTest {
+class StageScreenshots : public ScreenshotTest {
  protected:
-  StageScreenshots() : GameTest(WindowedConfig()) {}
+  StageScreenshots() : ScreenshotTest(FolderOfThisTest()) {}
 
-  std::string Shot(const std::string& name) {
-    const auto path = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "screenshots" / name;
-    EXPECT_TRUE(app().renderer().SaveScreenshot(path.string())) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 10000u) << "a stage picture is not a flat image";
-    return path.string();
+  const content::StageColors& Theme() { return level().gameObject().GetComponent<content::StageTheme>()->colors; }
+
+  // Beside the far end of the track, below the HUD, the view shows the stage's horizon;
+  // below the ball, its floor.
+  void ExpectStageColours(const Picture& shot) {
+    const content::StageColors& theme = Theme();
+    const int side = shot.width() / 8;
+    const PixelRect left = shot.Whole().Band(0.13, 0.2), right = shot.Whole().Band(0.22, 0.27);  // the pause button
+    for (const PixelRect corner : {PixelRect{0, left.y0, side, left.y1}, PixelRect{right.x1 - side, right.y0, right.x1, right.y1}})
+      EXPECT_TRUE(Shows(shot, corner, Near(theme.horizon, 12), 0.9)) << "the horizon";
+    const PixelRect floor = shot.Whole().Band(0.82, 1.0).Inset(20);
+    const PixelTest near = Near(theme.floor[0], 25), far = Near(theme.floor[1], 25);
+    const auto floorColour = [&](Rgb c) { return near(c) || far(c); };
+    EXPECT_TRUE(Shows(shot, floor, floorColour, 0.6)) << "the floor";
   }
 
   // Plays with the autopilot until the condition holds.
@@ -53,12 +61,13 @@ TEST_F(StageScreenshots, StartMergesAndFinish) {
   BootToMenu();
   ASSERT_TRUE(Tap(ui().mainMenu, "Play"));
   app().RunFrames(5);
-  Shot("stage-start.png");
+  ExpectStageColours(Shot("stage-start.png"));
 
   StartRun();
   ASSERT_TRUE(PlayUntil([&] { return playerBall().currText >= 2; }, 40.0)) << "the ball made no merges";
   app().RunFrames(8);
-  Shot("run-after-merges.png");
+  const Picture merged = Shot("run-after-merges.png");
+  ExpectText(merged, ui().gameplay, "Level");
 
   ASSERT_TRUE(PlayUntil([&] { return player().isFinish; }, 90.0)) << "the ball never reached the finish";
   pilot.Release();
@@ -92,7 +101,7 @@ TEST_P(ThemedStage, ShowsItsLayoutInItsColours) {
   // Before the first launch pad of a bonus stage, so the ball is on the track.
   const float shotZ = stage.bonus ? 10.0f : 30.0f;
   EXPECT_TRUE(PlayUntil([&] { return player().transform().position().z > shotZ; }, 20.0)) << "the run did not start";
-  Shot(std::string(stage.bonus ? "bonus-" : "stage-") + std::to_string(stage.number) + ".png");
+  ExpectStageColours(Shot(std::string(stage.bonus ? "bonus-" : "stage-") + std::to_string(stage.number) + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, ThemedStage,
@@ -110,15 +119,18 @@ TEST_F(StageScreenshots, WaterWithItsExtras) {
   content::VisualExtras& extras = content::VisualExtras::Current();
   const content::VisualExtras saved = extras;
   extras.offscreenOnSoftware = true;
-  Boot();
+  BootToMenu();
   extras = saved;
   gm().SetLevel(3);
   RoutineHandle load = gm().StartRoutine(gm().LoadLevel(false));
   ASSERT_TRUE(app().RunUntil([&] { return !load.IsRunning(); }, 5.0));
-  StartRun();
+  ui().SetActiveTutorial(true);
   ASSERT_TRUE(PlayUntil([&] { return player().transform().position().z > 8.0f; }, 10.0));
   ASSERT_GT(app().scene().Count<WaterBob>(), 0) << "the water gaps carry swim rings";
-  Shot("stage-water.png");
+  const Picture shot = Shot("stage-water.png");
+  // The first gap lies left of the track, between the HUD and the ball.
+  const PixelRect gap = shot.Whole().Band(0.18, 0.3);
+  EXPECT_TRUE(Shows(shot, {0, gap.y0, shot.width() / 2, gap.y1}, Watery, 0.06)) << "the water gap";
   EXPECT_TRUE(app().renderer().lastFrameStats().offscreen) << "foam and outlines were asked for";
 }
 

@@ -3,16 +3,14 @@
 // the game's sprite atlas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
 
 #include "content/Sprites.h"
 #include "content/UIParticleSystems.h"
 #include "content/UiAtlas.h"
 #include "content/UiKit.h"
+#include "display/PictureCheck.h"
 #include "platform/Application.h"
 #include "platform/Render.h"
 #include "platform/ui/UISystem.h"
@@ -93,6 +91,25 @@ class UiScreenshot : public testing::Test {
                     .sprite = sprites::kTutorialHand, .preserveAspect = true, .name = "Hand"});
   }
 
+  test::Picture Shot(const std::string& name) {
+    const auto path = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "screenshots" / name;
+    EXPECT_TRUE(app.renderer().SaveScreenshot(path.string()));
+    return test::Picture::Load(path.string());
+  }
+  GameObject& root() { return app.scene().FindFirst<Canvas>()->gameObject(); }
+  static test::PixelRect RectOf(GameObject& under, const std::string& name) {
+    GameObject* found = test::FindShown(under, name);
+    EXPECT_NE(found, nullptr) << name;
+    return found ? test::ViewRectOf(*found) : test::PixelRect{};
+  }
+  static test::PixelRect RectOf(Component& under, const std::string& name) { return RectOf(under.gameObject(), name); }
+  // The middle of an element: its rectangle shrunk by `margin` of its size on each side.
+  static test::PixelRect Around(Component& element, float margin) {
+    const test::PixelRect r = test::ViewRectOf(element.gameObject());
+    const int dx = static_cast<int>((r.x1 - r.x0) * margin), dy = static_cast<int>((r.y1 - r.y0) * margin);
+    return {r.x0 + dx, r.y0 + dy, r.x1 - dx, r.y1 - dy};
+  }
+
   Application app{Windowed()};
   Image* timer_ = nullptr;
   Button* play_ = nullptr;
@@ -105,17 +122,22 @@ TEST_F(UiScreenshot, SampleScreenIsOneDrawCallAndShowsItsArt) {
   EXPECT_EQ(stats.uiDrawCalls, 1) << "one canvas, one atlas, one font: one call";
   EXPECT_GT(stats.uiQuads, 150);
 
-  const auto path = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "screenshots" / "ui_kit_sample.png";
-  ASSERT_TRUE(app.renderer().SaveScreenshot(path.string()));
-  int w = 0, h = 0, n = 0;
-  stbi_uc* pixels = stbi_load(path.string().c_str(), &w, &h, &n, 4);
-  ASSERT_NE(pixels, nullptr);
+  const test::Picture shot = Shot("ui_kit_sample.png");
+  ASSERT_FALSE(shot.empty());
   // The middle of the primary button is its green art, not a plain rectangle or the sky.
-  const Vec2 c = app.ui().ViewCenterOf(*play_->gameObject().GetComponent<RectTransform>());
-  const stbi_uc* px = pixels + (static_cast<int>(c.y - 20) * w + static_cast<int>(c.x - 100)) * 4;
-  EXPECT_GT(px[1], px[0] + 40) << "green over red";
-  EXPECT_GT(px[1], px[2] + 40) << "green over blue";
-  stbi_image_free(pixels);
+  EXPECT_TRUE(test::Shows(shot, Around(*play_, 0.3f), test::ButtonGreen, 0.25)) << "the Continue button";
+  EXPECT_TRUE(test::HasInk(shot, RectOf(*play_, "Text"))) << "its label";
+  EXPECT_TRUE(test::Shows(shot, RectOf(root(), "Panel/Coin"), test::CoinGold, 0.3)) << "the popup's coin";
+  EXPECT_TRUE(test::HasInk(shot, RectOf(root(), "Amount"))) << "the balance's amount";
+  EXPECT_TRUE(test::HasInk(shot, RectOf(root(), "Title"), 0.1)) << "the white title on its ribbon";
+  EXPECT_TRUE(test::Shows(shot, RectOf(root(), "Title Ribbon"), test::RibbonRed, 0.3)) << "the ribbon";
+  // The radial timer, filled clockwise from the top to 0.7: its right half is green, its
+  // top-left quarter not.
+  const test::PixelRect timer = test::ViewRectOf(timer_->gameObject());
+  const int midX = (timer.x0 + timer.x1) / 2, midY = (timer.y0 + timer.y1) / 2;
+  EXPECT_TRUE(test::Shows(shot, {midX + 10, timer.y0, timer.x1, timer.y1}, test::ButtonGreen, 0.3)) << "filled";
+  EXPECT_TRUE(test::ShowsNoMoreThan(shot, {timer.x0, timer.y0, midX - 10, midY - 10}, test::ButtonGreen, 0.02))
+      << "the unfilled quarter";
 }
 
 TEST_F(UiScreenshot, ASubCanvasOfItsOwnOrderCostsOneMoreCallAndHiddenScreensNone) {
@@ -146,8 +168,14 @@ TEST_F(UiScreenshot, WinConfettiJoinsTheScreensOneDrawCall) {
   const RenderStats stats = app.renderer().lastFrameStats();
   EXPECT_EQ(stats.uiDrawCalls, 1);
   EXPECT_GT(stats.uiQuads, 150 + 100) << "the particles' quads are in the list";
-  const auto path = std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "screenshots" / "win-confetti.png";
-  EXPECT_TRUE(app.renderer().SaveScreenshot(path.string()));
+  const test::Picture shot = Shot("win-confetti.png");
+  ASSERT_FALSE(shot.empty());
+  const auto vivid = [](test::Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 110; };
+  // Above the popup, between the balance and the settings button, the sample shows only the
+  // dimmed sky: there the confetti is falling.
+  const test::PixelRect top = shot.Whole().Band(0.0, 0.08);
+  EXPECT_TRUE(test::Shows(shot, {shot.width() * 2 / 5, top.y0, shot.width() * 4 / 5, top.y1}, vivid, 0.03))
+      << "confetti at the top";
 }
 
 }  // namespace
