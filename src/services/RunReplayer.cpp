@@ -22,7 +22,7 @@ std::string ReplayVerdict::Describe() const {
     case Outcome::kStoppedEarly:
       break;
   }
-  return fmt::format("stopped at frame {} of {}, before the recording's end; its state there was not checked", frame,
+  return fmt::format("stopped at frame {} of {}, before the recording's end; the digests up to there matched", frame,
                      frames);
 }
 

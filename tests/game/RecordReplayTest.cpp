@@ -72,10 +72,11 @@ struct Replayed {
   std::optional<long> divergedAt;  // the frame the log names
 };
 
-// Replays `file` as `velto --replay` does, through the play session.
-Replayed Replay(const std::string& file) {
+// Replays `file` as `velto --replay` does, through the play session; `maxFrames` as --frames.
+Replayed Replay(const std::string& file, long maxFrames = -1) {
   PlaySession session("", file);
   AppConfig config = test::HeadlessConfig();
+  config.maxFrames = maxFrames;
   if (!session.Prepare(config)) return {};
   log::ClearRecent();
   Replayed out;
@@ -124,6 +125,13 @@ TEST_F(RecordedSession, ItsReplayMatchesTheRecordingAtEveryDigest) {
   EXPECT_FALSE(replayed.divergedAt);
   EXPECT_TRUE(log::Contains("Replay of " + file_ + " matched the recording: " + std::to_string(doc["frames"].get<long>()) +
                             " frames, final state " + finalDigest_));
+}
+
+TEST_F(RecordedSession, AReplayCutShortDoesNotPassForAMatch) {
+  const Replayed replayed = Replay(file_, 100);
+  EXPECT_EQ(replayed.exitCode, PlaySession::kReplayMismatch);
+  EXPECT_FALSE(replayed.divergedAt);
+  EXPECT_TRUE(log::Contains("Replay of " + file_ + " stopped at frame 100 of "));
 }
 
 // The middle change of input while the finger steers: it moves 200 pixels further.
@@ -323,7 +331,7 @@ TEST(RecordReplay, OnARealFullDiskNoEmptyRecordingIsLeft) {
   test::HeadlessApp app;
   RunRecorder recorder(1, app.app.prefs(), app.app.gameClock().Now());
   const test::FullDiskResult result = test::OnFullDisk(
-      dir, [](const std::string&) {},
+      dir, [](const std::string& disk) { fs::create_directories(disk + "/recordings"); },
       [&](const std::string& disk) -> std::string {
         std::string findings;
         if (recorder.Keep(disk + "/recordings")) findings += "a recording was kept on a full disk; ";
