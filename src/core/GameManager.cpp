@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "core/ClampedCount.h"
 #include "core/PrefsExt.h"
@@ -29,6 +30,13 @@ namespace velto {
 
 namespace {
 constexpr float kFinishWait = 3.5f;
+
+// The stored lists' key prefixes; an entry's key is the prefix and its index.
+constexpr const char* kSkinBoughtKey = "SaveSkinBought";
+constexpr const char* kQuestCompleteKey = "SaveDQuestComplete";
+constexpr const char* kQuestCurrentKey = "SaveDQuestCurrent";
+constexpr const char* kQuestIdKey = "SaveDQuestID";
+constexpr const char* kQuestClaimKey = "SaveDClaimID";
 
 template <typename T>
 void SaveList(const std::vector<T>& list, const std::string& prefix) {
@@ -77,16 +85,28 @@ DateTime GameManager::LastChallengeDate() const {
 
 void GameManager::SetLastChallengeDate(DateTime v) { Store(userData.lastChallengeDate, UserData::FormatDateTime(v)); }
 
-void GameManager::SaveSkinBought() { SaveList(skinBought, "SaveSkinBought"); }
-void GameManager::LoadSkinBought() { LoadList(skinBought, "SaveSkinBought"); }
-void GameManager::SaveDQuestComplete() { SaveList(dQuestCompletion, "SaveDQuestComplete"); }
-void GameManager::LoadDQuestComplete() { LoadList(dQuestCompletion, "SaveDQuestComplete"); }
-void GameManager::SaveDQuestCurrent() { SaveList(dQuestCurrent, "SaveDQuestCurrent"); }
-void GameManager::LoadDQuestCurrent() { LoadList(dQuestCurrent, "SaveDQuestCurrent"); }
-void GameManager::SaveDQuestID() { SaveList(dQuestID, "SaveDQuestID"); }
-void GameManager::LoadDQuestID() { LoadList(dQuestID, "SaveDQuestID"); }
-void GameManager::SaveDClaim() { SaveList(dQuestClaim, "SaveDClaimID"); }
-void GameManager::LoadDClaim() { LoadList(dQuestClaim, "SaveDClaimID"); }
+void GameManager::SaveSkinBought() { SaveList(skinBought, kSkinBoughtKey); }
+void GameManager::LoadSkinBought() { LoadList(skinBought, kSkinBoughtKey); }
+void GameManager::SaveDQuestComplete() { SaveList(dQuestCompletion, kQuestCompleteKey); }
+void GameManager::LoadDQuestComplete() { LoadList(dQuestCompletion, kQuestCompleteKey); }
+void GameManager::SaveDQuestCurrent() { SaveList(dQuestCurrent, kQuestCurrentKey); }
+void GameManager::LoadDQuestCurrent() { LoadList(dQuestCurrent, kQuestCurrentKey); }
+void GameManager::SaveDQuestID() { SaveList(dQuestID, kQuestIdKey); }
+void GameManager::LoadDQuestID() { LoadList(dQuestID, kQuestIdKey); }
+void GameManager::SaveDClaim() { SaveList(dQuestClaim, kQuestClaimKey); }
+void GameManager::LoadDClaim() { LoadList(dQuestClaim, kQuestClaimKey); }
+
+std::vector<std::string> GameManager::StoredKeys() {
+  const std::pair<const char*, int> lists[] = {{kSkinBoughtKey, kSkinCount},
+                                               {kQuestCompleteKey, kQuestSlots},
+                                               {kQuestCurrentKey, kQuestSlots},
+                                               {kQuestIdKey, kQuestSlots},
+                                               {kQuestClaimKey, kQuestSlots}};
+  std::vector<std::string> keys{UserData::kKey};
+  for (const auto& [prefix, length] : lists)
+    for (int i = 0; i < length; ++i) keys.push_back(prefix + std::to_string(i));
+  return keys;
+}
 
 void GameManager::AddLatestLevel() {
   // The counter stops at the largest level rather than wrapping to a negative one.

@@ -144,6 +144,8 @@ class GameManager final : public SceneSingleton<GameManager> {
   void LoadDQuestID();
   void SaveDClaim();
   void LoadDClaim();
+  // Every preference key the stored profile lives under: the record and each list entry.
+  static std::vector<std::string> StoredKeys();
 
  private:
   template <typename T>

@@ -37,9 +37,13 @@ void PlaySession::Begin(Application& app) {
 
 int PlaySession::End(int exitCode) {
   if (replayer_) {
-    log::Info("Replay of " + replayPath_ + (replayer_->finished() ? " finished" : " stopped early") +
-              "; state " + RunReplayer::StateHash());
-    return exitCode;
+    const ReplayVerdict verdict = replayer_->Verdict();
+    if (verdict.matched()) {
+      log::Info("Replay of " + replayPath_ + " " + verdict.Describe());
+      return exitCode;
+    }
+    log::Error("Replay of " + replayPath_ + " " + verdict.Describe());
+    return kReplayMismatch;
   }
   if (!recorder_) return exitCode;
   if (!dataDir_.empty()) recorder_->Keep((std::filesystem::path(dataDir_) / "recordings").string());

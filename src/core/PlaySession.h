@@ -3,7 +3,8 @@
 // and the starting profile, then every frame's input, kept among the data folder's last
 // ten runs (recordings/) and, with --record FILE, written there too. With --replay FILE
 // the recording is played back instead, on a profile in memory only, so the player's
-// own progress is never touched, and the final state's digest goes to the log.
+// own progress is never touched, and checked against it: the verdict goes to the log, and
+// a replay that did not match its recording ends the process with kReplayMismatch.
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ namespace velto {
 
 class PlaySession {
  public:
+  // The exit code of a replay that diverged from its recording or stopped before its end.
+  static constexpr int kReplayMismatch = 3;
+
   PlaySession(std::string recordPath, std::string replayPath);
 
   // Reads the recording to replay and adjusts the configuration for it; false (with the
@@ -24,7 +28,8 @@ class PlaySession {
   // Before the game scene is set up: seeds the random source and starts recording, or
   // restores the recorded profile and starts the replay.
   void Begin(Application& app);
-  // After the application ran: keeps the recording, or reports the replay's outcome.
+  // After the application ran: keeps the recording, or reports the replay's verdict; the
+  // exit code of the process.
   int End(int exitCode);
 
  private:

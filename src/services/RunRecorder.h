@@ -1,8 +1,11 @@
 #pragma once
-// RunRecorder: records a session as it is played: the seed, the profile and the game
-// clock's moment it starts from, then every frame's pointer, back key and frame time (see RunRecording). Frame
+// RunRecorder: records a session as it is played: the seed, the stored profile and the
+// game clock's moment it starts from, then every frame's pointer, back key and frame
+// time, and the state digests that let a replay check itself (see RunRecording). Frame
 // times are rounded to whole microseconds before the frame uses them, so a replay feeds
 // the game exactly what it saw.
+// Files are written atomically: a failed write leaves no recording behind, never an
+// empty or torn one among those kept.
 #include <cstdint>
 #include <string>
 
@@ -16,15 +19,18 @@ class RunRecorder final : public FrameTap {
   // How many recordings the data folder keeps for bug reports.
   static constexpr int kKeptRuns = 10;
 
-  RunRecorder(std::uint32_t seed, const PreferenceStore& startProfile, GameClock::Moment clockStart);
+  // Copies from `store` only the entries the game keeps its profile in.
+  RunRecorder(std::uint32_t seed, const PreferenceStore& store, GameClock::Moment clockStart);
 
   double Tap(Input& input, double frameSeconds) override;
   const RunRecording& recording() const { return recording_; }
 
-  // Writes the recording; false, with a log line, when the file cannot be written.
-  bool Save(const std::string& path) const;
-  // Saves it into `folder` under a name of its time and removes all but the newest kKeptRuns.
-  bool Keep(const std::string& folder) const;
+  // Writes the recording; false, with a log line, when the file cannot be written. The
+  // first save takes the digest of the state the session ended in.
+  bool Save(const std::string& path);
+  // Saves it into `folder` under a name of its time and keeps only the newest kKeptRuns
+  // whole recordings there; empty or torn ones are removed.
+  bool Keep(const std::string& folder);
 
  private:
   RunRecording recording_;

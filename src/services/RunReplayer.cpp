@@ -6,14 +6,25 @@
 
 #include <fmt/format.h>
 
-#include "core/GameManager.h"
-#include "gameplay/LevelController.h"
-#include "gameplay/MergeBall.h"
-#include "gameplay/PlayerMovement.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "services/StateDigest.h"
 
 namespace velto {
+
+std::string ReplayVerdict::Describe() const {
+  switch (outcome) {
+    case Outcome::kMatched:
+      return fmt::format("matched the recording: {} frames, final state {}", frames, replayed);
+    case Outcome::kDiverged:
+      return fmt::format("diverged from the recording at frame {} of {}: state {}, recorded {}", frame, frames, replayed,
+                         recorded);
+    case Outcome::kStoppedEarly:
+      break;
+  }
+  return fmt::format("stopped at frame {} of {}, before the recording's end; the digests up to there matched", frame,
+                     frames);
+}
 
 std::optional<RunRecording> RunReplayer::Load(const std::string& path) {
   std::error_code error;
@@ -34,8 +45,7 @@ RunReplayer::RunReplayer(RunRecording recording) : recording_(std::move(recordin
 }
 
 void RunReplayer::Configure(AppConfig& config) const {
-  if (!recording_.clockStart) return;
-  config.clockStart = GameClock::Moment(std::chrono::milliseconds(*recording_.clockStart));
+  config.clockStart = GameClock::Moment(std::chrono::milliseconds(recording_.clockStart));
   config.clockOffset = std::chrono::seconds(0);  // the recorded moment has any offset in it
 }
 
@@ -57,6 +67,7 @@ double RunReplayer::Tap(Input& input, double frameSeconds) {
     Application::Current().Quit();
     return frameSeconds;
   }
+  if (RunRecording::IsDigestFrame(frame_)) Check(recording_.digests[frame_ / RunRecording::kDigestEvery - 1]);
   if (nextChange_ < recording_.input.size() && recording_.input[nextChange_].frame == frame_)
     state_ = recording_.input[nextChange_++].state;
   input.Restore(state_);
@@ -66,19 +77,20 @@ double RunReplayer::Tap(Input& input, double frameSeconds) {
   return seconds;
 }
 
-std::string RunReplayer::StateHash() {
-  auto* gm = GameManager::Instance();
-  std::string state = gm->userData.ToJson();
-  state += fmt::format("|coins {}", gm->TempMoney);
-  if (gm->LevelController && gm->LevelController->playerMove) {
-    const PlayerMovement& player = *gm->LevelController->playerMove;
-    const Vec3 p = player.transform().position();
-    state += fmt::format("|ball {:a} {:a} {:a}", p.x, p.y, p.z);
-    if (player.mergeBall) state += fmt::format("|letter {}", player.mergeBall->currText);
-  }
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: the same digest on every build
-  for (const unsigned char c : state) hash = (hash ^ c) * 1099511628211ull;
-  return fmt::format("{:016x}", hash);
+void RunReplayer::Check(const std::string& recorded) {
+  if (divergence_) return;
+  const std::string replayed = StateDigest();
+  if (replayed == recorded) return;
+  divergence_ = ReplayVerdict{ReplayVerdict::Outcome::kDiverged, frame_, recording_.frames, recorded, replayed};
+  log::Warning("The replay " + divergence_->Describe() + "; it plays on to the end");
+}
+
+ReplayVerdict RunReplayer::Verdict() const {
+  if (divergence_) return *divergence_;
+  if (!finished()) return {ReplayVerdict::Outcome::kStoppedEarly, frame_, recording_.frames, "", StateDigest()};
+  const std::string replayed = StateDigest();
+  const auto outcome = replayed == recording_.finalDigest ? ReplayVerdict::Outcome::kMatched : ReplayVerdict::Outcome::kDiverged;
+  return {outcome, frame_, recording_.frames, recording_.finalDigest, replayed};
 }
 
 }  // namespace velto
