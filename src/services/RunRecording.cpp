@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/BoundedJson.h"
+
 namespace velto {
 
 namespace {
@@ -101,10 +103,11 @@ std::string RunRecording::ToJson() const {
 }
 
 std::pair<std::optional<RunRecording>, std::string> RunRecording::Parse(const std::string& text) {
-  const json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return {std::nullopt, "it is not valid JSON"};
+  // An hour of play with the finger moving every frame is about 6 MB.
+  const BoundedJson parsed = ParseBoundedJson(text, {.maxBytes = 32u << 20});
+  if (!parsed.ok()) return {std::nullopt, "it " + parsed.problem};
   RunRecording r;
-  if (std::string problem = Read(doc, r); !problem.empty()) return {std::nullopt, problem};
+  if (std::string problem = Read(parsed.doc, r); !problem.empty()) return {std::nullopt, problem};
   return {std::move(r), {}};
 }
 
