@@ -333,7 +333,7 @@ TEST_F(RemoteGame, ARemoteBaseRewardAndCameraTypeReachAWonFirstLevel) {
 
 TEST_F(RemoteGame, ABadDocumentLeavesTheDefaultsAndTheLogSaysWhy) {
   const Played played = StartAndPlay(R"({"base_reward": 200, "camera_type": 2)");
-  EXPECT_TRUE(log::Contains("failed: the document is not JSON"));
+  EXPECT_TRUE(log::Contains("failed: the document is not valid JSON"));
   EXPECT_TRUE(log::Contains("Fetch encountered an error."));
   ASSERT_GE(played.hole, 0) << "level 1 was not won";
   EXPECT_EQ(played.finishCoins, 100 + 50 * played.hole);
