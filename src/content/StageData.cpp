@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/BoundedJson.h"
 #include "platform/Log.h"
 
 namespace velto::content {
@@ -295,13 +296,12 @@ std::optional<StageData> ReadStage(const json& doc, StageKind kind, const std::s
 }  // namespace
 
 std::optional<StageData> ParseStage(const std::string& text, StageKind kind, const std::string& source) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {
-    log::Warning(fmt::format("Stage {} is not valid JSON and cannot be played: {}", source, e.what()));
+  const BoundedJson parsed = ParseBoundedJson(text, {.maxBytes = kMaxFileBytes});
+  if (!parsed.ok()) {
+    log::Warning(fmt::format("Stage {} {} and cannot be played", source, parsed.problem));
     return std::nullopt;
   }
+  const json& doc = parsed.doc;
   if (!doc.is_object()) {
     log::Warning("Stage " + source + " must hold a JSON object; it cannot be played");
     return std::nullopt;

@@ -18,8 +18,9 @@
 // A letter is "A".."Z" or its index 0..25; a colour is "#RRGGBB". Floor and wall tints
 // alternate by 20-unit segment. Whether a file is a normal or a bonus stage follows from
 // its name, not from its contents.
-// Rules: unreadable JSON, a non-object, a file over kMaxFileBytes or a missing or
-// impossible length makes the file unusable (a warning naming the file, no data). Any
+// Rules: unreadable JSON, a non-object, a file over kMaxFileBytes, nesting deeper than
+// 64 levels (a stage needs four) or a missing or impossible length makes the file
+// unusable (a warning naming the file, no data). Any
 // other bad member or entry (wrong type, number out of range or not finite) is skipped
 // with a warning naming it, so a stage with one slip still plays; lists longer than
 // their cap keep the first entries. Nothing a file holds ends the game. A missing file is
@@ -45,6 +46,7 @@ inline constexpr std::size_t kMaxSpikes = 300;
 inline constexpr std::size_t kMaxWater = 100;
 inline constexpr std::size_t kMaxCoins = 1000;  // after rows are spread out
 inline constexpr std::size_t kMaxPads = 60;
+// The largest generated stage is 5 KB and every list at its cap about 100 KB.
 inline constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
 enum class StageKind { Normal, Bonus };

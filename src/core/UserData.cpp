@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
+#include "platform/BoundedJson.h"
 #include "platform/JsonNumber.h"
 #include "platform/Log.h"
 #include "platform/NumberedCopies.h"
@@ -18,7 +19,12 @@
 namespace velto {
 
 namespace {
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;  // written in declaration order
+using ReadJson = nlohmann::json;      // read by member name
+
+// A profile is about 600 bytes, its longest members two date texts: anything far past
+// that is damage.
+constexpr std::size_t kMaxProfileBytes = 64 * 1024;
 
 // The range a stored int must lie in; reading clamps into it.
 struct IntRange {
@@ -53,28 +59,28 @@ void ForEachMember(Profile& u, Visit&& visit) {
   visit("lastChallengeDate", u.lastChallengeDate);
 }
 
-const char* TypeName(const Json& value) { return value.type_name(); }
+const char* TypeName(const ReadJson& value) { return value.type_name(); }
 
-void ReadMember(const Json& value, const char* name, bool& field, ProfileRead& out) {
+void ReadMember(const ReadJson& value, const char* name, bool& field, ProfileRead& out) {
   if (value.is_boolean()) field = value.get<bool>();
   else out.warnings.push_back(std::string("\"") + name + "\" holds " + TypeName(value) + ", not true or false; it keeps " + (field ? "true" : "false"));
 }
 
-void ReadMember(const Json& value, const char* name, std::string& field, ProfileRead& out) {
+void ReadMember(const ReadJson& value, const char* name, std::string& field, ProfileRead& out) {
   if (value.is_string()) field = value.get<std::string>();
   else out.warnings.push_back(std::string("\"") + name + "\" holds " + TypeName(value) + ", not a text; it keeps \"" + field + "\"");
 }
 
-void ReadMember(const Json& value, const char* name, int& field, IntRange range, ProfileRead& out) {
+void ReadMember(const ReadJson& value, const char* name, int& field, IntRange range, ProfileRead& out) {
   const auto whole = WholeNumber(value);
   if (!whole) {
-    out.warnings.push_back(std::string("\"") + name + "\" holds " + (value.is_number() ? value.dump() : TypeName(value)) +
+    out.warnings.push_back(std::string("\"") + name + "\" holds " + (value.is_number() ? ShortJsonText(value) : TypeName(value)) +
                            ", not a whole number; it keeps " + std::to_string(field));
     return;
   }
   field = static_cast<int>(std::clamp<std::int64_t>(*whole, range.lo, range.hi));
   if (field != *whole)
-    out.warnings.push_back(std::string("\"") + name + "\" of " + value.dump() + " is out of range (" +
+    out.warnings.push_back(std::string("\"") + name + "\" of " + ShortJsonText(value) + " is out of range (" +
                            std::to_string(range.lo) + " to " + std::to_string(range.hi) + "); it is read as " +
                            std::to_string(field));
 }
@@ -116,9 +122,11 @@ std::string UserData::ToJson() const {
 
 ProfileRead UserData::Read(const std::string& text) {
   ProfileRead out;
-  const Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  const BoundedJson parsed = ParseBoundedJson(text, {.maxBytes = kMaxProfileBytes});
+  const ReadJson& doc = parsed.doc;
+  if (!parsed.ok() || !doc.is_object()) {
     out.corrupt = true;
+    out.damage = parsed.ok() ? "not a JSON object" : "a text that " + parsed.problem;
     return out;
   }
   ForEachMember(out.profile, [&](const char* name, auto& field, auto&&... range) {
@@ -141,13 +149,12 @@ UserData UserData::Load() {
   if (!stored) return UserData{};
   const std::string* text = std::get_if<std::string>(stored);
   if (text && text->empty()) return UserData{};
-  const ProfileRead read = text ? Read(*text) : ProfileRead{.corrupt = true};
+  const ProfileRead read = text ? Read(*text) : ProfileRead{.corrupt = true, .damage = "a number, not a text"};
   if (read.corrupt) {
     // A number under the key is kept as its JSON text, so the copy is always a text.
     const std::string copy = text ? *text : std::visit([](auto v) { return Json(v).dump(); }, *stored);
     const std::string key = KeepAside(prefs, copy);
-    log::Warning(std::string("The stored profile is ") + (text ? "not a JSON object" : "a number, not a text") +
-                 "; it is kept under \"" + key + "\" and a new profile starts");
+    log::Warning("The stored profile is " + read.damage + "; it is kept under \"" + key + "\" and a new profile starts");
     return UserData{};
   }
   for (const auto& warning : read.warnings) log::Warning("Stored profile: " + warning);

@@ -16,7 +16,8 @@
 //   0..9, currentStreak 0..6 (the next of the seven login days), prestige, money and
 //   tutorialCount >= 0;
 // - members the record does not have are ignored (a profile from a newer build).
-// Only a text that is not a JSON object at all is corrupt. Load then keeps it under
+// Only a text that is not a JSON object at all (or is over 64 KiB or nested deeper than
+// 64 levels, which no profile is) is corrupt. Load then keeps it under
 // "_data_corrupt" followed by a number (a later copy never replaces an earlier one; the
 // last few are kept), warns, and starts a new profile.
 #include <chrono>
@@ -77,6 +78,7 @@ class UserData {
 struct ProfileRead {
   UserData profile;
   bool corrupt = false;               // not a JSON object: profile holds the defaults
+  std::string damage;                 // what the corrupt text is, for the log
   std::vector<std::string> warnings;  // damaged members, each naming its member
   std::vector<std::string> missing;   // members the text lacks
 };

@@ -38,8 +38,9 @@ Application::Application(AppConfig config)
   prefs_ = std::make_unique<PreferenceStore>(InDataDir(config_, "prefs.json"));
   // Only the folder's one game may clear what a crashed write left behind.
   if (dataDirLock_.held())
-    for (const char* file : {"prefs.json", HttpRemoteConfig::kCacheFileName})
-      AtomicFile::RemoveUnfinished(InDataDir(config_, file));
+    for (const std::string& file : {prefs_->path(), PreferenceStore::PreviousPath(prefs_->path()),
+                                    InDataDir(config_, HttpRemoteConfig::kCacheFileName)})
+      AtomicFile::RemoveUnfinished(file);
   events_ = std::make_unique<LocalEventLog>(InDataDir(config_, "events.jsonl"));
 
   if (!config_.headless) {

@@ -2,14 +2,15 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/AtomicFile.h"
+#include "platform/BoundedJson.h"
+#include "platform/Checksum.h"
 #include "platform/JsonNumber.h"
 #include "platform/Log.h"
 #include "platform/NumberedCopies.h"
@@ -20,6 +21,29 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+constexpr const char* kChecksumKey = "#checksum";
+// The file's opening up to the checksum's 16 hex digits and their closing quote.
+constexpr std::string_view kChecksumOpening = R"({"#checksum":")";
+constexpr std::size_t kChecksumDigits = 16;
+
+// The checksum covers the text as it reads without its own member: "{" and what follows
+// the member's comma (or the closing brace of a store with no values).
+std::optional<std::uint64_t> HashWithoutChecksum(std::string_view text) {
+  const std::size_t close = kChecksumOpening.size() + kChecksumDigits;
+  if (text.size() < close + 2 || text[close] != '"') return std::nullopt;
+  const std::string_view tail = text.substr(close + 1);
+  if (tail == "}") return Fnv1a64(tail, Fnv1a64("{"));
+  if (tail[0] != ',') return std::nullopt;
+  return Fnv1a64(tail.substr(1), Fnv1a64("{"));
+}
+
+// A text without a checksum passes: files from before checksums read as they always did.
+bool ChecksumMatches(std::string_view text) {
+  if (!text.starts_with(kChecksumOpening)) return true;
+  const auto hash = HashWithoutChecksum(text);
+  return hash && Fnv1a64Hex(*hash) == text.substr(kChecksumOpening.size(), kChecksumDigits);
+}
+
 // JSON has no NaN or infinity; they are kept as text ("nan", "inf", "-inf") so that one
 // odd float cannot make the whole file unreadable.
 json FloatToJson(float value) {
@@ -59,15 +83,15 @@ std::optional<PreferenceStore::Value> ReadEntry(const json& entry, std::string& 
   const json& v = entry["v"];
   if (type == "i") {
     if (auto i = IntFromJson(v)) return *i;
-    problem = "holds " + v.dump() + ", not a whole number inside 32 bits";
+    problem = "holds " + ShortJsonText(v) + ", not a whole number inside 32 bits";
   } else if (type == "f") {
     if (auto f = FloatFromJson(v)) return *f;
-    problem = "holds " + v.dump() + ", not a number inside the float range";
+    problem = "holds " + ShortJsonText(v) + ", not a number inside the float range";
   } else if (type == "s") {
     if (v.is_string()) return v.get<std::string>();
-    problem = "holds " + v.dump() + ", not a text";
+    problem = "holds " + ShortJsonText(v) + ", not a text";
   } else {
-    problem = "has the unknown type \"" + type + "\"";
+    problem = "has the unknown type " + ShortJsonText(entry["t"]);
   }
   return std::nullopt;
 }
@@ -91,12 +115,15 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
 
 PreferenceStore::Parsed PreferenceStore::Parse(const std::string& text) {
   Parsed out;
-  const json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  const BoundedJson parsed = ParseBoundedJson(text, {.maxBytes = kMaxFileBytes});
+  if (!parsed.ok() || !parsed.doc.is_object()) {
     out.readable = false;
+    out.damage = parsed.ok() ? "is not a JSON object of values" : parsed.problem;
     return out;
   }
-  for (const auto& [key, entry] : doc.items()) {
+  if (!ChecksumMatches(text)) out.damage = "does not match its checksum";
+  for (const auto& [key, entry] : parsed.doc.items()) {
+    if (key == kChecksumKey) continue;
     std::string problem;
     if (auto value = ReadEntry(entry, problem)) out.values[key] = std::move(*value);
     else out.warnings.push_back("\"" + key + "\" " + problem + "; it is skipped");
@@ -104,27 +131,85 @@ PreferenceStore::Parsed PreferenceStore::Parse(const std::string& text) {
   return out;
 }
 
+std::string PreferenceStore::Serialize(const std::map<std::string, Value>& values) {
+  json doc = json::object();
+  for (const auto& [key, value] : values) {
+    if (std::holds_alternative<int>(value)) doc[key] = {{"t", "i"}, {"v", std::get<int>(value)}};
+    else if (std::holds_alternative<float>(value)) doc[key] = {{"t", "f"}, {"v", FloatToJson(std::get<float>(value))}};
+    else doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
+  }
+  // Bytes that are not UTF-8 are replaced rather than thrown on, so a save never aborts.
+  const std::string body = doc.dump(-1, ' ', false, json::error_handler_t::replace);
+  const std::string_view afterBrace = std::string_view(body).substr(1);
+  return std::string(kChecksumOpening) + Fnv1a64Hex(body) + "\"" + (afterBrace == "}" ? "" : ",") +
+         std::string(afterBrace);
+}
+
+namespace {
+// What a file holds, or why it cannot be read at all.
+PreferenceStore::Parsed ParseFile(const CappedFile& file) {
+  if (file.problem.empty()) return PreferenceStore::Parse(file.text);
+  return {.readable = false, .damage = file.problem};
+}
+}  // namespace
+
 void PreferenceStore::LoadFromDisk() {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;  // first start: nothing stored yet
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  in.close();
-  Parsed parsed = Parse(buffer.str());
-  std::error_code ec;
-  if (!parsed.readable) {
-    const fs::path aside = NextCorruptCopy(path_);
-    fs::rename(path_, aside, ec);
-    log::Warning("Preferences file " + path_ + " is not a JSON object of values; kept as " + aside.string() +
-                 " and starting with empty preferences");
+  const CappedFile file = ReadCappedFile(path_, kMaxFileBytes);
+  if (!file.found) return;  // first start: nothing stored yet
+  Parsed current = ParseFile(file);
+  if (current.damage.empty()) {
+    Adopt(std::move(current), path_, true);
     return;
   }
-  values_ = std::move(parsed.values);
-  if (parsed.warnings.empty()) return;
+  std::error_code ec;
   const fs::path aside = NextCorruptCopy(path_);
   fs::copy_file(path_, aside, ec);
-  for (const auto& warning : parsed.warnings) log::Warning("Preferences file " + path_ + ": " + warning);
+  log::Warning("Preferences file " + path_ + " " + current.damage + "; kept as " + aside.string());
+  if (!LoadPrevious()) {
+    if (current.readable) {
+      log::Warning("Preferences: the entries of " + path_ + " that still read are kept");
+      Adopt(std::move(current), path_, false);  // its copy is made already
+    } else {
+      log::Warning("Preferences start empty");
+      lastGood_ = Serialize(values_);
+    }
+  }
+  // The damaged file is replaced at once, so a start that ends before the first save
+  // finds what was kept rather than the damage again.
+  const std::string failure = AtomicFile::Write(path_, lastGood_);
+  if (!failure.empty()) log::Warning("Preferences file " + path_ + " could not be replaced: " + failure);
+}
+
+// Takes the values read from `source`, which is copied aside when entries had to be
+// skipped and `copyIfSkipped` is set.
+void PreferenceStore::Adopt(Parsed parsed, const std::string& source, bool copyIfSkipped) {
+  values_ = std::move(parsed.values);
+  lastGood_ = Serialize(values_);
+  for (const auto& warning : parsed.warnings) log::Warning("Preferences file " + source + ": " + warning);
+  if (parsed.warnings.empty() || !copyIfSkipped) return;
+  std::error_code ec;
+  const fs::path aside = NextCorruptCopy(path_);
+  fs::copy_file(source, aside, ec);
   log::Warning("The other preferences are kept; the file as it was is kept as " + aside.string());
+}
+
+// The previous save in place of a damaged file; false when there is none that reads whole.
+bool PreferenceStore::LoadPrevious() {
+  const std::string previous = PreviousPath(path_);
+  const CappedFile file = ReadCappedFile(previous, kMaxFileBytes);
+  if (!file.found) {
+    log::Warning("Preferences: there is no previous save (" + previous + ") to fall back on");
+    return false;
+  }
+  Parsed parsed = ParseFile(file);
+  if (!parsed.damage.empty()) {
+    log::Warning("Preferences: the previous save " + previous + " " + parsed.damage + " too");
+    return false;
+  }
+  previousText_ = file.text;
+  Adopt(std::move(parsed), previous, true);
+  log::Warning("Preferences loaded from the previous save " + previous + "; only the last save is lost");
+  return true;
 }
 
 int PreferenceStore::GetInt(const std::string& key, int fallback) const {
@@ -163,15 +248,18 @@ void PreferenceStore::DeleteKey(const std::string& key) { values_.erase(key); }
 bool PreferenceStore::Save() {
   ++saveCount_;
   if (path_.empty()) return true;
-  json doc = json::object();
-  for (const auto& [key, value] : values_) {
-    if (std::holds_alternative<int>(value)) doc[key] = {{"t", "i"}, {"v", std::get<int>(value)}};
-    else if (std::holds_alternative<float>(value)) doc[key] = {{"t", "f"}, {"v", FloatToJson(std::get<float>(value))}};
-    else doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
+  const std::string text = Serialize(values_);
+  std::string failure;
+  if (text.size() > kMaxFileBytes) {
+    // The next start would refuse such a file; the one on disk stays good instead.
+    failure = "the preferences hold " + std::to_string(text.size()) + " bytes, more than the " +
+              std::to_string(kMaxFileBytes) + " a start reads";
+  } else {
+    KeepPrevious();
+    failure = AtomicFile::Write(path_, text);
   }
-  // Bytes that are not UTF-8 are replaced rather than thrown on, so a save never aborts.
-  const std::string failure = AtomicFile::Write(path_, doc.dump(-1, ' ', false, json::error_handler_t::replace));
   if (failure.empty()) {
+    lastGood_ = text;
     if (failedSaves_ > 0)
       log::Info("Preferences saved to " + path_ + " again after " + std::to_string(failedSaves_) + " failed saves");
     failedSaves_ = 0;
@@ -182,6 +270,27 @@ bool PreferenceStore::Save() {
     log::Error("Preferences could not be saved to " + path_ + ": " + failure +
                "; progress is kept in memory and saved again at the next save");
   return false;
+}
+
+// Before the file is replaced, the save it holds becomes the previous one.
+void PreferenceStore::KeepPrevious() {
+  if (previousText_ == lastGood_) return;
+  const std::string previous = PreviousPath(path_);
+  std::string failure;
+  if (lastGood_.empty()) {
+    // Nothing good came before this save: an older previous file would bring back
+    // progress the store no longer holds.
+    std::error_code ec;
+    fs::remove(previous, ec);
+    failure = ec ? ec.message() : "";
+  } else {
+    failure = AtomicFile::Write(previous, lastGood_);
+  }
+  if (failure.empty()) previousText_ = lastGood_;
+  else if (!previousFailed_)
+    log::Warning("Preferences: the previous save could not be kept as " + previous + ": " + failure +
+                 "; the new save is written all the same");
+  previousFailed_ = !failure.empty();
 }
 
 }  // namespace velto

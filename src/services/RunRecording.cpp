@@ -139,7 +139,8 @@ std::string RunRecording::ToJson() const {
 }
 
 std::pair<std::optional<RunRecording>, std::string> RunRecording::Parse(const std::string& text) {
-  const BoundedJson parsed = ParseBoundedJson(text);
+  // An hour of play with the finger moving every frame is about 6 MB.
+  const BoundedJson parsed = ParseBoundedJson(text, {.maxBytes = 32u << 20});
   if (!parsed.ok()) return {std::nullopt, "it " + parsed.problem};
   RunRecording r;
   if (std::string problem = Read(parsed.doc, r); !problem.empty()) return {std::nullopt, problem};

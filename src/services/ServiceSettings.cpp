@@ -1,10 +1,9 @@
 #include "services/ServiceSettings.h"
 
-#include <fstream>
-#include <sstream>
-
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/BoundedJson.h"
 #include "services/AdsManager.h"
 
 namespace velto {
@@ -12,6 +11,9 @@ namespace velto {
 namespace {
 
 using Json = nlohmann::json;
+
+// A key, nine tokens, an address and a few numbers: well under 4 KiB.
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 
 // Reads a number member of the `group` object into `out` when it is present, a number,
 // and inside [low, high].
@@ -25,7 +27,7 @@ void ReadNumber(const Json& object, const std::string& group, const char* key, d
   }
   const double v = value.get<double>();
   if (v < low || v > high) {
-    problems.push_back(group + "." + key + " = " + std::to_string(v) + " is out of range; keeping " +
+    problems.push_back(group + "." + key + " = " + fmt::format("{:g}", v) + " is out of range; keeping " +
                        std::to_string(out));
     return;
   }
@@ -52,9 +54,11 @@ const std::array<const char*, ServiceSettings::kAdjustEventCount>& ServiceSettin
 
 ServiceSettings ServiceSettings::Parse(const std::string& text) {
   ServiceSettings s;
-  const Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    s.problems.push_back("not a JSON object; every service keeps its defaults");
+  const BoundedJson parsed = ParseBoundedJson(text, {.maxBytes = kMaxSettingsBytes});
+  const Json& doc = parsed.doc;
+  if (!parsed.ok() || !doc.is_object()) {
+    s.problems.push_back((parsed.ok() ? std::string("not a JSON object") : "the text " + parsed.problem) +
+                         "; every service keeps its defaults");
     return s;
   }
   ReadText(doc, "ad_app_key", s.adAppKey, s.problems);
@@ -91,15 +95,14 @@ ServiceSettings ServiceSettings::Parse(const std::string& text) {
 }
 
 ServiceSettings ServiceSettings::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
+  const CappedFile file = ReadCappedFile(path, kMaxSettingsBytes);
+  if (!file.found || !file.problem.empty()) {
     ServiceSettings s;
-    s.problems.push_back(path + " could not be read; every service keeps its defaults");
+    s.problems.push_back(path + " " + (file.found ? file.problem : "could not be read") +
+                         "; every service keeps its defaults");
     return s;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  ServiceSettings s = Parse(text.str());
+  ServiceSettings s = Parse(file.text);
   for (auto& p : s.problems) p = path + ": " + p;
   return s;
 }

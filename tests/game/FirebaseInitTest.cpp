@@ -199,6 +199,15 @@ TEST_F(RemoteValues, KeysTheDocumentLacksTakeTheirDefaultsNotTheInitialValues) {
   EXPECT_EQ(events().Named("ab_group_property")[0].params[0].second, "Default");
 }
 
+TEST_F(RemoteValues, ANumberBeyondEveryRangeCostsOnlyItsOwnKey) {
+  Apply(R"({"base_reward": 1e400, "camera_type": 2, "skin_order": "154326", "revive_enabled": false})");
+  EXPECT_EQ(gm->baseReward, 100);
+  EXPECT_TRUE(log::Contains(R"("base_reward" = 1.7976931348623157e+308 is outside)"));
+  EXPECT_EQ(gm->cameraType, 2);
+  EXPECT_EQ(gm->skinOrder, "154326");
+  EXPECT_FALSE(remote().reviveEnable);
+}
+
 struct BadValue {
   const char* document;
   const char* logged;  // what the warning says about it
@@ -221,6 +230,9 @@ TEST_F(RemoteValues, AValueThatDoesNotFitItsKeyIsLoggedAndTheDefaultServes) {
       {R"({"skin_order": "136253"})", R"("skin_order" = "136253" is naming skin 3 twice)"},
       {R"({"skin_order": 136254})", R"("skin_order" = 136254 is not a text)"},
       {R"({"ab_group_name": null})", R"("ab_group_name" = null is not a text; using the default "Default")"},
+      {R"({"base_reward": 1e400})", R"("base_reward" = 1.7976931348623157e+308 is outside 0..2147483647)"},
+      {R"({"camera_type": -1e400})", R"("camera_type" = -1.7976931348623157e+308 is outside 0..2)"},
+      {R"({"rating_popup": 1e999})", R"("rating_popup" = 1.7976931348623157e+308 is not true or false)"},
   };
   app().RunFrames(3);  // the start-up has fetched once (no document yet)
   for (const auto& c : cases) {
@@ -321,7 +333,7 @@ TEST_F(RemoteGame, ARemoteBaseRewardAndCameraTypeReachAWonFirstLevel) {
 
 TEST_F(RemoteGame, ABadDocumentLeavesTheDefaultsAndTheLogSaysWhy) {
   const Played played = StartAndPlay(R"({"base_reward": 200, "camera_type": 2)");
-  EXPECT_TRUE(log::Contains("failed: the document is not JSON"));
+  EXPECT_TRUE(log::Contains("failed: the document is not valid JSON"));
   EXPECT_TRUE(log::Contains("Fetch encountered an error."));
   ASSERT_GE(played.hole, 0) << "level 1 was not won";
   EXPECT_EQ(played.finishCoins, 100 + 50 * played.hole);

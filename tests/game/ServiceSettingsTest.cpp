@@ -1,6 +1,9 @@
 // The service settings file: good values, damaged values and a missing file.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "platform/AssetDirectory.h"
 #include "services/ServiceSettings.h"
 #include "support/HeadlessApp.h"
@@ -62,6 +65,21 @@ TEST(ServiceSettingsTest, DamagedValuesKeepTheirDefaultsAndAreReported) {
     EXPECT_EQ(s.ads.videoSeconds, defaults.videoSeconds) << c.text;
     EXPECT_TRUE(s.remoteConfig.source.empty()) << c.text;
     EXPECT_EQ(s.remoteConfig.timeoutSeconds, RemoteConfigSettings{}.timeoutSeconds) << c.text;
+  }
+}
+
+TEST(ServiceSettingsTest, AFileTooLargeOrNestedTooDeepKeepsEveryDefaultAndSaysWhy) {
+  const std::string folder = TestDataDir("services-damaged");
+  const std::pair<std::string, const char*> files[] = {
+      {R"({"ad_app_key": "k", "pad": ")" + std::string(100000, ' ') + "\"}", "is larger than 65536 bytes"},
+      {R"({"ad_app_key": "k", "pad": )" + std::string(65, '[') + std::string(65, ']') + "}", "nests deeper than 64 levels"},
+  };
+  for (const auto& [text, reason] : files) {
+    std::ofstream(folder + "/services.json") << text;
+    const auto s = ServiceSettings::Load(folder + "/services.json");
+    ASSERT_EQ(s.problems.size(), 1u) << reason;
+    EXPECT_NE(s.problems[0].find(reason), std::string::npos) << s.problems[0];
+    EXPECT_TRUE(s.adAppKey.empty());
   }
 }
 

@@ -28,6 +28,8 @@ TEST_F(StageFiles, AnUnusableFileIsNamedInAWarningAndGivesNoStage) {
   const std::pair<const char*, const char*> cases[] = {
       {"{\"length\": 100, ", "not valid JSON"},
       {"[1, 2]", "must hold a JSON object"},
+      {"{\"length\": 100, \"theme\": {\"sky\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}}",
+       "nests deeper than 64 levels"},
       {"{\"balls\": []}", "\"length\" is missing"},
       {"{\"length\": 5}", "length 5 is outside"},
   };

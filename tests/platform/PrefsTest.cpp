@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/Checksum.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "support/CoreFixtures.h"
@@ -118,64 +120,86 @@ TEST(PrefsTest, SaveThatCannotWriteReturnsFalseWithALogLine) {
   EXPECT_TRUE(log::Contains("could not be saved"));
 }
 
+std::string Nested(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
 struct CorruptCase {
-  const char* name;
-  const char* contents;
+  std::string name;
+  std::string contents;
 };
 
 class CorruptPrefsTest : public ::testing::TestWithParam<CorruptCase> {};
 
-TEST_P(CorruptPrefsTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
-  const std::string path = PrefsFile(std::string("PrefsCorrupt") + GetParam().name);
+TEST_P(CorruptPrefsTest, UnreadableFileIsCopiedAsideAndReplacedByAnEmptyStore) {
+  const std::string path = PrefsFile("PrefsCorrupt" + GetParam().name);
   WriteFile(path, GetParam().contents);
   log::ClearRecent();
 
   PreferenceStore store(path);
 
   EXPECT_FALSE(store.HasKey("level"));
-  EXPECT_FALSE(fs::exists(path));
   ASSERT_TRUE(fs::exists(path + ".corrupt1"));
   EXPECT_EQ(ReadFile(path + ".corrupt1"), GetParam().contents);
   ASSERT_FALSE(log::Recent().empty());
   EXPECT_EQ(log::Recent().back().level, log::Level::Warning);
   EXPECT_TRUE(log::Contains(path));
+  for (const auto& line : log::Recent()) EXPECT_LT(line.text.size(), 400u) << "a warning stays one short line";
 
+  log::ClearRecent();
+  EXPECT_TRUE(PreferenceStore(path).values().empty());
+  EXPECT_TRUE(log::Recent().empty()) << "the damage is not met again at the next start";
   store.SetInt("level", 2);
   ASSERT_TRUE(store.Save());
   EXPECT_EQ(PreferenceStore(path).GetInt("level"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CorruptPrefsTest,
-                         ::testing::Values(CorruptCase{"NotJson", "level=3; coins=9"},
-                                           CorruptCase{"Truncated", R"({"level":{"t":"i","v":3},"coi)"},
-                                           CorruptCase{"Empty", ""}, CorruptCase{"Null", "null"},
-                                           CorruptCase{"Number", "42"}, CorruptCase{"List", R"([{"t":"i","v":3}])"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Files, CorruptPrefsTest,
+    ::testing::Values(CorruptCase{"NotJson", "level=3; coins=9"},
+                      CorruptCase{"Truncated", R"({"level":{"t":"i","v":3},"coi)"}, CorruptCase{"Empty", ""},
+                      CorruptCase{"Null", "null"}, CorruptCase{"Number", "42"},
+                      CorruptCase{"List", R"([{"t":"i","v":3}])"},
+                      CorruptCase{"HundredThousandLevels", Nested(100000)},
+                      CorruptCase{"DeepEntry", R"({"level":{"t":"i","v":)" + Nested(65) + "}}"},
+                      CorruptCase{"Oversized", R"({"pad":{"t":"s","v":")" +
+                                                   std::string(PreferenceStore::kMaxFileBytes, 'a') + "\"}}"}),
+    CaseName());
 
 class DamagedEntryTest : public ::testing::TestWithParam<CorruptCase> {};
 
-TEST_P(DamagedEntryTest, IsSkippedTheRestStaysAndTheFileIsCopiedAside) {
-  const std::string path = PrefsFile(std::string("PrefsEntry") + GetParam().name);
-  const std::string contents = std::string(R"({"coins":{"t":"i","v":9},"bad":)") + GetParam().contents + "}";
+TEST_P(DamagedEntryTest, IsSkippedWithAWarningTheRestStaysAndTheFileIsCopiedAside) {
+  const std::string path = PrefsFile("PrefsEntry" + GetParam().name);
+  const std::string contents =
+      R"({"bad":)" + GetParam().contents + R"(,"level":{"t":"i","v":12},"_data":{"t":"s","v":"{}"}})";
   WriteFile(path, contents);
   log::ClearRecent();
 
   PreferenceStore store(path);
 
   EXPECT_FALSE(store.HasKey("bad"));
-  EXPECT_EQ(store.GetInt("coins"), 9);
+  EXPECT_EQ(store.GetInt("level"), 12);
+  EXPECT_EQ(store.GetString("_data"), "{}");
   EXPECT_EQ(ReadFile(path + ".corrupt1"), contents);
   EXPECT_TRUE(log::Contains("\"bad\""));
+  for (const auto& line : log::Recent()) EXPECT_LT(line.text.size(), 400u) << "a warning stays one short line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, DamagedEntryTest,
-                         ::testing::Values(CorruptCase{"Untyped", "3"}, CorruptCase{"NoValue", R"({"t":"i"})"},
-                                           CorruptCase{"TextForInt", R"({"t":"i","v":"three"})"},
-                                           CorruptCase{"NumberForText", R"({"t":"s","v":3})"},
-                                           CorruptCase{"WordForFloat", R"({"t":"f","v":"lots"})"},
-                                           CorruptCase{"FloatBeyondRange", R"({"t":"f","v":1e300})"},
-                                           CorruptCase{"UnknownType", R"({"t":"b","v":true})"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DamagedEntryTest,
+    ::testing::Values(CorruptCase{"Untyped", "3"}, CorruptCase{"NoValue", R"({"t":"i"})"},
+                      CorruptCase{"TextForInt", R"({"t":"i","v":"three"})"},
+                      CorruptCase{"NumberForText", R"({"t":"s","v":3})"},
+                      CorruptCase{"WordForFloat", R"({"t":"f","v":"lots"})"},
+                      CorruptCase{"FloatBeyondRange", R"({"t":"f","v":1e300})"},
+                      CorruptCase{"UnknownType", R"({"t":"b","v":true})"},
+                      CorruptCase{"HugeInt", R"({"t":"i","v":1e20})"},
+                      CorruptCase{"HugeNegativeInt", R"({"t":"i","v":-1e300})"},
+                      CorruptCase{"FractionForInt", R"({"t":"i","v":2.5})"},
+                      CorruptCase{"Beyond32Bits", R"({"t":"i","v":3000000000})"},
+                      CorruptCase{"Below32Bits", R"({"t":"i","v":-2147483649})"},
+                      CorruptCase{"Beyond64Bits", R"({"t":"i","v":18446744073709551615})"},
+                      CorruptCase{"BeyondDoubleRange", R"({"t":"i","v":1e400})"},
+                      CorruptCase{"LongTextForInt", R"({"t":"i","v":")" + std::string(100000, 'x') + "\"}"}),
+    CaseName());
 
 TEST(PrefsTest, EachDamagedFileKeepsItsOwnNumberedCopy) {
   const std::string path = PrefsFile("PrefsCopiesNumbered");
@@ -214,34 +238,8 @@ TEST(PrefsTest, AFailedSaveKeepsTheValuesAndTheNextSaveWritesThem) {
   EXPECT_EQ(PreferenceStore(path).GetInt("level"), 42);
   EXPECT_TRUE(log::Contains("again after 2 failed saves"));
   for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
-    EXPECT_EQ(entry.path().filename(), "prefs.json") << "a temporary file was left behind";
+    EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << "a temporary file was left behind";
 }
-
-struct IntEntryCase {
-  const char* name;
-  const char* value;
-};
-
-class OutOfRangeInt : public ::testing::TestWithParam<IntEntryCase> {};
-
-TEST_P(OutOfRangeInt, IsSkippedWithAWarningAndTheOtherValuesStay) {
-  const std::string path = PrefsFile(std::string("PrefsIntRange") + GetParam().name);
-  WriteFile(path, std::string(R"({"bad":{"t":"i","v":)") + GetParam().value +
-                      R"(},"level":{"t":"i","v":12},"_data":{"t":"s","v":"{}"}})");
-  log::ClearRecent();
-  PreferenceStore store(path);
-  EXPECT_EQ(store.GetInt("bad", -99), -99);
-  EXPECT_EQ(store.GetInt("level"), 12);
-  EXPECT_EQ(store.GetString("_data"), "{}");
-  EXPECT_TRUE(log::Contains("\"bad\""));
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, OutOfRangeInt,
-                         ::testing::Values(IntEntryCase{"Huge", "1e20"}, IntEntryCase{"HugeNegative", "-1e300"},
-                                           IntEntryCase{"Fraction", "2.5"}, IntEntryCase{"Beyond32Bits", "3000000000"},
-                                           IntEntryCase{"Below32Bits", "-2147483649"},
-                                           IntEntryCase{"Beyond64Bits", "18446744073709551615"}),
-                         CaseName());
 
 TEST(PrefsTest, IntEntriesAtTheEndsOfTheRangeAndWholeFloatsRead) {
   const std::string path = PrefsFile("PrefsIntEnds");
@@ -250,6 +248,155 @@ TEST(PrefsTest, IntEntriesAtTheEndsOfTheRangeAndWholeFloatsRead) {
   EXPECT_EQ(store.GetInt("max"), 2147483647);
   EXPECT_EQ(store.GetInt("min"), -2147483647 - 1);
   EXPECT_EQ(store.GetInt("whole"), 7);
+}
+
+// ---------------------------------------------------------------- checksum and previous save
+
+// Saves the store with `level`, as the game does at each change.
+void SaveLevel(PreferenceStore& store, int level) {
+  store.SetInt("level", level);
+  ASSERT_TRUE(store.Save());
+}
+
+TEST(PrefsTest, AnyFlippedByteIsFoundOrChangesNoValue) {
+  PreferenceStore store("");
+  store.SetInt("level", 12);
+  store.SetFloat("volume", 0.5f);
+  store.SetString("_data", R"({"money":100})");
+  const std::string saved = PreferenceStore::Serialize(store.values());
+  ASSERT_TRUE(saved.starts_with(R"({"#checksum":")")) << saved;
+  ASSERT_TRUE(PreferenceStore::Parse(saved).damage.empty());
+  ASSERT_EQ(PreferenceStore::Parse(saved).values, store.values());
+  for (std::size_t at = 0; at < saved.size(); ++at) {
+    std::string damaged = saved;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x01);
+    const PreferenceStore::Parsed parsed = PreferenceStore::Parse(damaged);
+    if (parsed.damage.empty()) {
+      EXPECT_EQ(parsed.values, store.values()) << "byte " << at << ": " << damaged;
+    }
+  }
+  const std::string empty = PreferenceStore::Serialize({});
+  EXPECT_EQ(empty, R"({"#checksum":")" + Fnv1a64Hex("{}") + R"("})");
+  EXPECT_TRUE(PreferenceStore::Parse(empty).damage.empty());
+}
+
+TEST(PrefsTest, ThePreviousFileHoldsTheSaveBeforeTheLastOne) {
+  const std::string path = PrefsFile("PrefsPreviousKept");
+  const std::string previous = PreferenceStore::PreviousPath(path);
+  PreferenceStore store(path);
+  SaveLevel(store, 1);
+  EXPECT_FALSE(fs::exists(previous)) << "nothing came before the first save";
+  const std::string first = ReadFile(path);
+  SaveLevel(store, 2);
+  EXPECT_EQ(ReadFile(previous), first);
+  SaveLevel(store, 3);
+  EXPECT_EQ(PreferenceStore(previous).GetInt("level"), 2);
+  EXPECT_EQ(PreferenceStore(path).GetInt("level"), 3);
+}
+
+struct DamageCase {
+  std::string name;
+  std::function<void(std::string&)> damage;
+};
+
+class DamagedSaveTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedSaveTest, FallsBackOnThePreviousSaveAndSaysWhichFileWasUsed) {
+  const std::string path = PrefsFile("PrefsFallback" + GetParam().name);
+  const std::string previous = PreferenceStore::PreviousPath(path);
+  {
+    PreferenceStore store(path);
+    SaveLevel(store, 11);
+    SaveLevel(store, 12);
+  }
+  std::string text = ReadFile(path);
+  GetParam().damage(text);
+  WriteFile(path, text);
+  log::ClearRecent();
+
+  PreferenceStore store(path);
+
+  EXPECT_EQ(store.GetInt("level"), 11);
+  EXPECT_TRUE(log::Contains("loaded from the previous save " + previous)) << "the log names the file used";
+  EXPECT_EQ(ReadFile(path + ".corrupt1"), text);
+  log::ClearRecent();
+  EXPECT_EQ(PreferenceStore(path).GetInt("level"), 11) << "the damaged file was replaced at once";
+  EXPECT_TRUE(log::Recent().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedSaveTest,
+    ::testing::Values(DamageCase{"FlippedDigit", [](std::string& file) { file[file.rfind("12")] = '3'; }},
+                      DamageCase{"FlippedBrace", [](std::string& file) { file[0] = '['; }},
+                      DamageCase{"Truncated", [](std::string& file) { file.resize(file.size() / 2); }},
+                      DamageCase{"Emptied", [](std::string& file) { file.clear(); }},
+                      DamageCase{"Oversized",
+                                 [](std::string& file) { file.insert(1, std::string(PreferenceStore::kMaxFileBytes, ' ')); }},
+                      DamageCase{"Deep", [](std::string& file) { file = Nested(100000); }}),
+    CaseName());
+
+TEST(PrefsTest, WithoutAGoodPreviousSaveTheEntriesOfAMismatchedFileStay) {
+  for (const bool previousDamaged : {false, true}) {
+    SCOPED_TRACE(previousDamaged ? "the previous save is damaged too" : "there is no previous save");
+    const std::string path = PrefsFile("PrefsMismatchOnly");
+    PreferenceStore first(path);
+    SaveLevel(first, 12);
+    if (previousDamaged) WriteFile(PreferenceStore::PreviousPath(path), "{");
+    std::string text = ReadFile(path);
+    text[text.rfind("12") + 1] = '3';
+    WriteFile(path, text);
+    log::ClearRecent();
+
+    PreferenceStore store(path);
+
+    EXPECT_EQ(store.GetInt("level"), 13) << "what still reads beats an empty store";
+    EXPECT_TRUE(log::Contains("does not match its checksum"));
+    EXPECT_TRUE(log::Contains("that still read are kept"));
+  }
+}
+
+TEST(PrefsTest, AFileWithoutAChecksumLoadsAsBeforeAndGainsOneAtTheNextSave) {
+  const std::string path = PrefsFile("PrefsNoChecksum");
+  WriteFile(path, R"({"level":{"t":"i","v":12},"_data":{"t":"s","v":"{}"}})");
+  log::ClearRecent();
+  PreferenceStore store(path);
+  EXPECT_EQ(store.GetInt("level"), 12);
+  EXPECT_TRUE(log::Recent().empty());
+  EXPECT_FALSE(fs::exists(path + ".corrupt1"));
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(ReadFile(path).starts_with(R"({"#checksum":")"));
+  EXPECT_EQ(PreferenceStore(PreferenceStore::PreviousPath(path)).GetInt("level"), 12)
+      << "the file as it loaded became the previous save";
+}
+
+TEST(PrefsTest, DeletingTheFileStartsAfreshWhateverThePreviousFileHolds) {
+  const std::string path = PrefsFile("PrefsDeleted");
+  {
+    PreferenceStore store(path);
+    SaveLevel(store, 11);
+    SaveLevel(store, 12);
+  }
+  fs::remove(path);
+  PreferenceStore fresh(path);
+  EXPECT_FALSE(fresh.HasKey("level"));
+  SaveLevel(fresh, 1);
+  EXPECT_FALSE(fs::exists(PreferenceStore::PreviousPath(path))) << "the old progress cannot come back later";
+}
+
+TEST(PrefsTest, ASaveTooLargeToReadBackIsRefusedAndTheFileOnDiskStays) {
+  const std::string path = PrefsFile("PrefsTooLarge");
+  PreferenceStore store(path);
+  SaveLevel(store, 12);
+  store.SetString("huge", std::string(PreferenceStore::kMaxFileBytes, 'a'));
+  log::ClearRecent();
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(store.lastSaveFailed());
+  EXPECT_TRUE(log::Contains("a start reads"));
+  const PreferenceStore reloaded(path);
+  EXPECT_EQ(reloaded.GetInt("level"), 12);
+  EXPECT_FALSE(reloaded.HasKey("huge"));
+  store.DeleteKey("huge");
+  EXPECT_TRUE(store.Save());
 }
 
 // ---------------------------------------------------------------- atomic save

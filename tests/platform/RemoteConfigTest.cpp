@@ -79,13 +79,20 @@ TEST_F(RemoteConfigService, EachKindOfAnswerGivesItsOutcomeAndReason) {
   server().Serve("good.json", R"({"base_reward": 200, "camera_type": 2})");
   server().Serve("text.txt", "base_reward=200");
   server().Serve("list.json", "[1, 2]");
+  server().Serve("deep.json", R"({"a":)" + std::string(64, '[') + std::string(64, ']') + "}");
   const std::string folder = Folder();
   std::ofstream(folder + "/local.json") << R"({"base_reward": 300})";
   std::ofstream(folder + "/big.json") << R"({"x": ")" << std::string(5000, 'a') << R"("})";
   const SourceCase cases[] = {
       {"a JSON object", "/doc/good.json", "", TaskOutcome::Completed, FetchFailureReason::None, ""},
       {"a file", "", folder + "/local.json", TaskOutcome::Completed, FetchFailureReason::None, ""},
-      {"not JSON", "/doc/text.txt", "", TaskOutcome::Faulted, FetchFailureReason::Error, "not JSON"},
+      {"not JSON", "/doc/text.txt", "", TaskOutcome::Faulted, FetchFailureReason::Error, "not valid JSON"},
+      {"nested too deep", "/doc/deep.json", "", TaskOutcome::Faulted, FetchFailureReason::Error,
+       "the document nests deeper than 64 levels"},
+      {"a huge header", "/huge-header", "", TaskOutcome::Faulted, FetchFailureReason::Error,
+       "a header of the answer is larger than 100 KiB"},
+      {"huge headers in all", "/many-headers", "", TaskOutcome::Faulted, FetchFailureReason::Error,
+       "the answer's headers are larger than 64 KiB"},
       {"JSON but no object", "/doc/list.json", "", TaskOutcome::Faulted, FetchFailureReason::Error, "not a JSON object"},
       {"a missing document", "/doc/none.json", "", TaskOutcome::Faulted, FetchFailureReason::Error, "HTTP 404"},
       {"a server error", "/error", "", TaskOutcome::Faulted, FetchFailureReason::Error, "HTTP 500"},
@@ -116,11 +123,33 @@ TEST_F(RemoteConfigService, EachKindOfAnswerGivesItsOutcomeAndReason) {
   EXPECT_DOUBLE_EQ(HttpRemoteConfig::FetchDocument(Settings(server().Url("/throttle")), nullptr).throttleSeconds, 120.0);
 }
 
-TEST_F(RemoteConfigService, LoggedAddressesLeaveOutCredentialsAndQuery) {
-  EXPECT_EQ(HttpClient::LoggableAddress("https://user:secret@example.com:8443/tuning.json?key=abc#top"),
-            "https://example.com:8443/tuning.json");
+TEST_F(RemoteConfigService, LoggedAddressesLeaveOutCredentialsAndQueryWhateverTheScheme) {
+  const std::pair<const char*, const char*> addresses[] = {
+      {"https://user:secret@example.com:8443/tuning.json?key=abc#top", "https://example.com:8443/tuning.json"},
+      {"ftp://user:secret@host/x", "ftp://host/x"},
+      {"FILE://secret@host", "FILE://host"},
+      {"sftp://a:b@c@host:22?token=1", "sftp://host:22"},
+      {"http://host/path@kept#frag", "http://host/path@kept"},
+      {"gopher://:secret@", "gopher://"},
+      {"/tmp/tuning.json", "/tmp/tuning.json"},
+  };
+  for (const auto& [address, logged] : addresses) EXPECT_EQ(HttpClient::LoggableAddress(address), logged) << address;
   EXPECT_TRUE(HttpClient::IsWebAddress("HTTPS://example.com/"));
   EXPECT_FALSE(HttpClient::IsWebAddress("/tmp/http://x"));
+}
+
+// Every line that names the source, from opening to a failed fetch, leaves the password out.
+TEST_F(RemoteConfigService, NoLogLineCarriesTheCredentialsOfAnyAddress) {
+  for (const char* address : {"ftp://user:secret@127.0.0.1/x", "http://user:secret@127.0.0.1:1/x?key=secret"}) {
+    SCOPED_TRACE(address);
+    const std::string cache = Folder() + "/" + HttpRemoteConfig::kCacheFileName;
+    std::ofstream(cache) << "damaged";
+    log::ClearRecent();
+    HttpRemoteConfig& service = Service(address, cache);
+    EXPECT_EQ(FetchNow(service), TaskOutcome::Faulted);
+    EXPECT_TRUE(log::Contains("fetch from " + HttpClient::LoggableAddress(address) + " failed"));
+    for (const auto& line : log::Recent()) EXPECT_EQ(line.text.find("secret"), std::string::npos) << line.text;
+  }
 }
 
 TEST_F(RemoteConfigService, AFetchCompletesOnTheMainThreadAndCountsOnlyOnceActivated) {

@@ -7,6 +7,8 @@ Prints its port on the first line once it listens, then serves until stdin close
   /slow          answers after 30 s
   /huge          1 MiB of JSON without a Content-Length (the body must be cut off)
   /huge-declared a Content-Length of 1 MiB, then the body
+  /huge-header   one response header of 1 MiB
+  /many-headers  1 MiB of response headers, 1 KiB each
   /throttle      HTTP 429 with Retry-After: 120
   /error         HTTP 500
   /to-file       a redirect to file:///etc/passwd
@@ -60,6 +62,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_body(200, b'{"x": "' + b"a" * (1 << 20) + b'"}', length=False)
         elif path == "/huge-declared":
             self.send_body(200, b'{"x": "' + b"a" * (1 << 20) + b'"}')
+        elif path == "/huge-header":
+            self.send_body(200, b"{}", headers=[("X-Filler", "a" * (1 << 20))])
+        elif path == "/many-headers":
+            self.send_body(200, b"{}", headers=[("X-Filler-%d" % i, "a" * 1024) for i in range(1024)])
         elif path == "/throttle":
             self.send_body(429, b"{}", headers=[("Retry-After", "120")])
         elif path == "/error":

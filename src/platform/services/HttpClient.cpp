@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <mutex>
+#include <string_view>
 
 #include <curl/curl.h>
 #include <fmt/format.h>
@@ -14,6 +15,8 @@ namespace {
 
 constexpr long kMaxRedirects = 3;
 constexpr double kMaxConnectSeconds = 5.0;
+// A configuration server sends a few hundred bytes of headers; more is a fault or a flood.
+constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
 
 void InitCurlOnce() {
   // curl_global_init is not thread-safe itself; the first caller does it for all.
@@ -25,11 +28,20 @@ struct Transfer {
   const HttpRequest* request;
   std::string body;
   bool tooLarge = false;
+  std::size_t headerBytes = 0;  // of every answer, redirects included
+  bool bodyStarted = false;
 };
+
+size_t OnHeader(char*, size_t size, size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  transfer.headerBytes += size * count;
+  return transfer.headerBytes > kMaxHeaderBytes ? 0 : size * count;  // 0 ends the transfer
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const size_t bytes = size * count;
+  transfer.bodyStarted = true;
   if (transfer.body.size() + bytes > transfer.request->maxBodyBytes) {
     transfer.tooLarge = true;
     return 0;  // curl ends the transfer with a write error
@@ -52,6 +64,10 @@ std::string SizeText(std::size_t bytes) {
 std::string Failure(CURLcode code, const Transfer& transfer, const char* detail, const HttpRequest& request) {
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
     return "the answer is larger than " + SizeText(request.maxBodyBytes);
+  if (transfer.headerBytes > kMaxHeaderBytes) return "the answer's headers are larger than " + SizeText(kMaxHeaderBytes);
+  // curl refuses one header line over its own limit as if memory had run out.
+  if (code == CURLE_OUT_OF_MEMORY && !transfer.bodyStarted)
+    return "a header of the answer is larger than " + SizeText(CURL_MAX_HTTP_HEADER);
   if (code == CURLE_OPERATION_TIMEDOUT) return fmt::format("no answer within {:g} s", request.timeoutSeconds);
   return *detail ? std::string(detail) : std::string(curl_easy_strerror(code));
 }
@@ -64,20 +80,16 @@ bool HttpClient::IsWebAddress(const std::string& text) {
   return start.rfind("http://", 0) == 0 || start.rfind("https://", 0) == 0;
 }
 
-std::string HttpClient::LoggableAddress(const std::string& url) {
-  CURLU* parsed = curl_url();
-  std::string out = "(an address that cannot be read)";
-  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-    out.clear();
-    for (auto [part, prefix] : {std::pair{CURLUPART_SCHEME, ""}, std::pair{CURLUPART_HOST, "://"},
-                                std::pair{CURLUPART_PORT, ":"}, std::pair{CURLUPART_PATH, ""}}) {
-      char* text = nullptr;
-      if (curl_url_get(parsed, part, &text, 0) == CURLUE_OK && text) out += std::string(prefix) + text;
-      curl_free(text);
-    }
-  }
-  curl_url_cleanup(parsed);
-  return out;
+std::string HttpClient::LoggableAddress(const std::string& address) {
+  const std::size_t scheme = address.find("://");
+  if (scheme == std::string::npos) return address;  // a file path carries no credentials
+  const std::size_t host = scheme + 3;
+  const std::size_t authorityEnd = std::min(address.find_first_of("/?#", host), address.size());
+  const std::string_view authority = std::string_view(address).substr(host, authorityEnd - host);
+  // Whatever the scheme, "user:password@" sits before the host.
+  const std::string_view hostAndPort = authority.substr(authority.rfind('@') + 1);
+  const std::size_t pathEnd = std::min(address.find_first_of("?#", authorityEnd), address.size());
+  return address.substr(0, host) + std::string(hostAndPort) + address.substr(authorityEnd, pathEnd - authorityEnd);
 }
 
 HttpResponse HttpClient::Get(const HttpRequest& request) {
@@ -105,6 +117,8 @@ HttpResponse HttpClient::Get(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);

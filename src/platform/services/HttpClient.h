@@ -4,8 +4,8 @@
 //  - Only http and https are fetched, redirects too (at most three); TLS peers are
 //    verified. Any other scheme is refused before a connection is made.
 //  - The whole request, connection included, ends after timeoutSeconds; a body larger
-//    than maxBodyBytes is cut off and reported, so a server can neither hang nor flood
-//    the caller.
+//    than maxBodyBytes, headers over 64 KiB in all or one header line over 100 KiB are
+//    cut off and reported, so a server can neither hang nor flood the caller.
 //  - A set cancel flag ends the request within a fraction of a second (the game closing).
 //  - It blocks: call it from a worker thread only.
 #include <atomic>
@@ -35,9 +35,10 @@ class HttpClient {
   static HttpResponse Get(const HttpRequest& request);
   // True for an address that starts with http:// or https:// (any case).
   static bool IsWebAddress(const std::string& text);
-  // The address as it may be logged: scheme, host, port and path; credentials, query
-  // and fragment (where keys and tokens travel) are left out.
-  static std::string LoggableAddress(const std::string& url);
+  // The address as it may be logged, whatever its scheme: scheme, host, port and path;
+  // credentials, query and fragment (where keys and tokens travel) are left out. A text
+  // without "://" is a file path and stays as it is.
+  static std::string LoggableAddress(const std::string& address);
 };
 
 }  // namespace velto

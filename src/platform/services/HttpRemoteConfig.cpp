@@ -9,6 +9,8 @@
 
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
+#include "platform/BoundedJson.h"
+#include "platform/Checksum.h"
 #include "platform/JsonNumber.h"
 #include "platform/Log.h"
 #include "platform/services/HttpClient.h"
@@ -22,12 +24,8 @@ using Json = nlohmann::json;
 
 constexpr long kHttpTooManyRequests = 429;
 
-// FNV-1a: a stable name for a source that does not reveal it.
-std::string SourceId(const std::string& source) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : source) hash = (hash ^ c) * 1099511628211ull;
-  return fmt::format("{:016x}", hash);
-}
+// A stable name for a source that does not reveal it.
+std::string SourceId(const std::string& source) { return Fnv1a64Hex(source); }
 
 std::int64_t ToMilliseconds(RemoteClock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
@@ -50,36 +48,15 @@ HttpRemoteConfig::Outcome Succeeded(Json values) {
   return outcome;
 }
 
+// The cache holds one document, one level down, and two small members.
+std::size_t CacheBytes(const RemoteConfigSettings& settings) { return 2 * settings.maxDocumentBytes + 256; }
+
 // Reads at most `limit` bytes of a regular file; empty `problem` on success.
 std::string ReadCapped(const std::string& path, std::size_t limit, std::string& problem) {
-  std::error_code ec;
-  const auto status = fs::status(path, ec);
-  if (ec || !fs::exists(status)) {
-    problem = "cannot read " + path + ": no such file";
-    return "";
-  }
-  // A pipe or a device could block the reader or never end.
-  if (!fs::is_regular_file(status)) {
-    problem = path + " is not a regular file";
-    return "";
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problem = "cannot read " + path;
-    return "";
-  }
-  std::string text(limit + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > limit) problem = fmt::format("{} is larger than {} bytes", path, limit);
-  return text;
-}
-
-HttpRemoteConfig::Outcome ParseDocument(const std::string& body) {
-  Json doc = Json::parse(body, nullptr, false);
-  if (doc.is_discarded()) return Failed("the document is not JSON");
-  if (!doc.is_object()) return Failed("the document is not a JSON object of key and value");
-  return Succeeded(std::move(doc));
+  CappedFile file = ReadCappedFile(path, limit);
+  if (!file.found) problem = "cannot read " + path + ": no such file";
+  else if (!file.problem.empty()) problem = path + " " + file.problem;
+  return std::move(file.text);
 }
 
 HttpRemoteConfig::Outcome FetchFromWeb(const RemoteConfigSettings& settings, const std::atomic<bool>* cancel) {
@@ -100,12 +77,19 @@ HttpRemoteConfig::Outcome FetchFromWeb(const RemoteConfigSettings& settings, con
   }
   if (response.status < 200 || response.status > 299)
     return Failed(fmt::format("the server answered HTTP {}", response.status));
-  return ParseDocument(response.body);
+  return HttpRemoteConfig::ReadDocument(response.body, settings.maxDocumentBytes);
 }
 
 }  // namespace
 
 HttpRemoteConfig::~HttpRemoteConfig() { StopWorker(); }
+
+HttpRemoteConfig::Outcome HttpRemoteConfig::ReadDocument(const std::string& text, std::size_t maxBytes) {
+  BoundedJson parsed = ParseBoundedJson(text, {.maxBytes = maxBytes});
+  if (!parsed.ok()) return Failed("the document " + parsed.problem);
+  if (!parsed.doc.is_object()) return Failed("the document is not a JSON object of key and value");
+  return Succeeded(std::move(parsed.doc));
+}
 
 HttpRemoteConfig::Outcome HttpRemoteConfig::FetchDocument(const RemoteConfigSettings& settings,
                                                           const std::atomic<bool>* cancel) {
@@ -116,7 +100,7 @@ HttpRemoteConfig::Outcome HttpRemoteConfig::FetchDocument(const RemoteConfigSett
   std::string problem;
   const std::string text = ReadCapped(settings.source, settings.maxDocumentBytes, problem);
   if (!problem.empty()) return Failed(problem);
-  return ParseDocument(text);
+  return ReadDocument(text, settings.maxDocumentBytes);
 }
 
 void HttpRemoteConfig::Open(RemoteConfigSettings settings, std::string cachePath) {
@@ -131,7 +115,26 @@ void HttpRemoteConfig::Open(RemoteConfigSettings settings, std::string cachePath
 
 std::string HttpRemoteConfig::SourceName() const {
   if (settings_.source.empty()) return "no address";
-  return HttpClient::IsWebAddress(settings_.source) ? HttpClient::LoggableAddress(settings_.source) : settings_.source;
+  return HttpClient::LoggableAddress(settings_.source);
+}
+
+HttpRemoteConfig::CachedValues HttpRemoteConfig::ReadCache(const std::string& text, const RemoteConfigSettings& settings) {
+  CachedValues out;
+  const BoundedJson parsed = ParseBoundedJson(text, {.maxBytes = CacheBytes(settings), .maxDepth = JsonLimits{}.maxDepth + 1});
+  const Json& cache = parsed.doc;
+  const auto time = cache.is_object() && cache.contains("fetch_time_ms") ? WholeNumber(cache["fetch_time_ms"])
+                                                                          : std::nullopt;
+  if (!parsed.ok() || !cache.is_object() || !cache.contains("source") || !cache["source"].is_string() || !time ||
+      !cache.contains("values") || !cache["values"].is_object()) {
+    out.damaged = true;
+    out.problem = parsed.ok() ? "not the cache's form" : "it " + parsed.problem;
+  } else if (cache["source"].get<std::string>() != SourceId(settings.source)) {
+    out.problem = "another source";
+  } else {
+    out.values = cache["values"];
+    out.fetchTime = RemoteClock::time_point(std::chrono::milliseconds(*time));
+  }
+  return out;
 }
 
 void HttpRemoteConfig::LoadCache() {
@@ -139,26 +142,22 @@ void HttpRemoteConfig::LoadCache() {
   std::error_code ec;
   if (!fs::exists(cachePath_, ec)) return;
   std::string problem;
-  // The cache holds one document and two small members.
-  const std::string text = ReadCapped(cachePath_, 2 * settings_.maxDocumentBytes + 256, problem);
-  const Json cache = problem.empty() ? Json::parse(text, nullptr, false) : Json();
-  const auto time = cache.is_object() && cache.contains("fetch_time_ms") ? WholeNumber(cache["fetch_time_ms"])
-                                                                          : std::nullopt;
-  if (!problem.empty() || !cache.is_object() || !cache.contains("source") || !cache["source"].is_string() || !time ||
-      !cache.contains("values") || !cache["values"].is_object()) {
-    log::Warning("Remote config: the cached values in " + cachePath_ + " are damaged (" +
-                 (problem.empty() ? std::string("not the cache's form") : problem) + "); starting without them");
+  const std::string text = ReadCapped(cachePath_, CacheBytes(settings_), problem);
+  CachedValues cached = problem.empty() ? ReadCache(text, settings_) : CachedValues{.problem = problem, .damaged = true};
+  if (cached.damaged) {
+    log::Warning("Remote config: the cached values in " + cachePath_ + " are damaged (" + cached.problem +
+                 "); starting without them");
     return;
   }
-  if (cache["source"].get<std::string>() != SourceId(settings_.source)) {
+  if (!cached.problem.empty()) {
     log::Info("Remote config: the cached values came from another source; not used");
     return;
   }
-  fetched_ = cache["values"];
+  fetched_ = std::move(cached.values);
   active_ = fetched_;
   hasFetched_ = true;
   info_.lastFetchStatus = LastFetchStatus::Success;
-  info_.fetchTime = RemoteClock::time_point(std::chrono::milliseconds(*time));
+  info_.fetchTime = cached.fetchTime;
   log::Info(fmt::format("Remote config: {} cached values of {} activated", fetched_.size(), SourceName()));
 }
 

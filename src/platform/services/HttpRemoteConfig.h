@@ -73,6 +73,19 @@ class HttpRemoteConfig final : public RemoteConfigService {
   // The blocking fetch of one source (an address or a file) and the check of its body;
   // public so that tests can read a source without a component.
   static Outcome FetchDocument(const RemoteConfigSettings& settings, const std::atomic<bool>* cancel);
+  // The check of a document's text (at most maxBytes, nested at most 64 levels, one JSON
+  // object): pure, so that any text can be fed to it.
+  static Outcome ReadDocument(const std::string& text, std::size_t maxBytes);
+
+  // A cache file's text, checked for the source of `settings`: its values and when they
+  // were fetched, or why they are not used. Pure, like ReadDocument.
+  struct CachedValues {
+    nlohmann::json values;
+    RemoteClock::time_point fetchTime{};
+    std::string problem;   // empty when the values may be used
+    bool damaged = false;  // the problem is damage, not another source
+  };
+  static CachedValues ReadCache(const std::string& text, const RemoteConfigSettings& settings);
 
  private:
   struct Job {

@@ -1,5 +1,6 @@
 #include "platform/services/RemoteConfig.h"
 
+#include "platform/BoundedJson.h"
 #include "platform/JsonNumber.h"
 
 namespace velto {
@@ -30,11 +31,6 @@ std::optional<std::string> RemoteValue::AsText() const {
   return value_.get<std::string>();
 }
 
-std::string RemoteValue::Describe() const {
-  constexpr std::size_t kShown = 40;
-  std::string text = value_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text.size() > kShown) text = text.substr(0, kShown) + "...";
-  return text;
-}
+std::string RemoteValue::Describe() const { return ShortJsonText(value_); }
 
 }  // namespace velto
