@@ -22,7 +22,6 @@ namespace {
 constexpr int kLastLetter = 25;
 constexpr int kFirstStagesLevels = 3;  // levels 1 to 3 have a strip of their own
 constexpr int kCycleStages = 5;
-constexpr float kNoticeSeconds = 3.0f;
 
 void ShowObject(const Ref<GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
@@ -227,8 +226,7 @@ void UIMenu::RVUpgrade() {
   ButtonFeedback::LogClick("rv_upgrade");
   ads->SendFirebaseAnalytics("rv_attempt", EventParams{{"rv_place", "upgrade"}});
   if (!ads->IsRewardedVideoReady()) {
-    StopRoutine(CheckConnection);
-    CheckConnection = StartRoutine(_CheckConnection());
+    notice.Restart(*this);
     return;
   }
   Ref<UIMenu> self(this);
@@ -246,12 +244,10 @@ void UIMenu::RVUpgrade() {
       nullptr, RV_PLACE::UPGRADE);
 }
 
-TimedRoutine UIMenu::_CheckConnection() {
-  ShowObject(adsNotReady, true);
-  ShowObject(checkConnection, true);
-  co_await WaitForSeconds{kNoticeSeconds};
-  ShowObject(adsNotReady, false);
-  ShowObject(checkConnection, false);
+TimedRoutine UIMenu::_CheckConnection() { return notice._CheckConnection(); }
+
+void UIMenu::AnimationDone() {
+  if (anim) anim->SetEnabled(false);
 }
 
 void UIMenu::Shop() {

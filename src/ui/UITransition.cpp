@@ -16,11 +16,14 @@ void UITransition::StartTransition(bool loadstage, float delay) { StartRoutine(_
 
 void UITransition::StartTransition(float delay, bool retry) { StartRoutine(_StartTransition(retry, delay)); }
 
+void UITransition::StartTransition(UISTATE state) { StartRoutine(_StartTransition(state)); }
+
 void UITransition::FadeLogo(float alpha, float seconds) {
   if (logo) ui::DOFade(*logo, alpha, seconds)->SetIgnoreTimeScale();
 }
 
 TimedRoutine UITransition::CoverAndRebuild(float delay, bool next) {
+  UIManager::Instance()->RaycastTarget(true);
   co_await WaitForSecondsRealtime{delay};
   if (background) {
     Transform& cover = background->transform();
@@ -74,6 +77,22 @@ TimedRoutine UITransition::_StartTransition(bool retry, float delay) {
     gm->IsGameplay = true;
     AudioManager::Instance()->PlayBGM(true);
     if (gm->LevelController) gm->LevelController->UnfreezeBall();
+  });
+}
+
+
+TimedRoutine UITransition::_StartTransition(UISTATE state) {
+  UIManager::Instance()->RaycastTarget(true);
+  if (background) ui::DOFade(*background, 1.0f, kCoverSeconds)->SetIgnoreTimeScale();
+  co_await WaitForSecondsRealtime{kCoverSeconds};
+  UIManager::Instance()->UIState(state, 0);
+  if (!background) {
+    gameObject().SetActive(false);
+    co_return;
+  }
+  Ref<UITransition> self(this);
+  ui::DOFade(*background, 0.0f, kCoverSeconds)->SetIgnoreTimeScale().OnComplete([self] {
+    if (self) self->gameObject().SetActive(false);
   });
 }
 

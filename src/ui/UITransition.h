@@ -5,12 +5,15 @@
 // background grows away again.
 // Rules: every wait is real time and every tween ignores the time scale, so a transition
 // finishes on time even while the game is paused. The screen switches itself off at the end.
+// From its start until its state switch the input blocker is up: nothing behind the cover
+// may open a screen (the back key included) that the switch would then bury.
 #include <functional>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/ui/Image.h"
+#include "ui/UIManager.h"
 
 namespace velto {
 
@@ -30,10 +33,14 @@ class UITransition final : public Component {
   void StartTransition(bool loadstage, float delay);
   // Retry variant: rebuilds the same stage (retry) and goes straight back into play.
   void StartTransition(float delay, bool retry);
+  // Plain variant: the background fades in, the state switches, it fades out again; no
+  // stage is rebuilt and the scale is left alone. The caller shows the screen first.
+  void StartTransition(UISTATE state);
 
  private:
   TimedRoutine _StartTransition(float delay, bool loadstage);
   TimedRoutine _StartTransition(bool retry, float delay);
+  TimedRoutine _StartTransition(UISTATE state);
   TimedRoutine CoverAndRebuild(float delay, bool next);
   void Uncover(std::function<void()> opened);
   void FadeLogo(float alpha, float seconds);
