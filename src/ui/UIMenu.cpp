@@ -75,6 +75,8 @@ void UIMenu::EnableUI() {
   if (level) level->text = gm->BonusLevel() ? "Bonus" : caption;
   if (level1) level1->text = caption;
   AudioManager::Instance()->PlayBGM(BGM::WATER, true);
+  // A notice cut short by leaving the menu (its routine stops with it) must not stay for good.
+  notice.Hide();
   ShowObject(bonusDimmer, gm->Level() > kFirstStagesLevels);
   ShowObject(bonusDimmer1, gm->Level() <= kFirstStagesLevels);
   if (upgrade && upgrade->transform().parent()) upgrade->transform().parent()->gameObject().SetActive(!gm->BonusLevel());
