@@ -18,6 +18,14 @@ void UITransition::StartTransition(float delay, bool retry) { StartRoutine(_Star
 
 void UITransition::StartTransition(UISTATE state) { StartRoutine(_StartTransition(state)); }
 
+// The background's own disc fills the cover's window: clear while the frame moves, so the
+// window shows what is behind, filled once the frame has closed.
+void UITransition::SetWindowFilled(bool filled) {
+  if (!background) return;
+  ui::DOKill(*background);
+  background->color.a = filled ? 1.0f : 0.0f;
+}
+
 void UITransition::FadeLogo(float alpha, float seconds) {
   if (logo) ui::DOFade(*logo, alpha, seconds)->SetIgnoreTimeScale();
 }
@@ -28,9 +36,12 @@ TimedRoutine UITransition::CoverAndRebuild(float delay, bool next) {
   if (background) {
     Transform& cover = background->transform();
     cover.SetLocalScale(Vec3(kOpenScale));
+    SetWindowFilled(false);
     Ref<UITransition> self(this);
     DOScale(cover, 1.0f, kCoverSeconds)->SetIgnoreTimeScale().OnComplete([self] {
-      if (!self || !self->logo) return;
+      if (!self) return;
+      self->SetWindowFilled(true);
+      if (!self->logo) return;
       self->FadeLogo(1.0f, kLogoInSeconds);
       DOPunchScale(self->logo->transform(), Vec3(0.4f), kLogoInSeconds, 10, 1.0f)->SetIgnoreTimeScale();
     });
@@ -54,6 +65,7 @@ void UITransition::Uncover(std::function<void()> opened) {
     finish();
     return;
   }
+  SetWindowFilled(false);
   DOScale(background->transform(), kOpenScale, kCoverSeconds)->SetIgnoreTimeScale().OnComplete(std::move(finish));
 }
 
@@ -79,7 +91,6 @@ TimedRoutine UITransition::_StartTransition(bool retry, float delay) {
     if (gm->LevelController) gm->LevelController->UnfreezeBall();
   });
 }
-
 
 TimedRoutine UITransition::_StartTransition(UISTATE state) {
   UIManager::Instance()->RaycastTarget(true);

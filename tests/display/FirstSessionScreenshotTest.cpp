@@ -2,13 +2,16 @@
 // play" shows nothing of page 1, the steering hint before the second run is whole, and the
 // stage transition's closed cover shows only its own art.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -114,7 +117,9 @@ TEST_F(FirstSessionShots, TheClosedCoverShowsOnlyItsOwnArt) {
   app().RunSeconds(0.5);
   UITransition& transition = *ui().uiTransition;
   ui().StartTransition(0.0f, true);
+  app().Frame();  // the cover starts open, at six times its size
   ASSERT_TRUE(app().RunUntil([&] { return transition.background->transform().localScale().x <= 1.0f; }, 1.0));
+  app().Frame();  // the picture of the frame that closed it
   const Picture closed = ShotAndRead("transition-closed.png");
   ASSERT_TRUE(closed);
   const Color cover = Color::FromHex(0x5B3FE0);
