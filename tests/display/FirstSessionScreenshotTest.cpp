@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -92,6 +93,10 @@ TEST_F(FirstSessionShots, TheSteeringHintBeforeTheSecondRunIsWhole) {
   ASSERT_TRUE(Tap(ui().firstTutorial, "Start"));
   app().RunSeconds(0.5);
   const Picture first = ShotAndRead("steering-hint-run1.png");
+  // Where the pieces are while the hint is whole; a shrunk hint draws them elsewhere or not at all.
+  std::vector<Vec2> pieces;
+  for (const char* piece : {"Title", "Hand"})
+    pieces.push_back(app().ui().ViewCenterOf(*ui::RectOf(*Descendant(*ui().tutorial, piece))));
   ASSERT_TRUE(Tap(ui().tutorial, "Close"));
   ASSERT_TRUE(app().RunUntil([&] { return gm().IsGameplay && Idle(); }, 2.0));
   app().RunSeconds(0.5);
@@ -102,9 +107,8 @@ TEST_F(FirstSessionShots, TheSteeringHintBeforeTheSecondRunIsWhole) {
   app().RunSeconds(0.5);
   const Picture second = ShotAndRead("steering-hint-run2.png");
   ASSERT_TRUE(first && second);
-  for (const char* piece : {"Title", "Hand"}) {
-    SCOPED_TRACE(piece);
-    const Vec2 at = app().ui().ViewCenterOf(*ui::RectOf(*Descendant(*ui().tutorial, piece)));
+  for (const Vec2 at : pieces) {
+    SCOPED_TRACE(at.y);
     EXPECT_LT(Distance(PixelAt(second, at), PixelAt(first, at)), 0.1f) << "the hint looks as it did before run 1";
   }
 }
