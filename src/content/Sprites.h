@@ -63,6 +63,7 @@ inline constexpr int kSkinCellPick = 72;
 inline constexpr int kPageDot = 73;         // page indicator dots: another page, this page
 inline constexpr int kPageDotCurrent = 74;
 inline constexpr int kCheckBadge = 75;       // green disc with a check: the skin in use
+inline constexpr int kIris = 76;             // white square with a round window touching its sides
 inline constexpr int kSkinSilhouette6 = 80;  // the progress skins 6..8 in black, kSkinSilhouette6 + skin - 6
 
 // Where the dial's centre and the needle's hub sit in their pictures (as RectTransform pivots).

@@ -53,6 +53,17 @@ void AdsManager::ShowRewardedVideo(std::function<void()> onSuccess, std::functio
 
 bool AdsManager::IsRewardedVideoReady() const { return mediation && mediation->IsRewardedVideoAvailable(); }
 
+bool AdsManager::IsRewardedVideoShowing() const {
+  return videoShowing_ || (videoClosedFrame_ != 0 && videoClosedFrame_ == Application::Current().time().frameCount());
+}
+
+void AdsManager::OnRewardedVideoAdOpened() { videoShowing_ = true; }
+
+void AdsManager::OnRewardedVideoAdClosed() {
+  videoShowing_ = false;
+  videoClosedFrame_ = Application::Current().time().frameCount();
+}
+
 void AdsManager::OnRewardedVideoAdRewarded() {
   if (!onSuccessRewarded) return;
   onFailedRewarded = nullptr;

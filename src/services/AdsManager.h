@@ -10,6 +10,7 @@
 //  - The outside services are wired by the scene setup after the component is made, so
 //    it initialises them when it starts. A missing service is logged once and skipped.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -49,6 +50,9 @@ class AdsManager final : public SceneSingleton<AdsManager>, public RewardedVideo
 
   void ShowRewardedVideo(std::function<void()> onSuccess, std::function<void()> onFailed, RV_PLACE id);
   bool IsRewardedVideoReady() const;
+  // True while a video covers the game, and for the rest of the frame it closed in: the
+  // key or tap that closed it belongs to the video, not to the screen beneath.
+  bool IsRewardedVideoShowing() const;
 
   void SendFirebaseAnalytics(const std::string& name, const std::string& id, const std::string& content);
   void SendFirebaseAnalytics(const std::string& name);
@@ -62,9 +66,14 @@ class AdsManager final : public SceneSingleton<AdsManager>, public RewardedVideo
   // Mediation notifications.
   void OnRewardedVideoAdRewarded() override;
   void OnRewardedVideoAdShowFailed(const AdError& error) override;
+  void OnRewardedVideoAdOpened() override;
+  void OnRewardedVideoAdClosed() override;
 
  private:
   void InitSocialSdk();
+
+  bool videoShowing_ = false;
+  std::uint64_t videoClosedFrame_ = 0;
 };
 
 }  // namespace velto

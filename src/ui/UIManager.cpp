@@ -154,12 +154,12 @@ void UIManager::ShowFirstScreen() {
   }
 }
 
-// A stage transition takes every press while it runs, the back key too: behind the cover
-// the state is about to change, and a prompt opened there would outlive it.
+// The blocker stops the back key during a pending switch (a transition holds it up while
+// its cover is closed); a playing video takes the key for itself.
 void UIManager::Update() {
   if (!Application::Current().input().backPressed()) return;
   if (raycast && raycast->activeInHierarchy()) return;
-  if (transition && transition->activeInHierarchy()) return;
+  if (AdsManager::Instance()->IsRewardedVideoShowing()) return;
   OnBackKey();
 }
 

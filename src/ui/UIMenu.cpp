@@ -24,7 +24,6 @@ namespace {
 constexpr int kEveryLetterBought = 26;  // the top upgrade level: Z, then MAX
 constexpr int kFirstStagesLevels = 3;  // levels 1 to 3 have a strip of their own
 constexpr int kCycleStages = 5;
-constexpr float kNoticeSeconds = 3.0f;
 
 void ShowObject(const Ref<GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
@@ -80,6 +79,8 @@ void UIMenu::EnableUI() {
   if (level) level->text = gm->BonusLevel() ? "Bonus" : caption;
   if (level1) level1->text = caption;
   AudioManager::Instance()->PlayBGM(BGM::WATER, true);
+  // A notice cut short by leaving the menu (its routine stops with it) must not stay for good.
+  notice.Hide();
   ShowObject(bonusDimmer, gm->Level() > kFirstStagesLevels);
   ShowObject(bonusDimmer1, gm->Level() <= kFirstStagesLevels);
   if (upgrade && upgrade->transform().parent()) upgrade->transform().parent()->gameObject().SetActive(!gm->BonusLevel());
@@ -235,8 +236,7 @@ void UIMenu::RVUpgrade() {
   ButtonFeedback::LogClick("rv_upgrade");
   ads->SendFirebaseAnalytics("rv_attempt", EventParams{{"rv_place", "upgrade"}});
   if (!ads->IsRewardedVideoReady()) {
-    StopRoutine(CheckConnection);
-    CheckConnection = StartRoutine(_CheckConnection());
+    notice.Restart(*this);
     return;
   }
   Ref<UIMenu> self(this);
@@ -254,12 +254,10 @@ void UIMenu::RVUpgrade() {
       nullptr, RV_PLACE::UPGRADE);
 }
 
-TimedRoutine UIMenu::_CheckConnection() {
-  ShowObject(adsNotReady, true);
-  ShowObject(checkConnection, true);
-  co_await WaitForSeconds{kNoticeSeconds};
-  ShowObject(adsNotReady, false);
-  ShowObject(checkConnection, false);
+TimedRoutine UIMenu::_CheckConnection() { return notice._CheckConnection(); }
+
+void UIMenu::AnimationDone() {
+  if (anim) anim->SetEnabled(false);
 }
 
 void UIMenu::Shop() {

@@ -22,6 +22,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "ui/AdsNotReadyNotice.h"
 
 namespace velto {
 
@@ -45,9 +46,7 @@ class UIMenu final : public Component {
   std::array<int, 2> progressionBarSpr{};       // stage ahead, stage reached
   std::vector<Ref<GameObject>> currentStageBar;   // 5 stages + bonus (entry 5)
   std::vector<Ref<GameObject>> currentStageBar1;  // 3 stages + bonus (entry 3)
-  Ref<GameObject> adsNotReady;      // the notice that no video is ready
-  Ref<GameObject> checkConnection;  // its hint to check the connection
-  RoutineHandle CheckConnection;    // the running notice
+  AdsNotReadyNotice notice;  // adsNotReady, checkConnection and the CheckConnection handle
   Ref<ui::Canvas> upgradeCanvas;
   Ref<ui::Label> stageProblem;  // why no stage could be built; Play waits while it shows
   Ref<GameObject> saveFailed;   // shown while the last profile save failed
@@ -66,6 +65,8 @@ class UIMenu final : public Component {
   void Daily();
   void Prestige();
   TimedRoutine UpgradeTutorial();
+  // The end of the menu's opening animation: its animator is switched off.
+  void AnimationDone();
   // Shows the ads-not-ready notice for 3 s of scaled time.
   TimedRoutine _CheckConnection();
 

@@ -16,18 +16,32 @@ void UITransition::StartTransition(bool loadstage, float delay) { StartRoutine(_
 
 void UITransition::StartTransition(float delay, bool retry) { StartRoutine(_StartTransition(retry, delay)); }
 
+void UITransition::StartTransition(UISTATE state) { StartRoutine(_StartTransition(state)); }
+
+// The background's own disc fills the cover's window: clear while the frame moves, so the
+// window shows what is behind, filled once the frame has closed.
+void UITransition::SetWindowFilled(bool filled) {
+  if (!background) return;
+  ui::DOKill(*background);
+  background->color.a = filled ? 1.0f : 0.0f;
+}
+
 void UITransition::FadeLogo(float alpha, float seconds) {
   if (logo) ui::DOFade(*logo, alpha, seconds)->SetIgnoreTimeScale();
 }
 
 TimedRoutine UITransition::CoverAndRebuild(float delay, bool next) {
+  UIManager::Instance()->RaycastTarget(true);
   co_await WaitForSecondsRealtime{delay};
   if (background) {
     Transform& cover = background->transform();
     cover.SetLocalScale(Vec3(kOpenScale));
+    SetWindowFilled(false);
     Ref<UITransition> self(this);
     DOScale(cover, 1.0f, kCoverSeconds)->SetIgnoreTimeScale().OnComplete([self] {
-      if (!self || !self->logo) return;
+      if (!self) return;
+      self->SetWindowFilled(true);
+      if (!self->logo) return;
       self->FadeLogo(1.0f, kLogoInSeconds);
       DOPunchScale(self->logo->transform(), Vec3(0.4f), kLogoInSeconds, 10, 1.0f)->SetIgnoreTimeScale();
     });
@@ -51,6 +65,7 @@ void UITransition::Uncover(std::function<void()> opened) {
     finish();
     return;
   }
+  SetWindowFilled(false);
   DOScale(background->transform(), kOpenScale, kCoverSeconds)->SetIgnoreTimeScale().OnComplete(std::move(finish));
 }
 
@@ -74,6 +89,21 @@ TimedRoutine UITransition::_StartTransition(bool retry, float delay) {
     gm->IsGameplay = true;
     AudioManager::Instance()->PlayBGM(true);
     if (gm->LevelController) gm->LevelController->UnfreezeBall();
+  });
+}
+
+TimedRoutine UITransition::_StartTransition(UISTATE state) {
+  UIManager::Instance()->RaycastTarget(true);
+  if (background) ui::DOFade(*background, 1.0f, kCoverSeconds)->SetIgnoreTimeScale();
+  co_await WaitForSecondsRealtime{kCoverSeconds};
+  UIManager::Instance()->UIState(state, 0);
+  if (!background) {
+    gameObject().SetActive(false);
+    co_return;
+  }
+  Ref<UITransition> self(this);
+  ui::DOFade(*background, 0.0f, kCoverSeconds)->SetIgnoreTimeScale().OnComplete([self] {
+    if (self) self->gameObject().SetActive(false);
   });
 }
 

@@ -15,6 +15,7 @@
 #include "ui/UIGameplay.h"
 #include "ui/UILoading.h"
 #include "ui/UIMenu.h"
+#include "ui/UIPrompt.h"
 #include "ui/UITransition.h"
 
 namespace velto {
@@ -281,6 +282,76 @@ TEST_F(ScreenFlow, AStageRebuildIsAlwaysCoveredEvenWithTheGamePaused) {
   EXPECT_TRUE(rebuilt);
   EXPECT_FALSE(ui().transition->activeSelf()) << "a paused game still finishes its transition";
   EXPECT_EQ(app().time().timeScale(), 1.0f) << "the rebuild ran the game again behind the cover";
+}
+
+// The plain variant fades the cover in and out around a state switch, on real time, without
+// a rebuild and without touching the cover's scale.
+TEST_F(ScreenFlow, ThePlainTransitionFadesAroundItsSwitchOnRealTime) {
+  BootToMenu();
+  UITransition& cover = *ui().uiTransition;
+  const float scale = cover.background->transform().localScale().x;
+  const GameObject* stage = gm().environment.Get();
+  app().time().SetTimeScale(0.0f);
+  ui().transition->SetActive(true);
+  cover.StartTransition(UISTATE::DAILY);
+  EXPECT_TRUE(ui().raycast->activeSelf()) << "nothing behind the fade takes input";
+  app().RunSeconds(0.15);
+  EXPECT_GT(cover.background->color.a, 0.2f);
+  EXPECT_LT(cover.background->color.a, 0.99f);
+  EXPECT_EQ(ui().currState, UISTATE::MENU);
+  ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::DAILY; }, 0.3));
+  EXPECT_GT(cover.background->color.a, 0.7f) << "the switch happens under the cover, as it starts to fade";
+  EXPECT_TRUE(Shown(ui().daily));
+  EXPECT_FALSE(Shown(ui().mainMenu));
+  ASSERT_TRUE(app().RunUntil([&] { return !ui().transition->activeSelf(); }, 0.5));
+  EXPECT_FLOAT_EQ(cover.background->color.a, 0.0f);
+  EXPECT_FLOAT_EQ(cover.background->transform().localScale().x, scale);
+  EXPECT_EQ(gm().environment.Get(), stage) << "no stage is rebuilt";
+  EXPECT_FALSE(ui().raycast->activeSelf());
+}
+
+// The menu comes in with its opening animation, whose end switches the animator off.
+TEST_F(ScreenFlow, TheMenuOpeningEndsInAnimationDone) {
+  BootToMenu();
+  app().Frame();  // the menu takes its animator when it starts, on its first frame shown
+  ASSERT_TRUE(ui().uiMenu->anim);
+  Animator& anim = *ui().uiMenu->anim;
+  EXPECT_TRUE(anim.enabled());
+  EXPECT_EQ(anim.currentState(), "Open");
+  app().RunSeconds(0.5);
+  EXPECT_FALSE(anim.enabled());
+  const Vec3 card = ui().uiMenu->upgrade->transform().parent()->localScale();
+  EXPECT_FLOAT_EQ(card.x, 1.0f) << "the card rests at its own size";
+  ui().UIState(UISTATE::SHOP, 0);
+  ASSERT_TRUE(Settle());
+  ui().UIState(UISTATE::MENU, 0);
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(anim.enabled()) << "it stays off for the rest of the session";
+}
+
+// A prompt freezes the game from its first active frame; its button lets the game run on,
+// and showing the same prompt again freezes nothing.
+TEST_F(ScreenFlow, APromptFreezesTimeOnceUntilItsButton) {
+  BootToMenu();
+  GameObject& prompt = ui::AddRect(*ui().canvas, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f),
+                                                  .name = "Prompt"})
+                           .gameObject();
+  prompt.SetActive(false);
+  auto* component = prompt.AddComponent<UIPrompt>();
+  component->next = &ui::AddButton(prompt, {.size = {400.0f, 160.0f}, .text = "OK", .name = "OK"});
+  prompt.SetActive(true);
+  app().Frame();
+  EXPECT_EQ(app().time().timeScale(), 0.0f);
+  app().RunSeconds(0.5);
+  EXPECT_EQ(app().time().timeScale(), 0.0f) << "held until the button";
+  ASSERT_TRUE(Tap(Ref<GameObject>(&prompt), "OK"));
+  EXPECT_EQ(app().time().timeScale(), 1.0f);
+  EXPECT_FALSE(prompt.activeSelf());
+  prompt.SetActive(true);
+  app().RunSeconds(0.2);
+  EXPECT_EQ(app().time().timeScale(), 1.0f) << "a second showing does not freeze again";
+  ASSERT_TRUE(Tap(Ref<GameObject>(&prompt), "OK"));
+  EXPECT_FALSE(prompt.activeSelf());
 }
 
 TEST_F(ScreenFlow, ARetryStartsPlayOnlyOnceTheCoverIsOpen) {

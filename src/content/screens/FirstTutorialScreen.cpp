@@ -46,13 +46,15 @@ void BuildFirstTutorialScreen(GameObject& root) {
 
   GameObject& merge = AddPage(window, 0.0f, "Merge letters", "Roll into a ball of your own letter:\nA + A makes B!",
                               "Page1");
-  AddLetterBall(merge, {-210.0f, 120.0f}, 170.0f, "A", 0xFF5A5F);
-  uikit::AddText(merge, {.position = {-95.0f, 120.0f}, .size = {80.0f, 100.0f}, .text = "+", .fontSize = 90.0f,
+  // The sum keeps inside its page: what sticks out would show at the window's edge once the
+  // page has slid away.
+  AddLetterBall(merge, {-225.0f, 120.0f}, 170.0f, "A", 0xFF5A5F);
+  uikit::AddText(merge, {.position = {-110.0f, 120.0f}, .size = {80.0f, 100.0f}, .text = "+", .fontSize = 90.0f,
                          .color = kInk, .outlined = false, .name = "Plus"});
-  AddLetterBall(merge, {20.0f, 120.0f}, 170.0f, "A", 0xFF5A5F);
-  uikit::AddText(merge, {.position = {135.0f, 120.0f}, .size = {80.0f, 100.0f}, .text = "=", .fontSize = 90.0f,
+  AddLetterBall(merge, {5.0f, 120.0f}, 170.0f, "A", 0xFF5A5F);
+  uikit::AddText(merge, {.position = {120.0f, 120.0f}, .size = {80.0f, 100.0f}, .text = "=", .fontSize = 90.0f,
                          .color = kInk, .outlined = false, .name = "Equals"});
-  AddLetterBall(merge, {255.0f, 120.0f}, 200.0f, "B", 0x3D8BFF);
+  AddLetterBall(merge, {240.0f, 120.0f}, 200.0f, "B", 0x3D8BFF);
   ui::Button& next = uikit::AddPrimaryButton(merge, {.position = {0.0f, 130.0f}, .size = {440.0f, 170.0f},
                                                      .text = "Next", .tone = uikit::Tone::Blue, .name = "Next"});
 

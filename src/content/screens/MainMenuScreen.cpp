@@ -154,15 +154,34 @@ void AddNotice(GameObject& root, UIMenu& menu) {
     toast.SetActive(false);
     return toast;
   };
-  menu.adsNotReady = &addToast("No video right now, try again soon", 200.0f, "AdsNotReady");
-  menu.checkConnection = &addToast("Check your internet connection", 30.0f, "CheckConnection");
+  menu.notice.adsNotReady = &addToast("No video right now, try again soon", 200.0f, "AdsNotReady");
+  menu.notice.checkConnection = &addToast("Check your internet connection", 30.0f, "CheckConnection");
 }
 
-// The Play button breathes to invite the first tap.
-void AddPlayPulse(GameObject& root) {
+// The menu comes in with the upgrade card popping up; at its end the menu's animator is
+// switched off for good (AnimationDone), so it never fights the upgrade tutorial's lift.
+void AddOpening(GameObject& root, UIMenu& menu) {
+  constexpr float kOpenSeconds = 0.3f;
   auto* anim = root.AddComponent<Animator>();
+  anim->unscaledTime = true;  // the menu also comes in over a paused game
+  Animator::State open{.name = "Open"};
+  open.tracks.push_back({.path = "UpgradeGroup", .property = Animator::Property::LocalScale,
+                         .keys = {{0.0f, Vec3(0.85f, 0.85f, 1.0f)},
+                                  {0.18f, Vec3(1.04f, 1.04f, 1.0f)},
+                                  {kOpenSeconds, Vec3(1.0f)}}});
+  Ref<UIMenu> component(&menu);
+  open.events.push_back({kOpenSeconds, [component] {
+                           if (component) component->AnimationDone();
+                         }});
+  anim->states.push_back(std::move(open));
+  anim->defaultState = "Open";
+}
+
+// The Play button breathes to invite the first tap, on an animator of its own.
+void AddPlayPulse(ui::Button& play) {
+  auto* anim = play.gameObject().AddComponent<Animator>();
   Animator::State idle{.name = "Idle", .loop = true};
-  idle.tracks.push_back({.path = "Play", .property = Animator::Property::LocalScale,
+  idle.tracks.push_back({.property = Animator::Property::LocalScale,
                          .keys = {{0.0f, Vec3(1.0f)}, {0.6f, Vec3(1.05f, 1.05f, 1.0f)}, {1.2f, Vec3(1.0f)}}});
   anim->states.push_back(std::move(idle));
   anim->defaultState = "Idle";
@@ -192,7 +211,8 @@ void BuildMainMenuScreen(GameObject& root) {
   menu->saveFailed = &saveFailed;
   AddNotice(root, *menu);
   AddUpgradeTutorial(root, *menu);
-  AddPlayPulse(root);
+  AddOpening(root, *menu);
+  AddPlayPulse(*menu->play);
 }
 
 }  // namespace velto::content

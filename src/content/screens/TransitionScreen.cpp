@@ -1,7 +1,9 @@
-// The stage-change cover: four panels frame a window in the middle; at six times its size
-// the window is wider than the view (the cover is open), at its own size the round logo
-// plugs it (closed). The game's name rides on the upper panel and flies in with it.
-// Every panel takes presses, so nothing behind a transition can be tapped.
+// The stage-change cover: a frame with a round window in the middle, over a disc of the
+// cover's colour that fills the window once the frame has closed. At six times its size the
+// window is wider than the view (the cover is open); at its own size the filled disc and the
+// round logo close it, so the closed cover shows only its own art. The game's name rides on
+// the upper panel and flies in with it. Every panel takes presses, so nothing behind a
+// transition can be tapped.
 #include "content/UiKit.h"
 #include "content/screens/ScreenTemplates.h"
 #include "ui/UITransition.h"
@@ -10,26 +12,34 @@ namespace velto::content {
 
 namespace {
 const Color kCover = Color::FromHex(0x5B3FE0);
-// The window: six times its size covers the whole 1080 x 1920 view.
-constexpr Vec2 kWindow{200.0f, 340.0f};
-constexpr float kReach = 2400.0f;  // how far the panels reach beyond the window
+// The window: six times its size covers the whole 1080 x 1920 view (a radius of 1200 past
+// the corners at 1101). The disc under it is a little wider, so no ring shows at its edge.
+constexpr float kWindow = 400.0f;
+constexpr float kDisc = 416.0f;
+constexpr float kReach = 2400.0f;  // how far the panels reach beyond the window's square
+constexpr float kSeam = 2.0f;      // the panels overlap the square so no seam shows
 
-void AddCoverPanel(GameObject& parent, ui::Anchors anchors, Vec2 pivot, Vec2 size, const char* name) {
-  ui::AddImage(parent, {.anchors = anchors, .pivot = pivot, .size = size, .sprite = sprites::kWhite, .color = kCover,
-                        .raycastTarget = true, .name = name});
+void AddCoverPanel(GameObject& parent, ui::Anchors anchors, Vec2 pivot, Vec2 position, Vec2 size, const char* name) {
+  ui::AddImage(parent, {.anchors = anchors, .pivot = pivot, .position = position, .size = size,
+                        .sprite = sprites::kWhite, .color = kCover, .raycastTarget = true, .name = name});
 }
 }  // namespace
 
 void BuildTransitionScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Transition"});
-  ui::Image& background = ui::AddImage(root, {.size = kWindow, .color = Color{1.0f, 1.0f, 1.0f, 0.0f},
-                                              .raycastTarget = true, .name = "Background"});
-  GameObject& cover = background.gameObject();
-  AddCoverPanel(cover, ui::anchor::kTop, {0.5f, 0.0f}, {2.0f * kReach, kReach}, "Top");
-  AddCoverPanel(cover, ui::anchor::kBottom, {0.5f, 1.0f}, {2.0f * kReach, kReach}, "Bottom");
-  AddCoverPanel(cover, ui::anchor::kLeft, {1.0f, 0.5f}, {kReach, kWindow.y}, "Left");
-  AddCoverPanel(cover, ui::anchor::kRight, {0.0f, 0.5f}, {kReach, kWindow.y}, "Right");
-  ui::AddImage(cover, {.anchors = ui::anchor::kTop, .position = {0.0f, 330.0f}, .size = {700.0f, 350.0f},
+  ui::Image& background = ui::AddImage(root, {.size = Vec2(kDisc), .sprite = sprites::kCircle,
+                                              .color = Color::FromHex(0x5B3FE0, 0.0f), .raycastTarget = true,
+                                              .name = "Background"});
+  // At rest the cover is open, so a plain fade covers the whole view.
+  background.transform().SetLocalScale(Vec3(UITransition::kOpenScale));
+  GameObject& frame = ui::AddImage(background.gameObject(), {.size = Vec2(kWindow), .sprite = sprites::kIris,
+                                                             .color = kCover, .raycastTarget = true, .name = "Frame"})
+                          .gameObject();
+  AddCoverPanel(frame, ui::anchor::kTop, {0.5f, 0.0f}, {0.0f, -kSeam}, {2.0f * kReach, kReach}, "Top");
+  AddCoverPanel(frame, ui::anchor::kBottom, {0.5f, 1.0f}, {0.0f, kSeam}, {2.0f * kReach, kReach}, "Bottom");
+  AddCoverPanel(frame, ui::anchor::kLeft, {1.0f, 0.5f}, {kSeam, 0.0f}, {kReach, kWindow}, "Left");
+  AddCoverPanel(frame, ui::anchor::kRight, {0.0f, 0.5f}, {-kSeam, 0.0f}, {kReach, kWindow}, "Right");
+  ui::AddImage(frame, {.anchors = ui::anchor::kTop, .position = {0.0f, 300.0f}, .size = {700.0f, 350.0f},
                        .sprite = sprites::kLogo, .preserveAspect = true, .name = "Name"});
   ui::Image& logo = ui::AddImage(root, {.size = {440.0f, 440.0f}, .sprite = sprites::kCircle,
                                         .color = Color::FromHex(0xFFD23F, 0.0f), .name = "Logo"});

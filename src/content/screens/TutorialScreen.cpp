@@ -12,7 +12,10 @@ namespace {
 // it along an arc like a finger dragging sideways.
 void AddAnimations(GameObject& root) {
   auto* anim = root.AddComponent<Animator>();
+  // Swinging holds the hint at full size: it is the state every showing starts in, and the
+  // last close left the hint shrunk to nothing.
   Animator::State swing{.name = "Swing", .loop = true};
+  swing.tracks.push_back({.path = "Hint", .property = Animator::Property::LocalScale, .keys = {{0.0f, Vec3(1.0f)}}});
   swing.tracks.push_back({.path = "Hint/Arm",
                           .property = Animator::Property::LocalEulerAngles,
                           .keys = {{0.0f, {0, 0, 22}}, {0.8f, {0, 0, -22}}, {1.6f, {0, 0, 22}}}});
