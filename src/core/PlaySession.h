@@ -3,7 +3,9 @@
 // and the starting profile, then every frame's input, kept among the data folder's last
 // ten runs (recordings/) and, with --record FILE, written there too. With --replay FILE
 // the recording is played back instead, on a profile in memory only, so the player's
-// own progress is never touched, and the final state's digest goes to the log.
+// own progress is never touched, and the final state's digest goes to the log. Trying a
+// stage file (--stage) plays on a copy of the stored profile held in memory: nothing in
+// the data folder is written, and no recording is kept there.
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +20,9 @@ class PlaySession {
  public:
   PlaySession(std::string recordPath, std::string replayPath);
 
+  // Before Prepare: play on a copy of the stored profile held in memory.
+  void KeepProfileInMemory() { profileInMemory_ = true; }
+
   // Reads the recording to replay and adjusts the configuration for it; false (with the
   // reason logged) when it cannot be played.
   bool Prepare(AppConfig& config);
@@ -28,7 +33,11 @@ class PlaySession {
   int End(int exitCode);
 
  private:
+  void CopyStoredProfile(PreferenceStore& into) const;
+
   std::string recordPath_, replayPath_, dataDir_;
+  bool profileInMemory_ = false;
+  std::string storedProfile_;  // the file copied into memory, when the profile is kept there
   std::unique_ptr<RunRecorder> recorder_;
   std::unique_ptr<RunReplayer> replayer_;
 };

@@ -171,6 +171,7 @@ bool PreferenceStore::Save() {
   }
   // Bytes that are not UTF-8 are replaced rather than thrown on, so a save never aborts.
   const std::string failure = AtomicFile::Write(path_, doc.dump(-1, ' ', false, json::error_handler_t::replace));
+  lastSaveError_ = failure;
   if (failure.empty()) {
     if (failedSaves_ > 0)
       log::Info("Preferences saved to " + path_ + " again after " + std::to_string(failedSaves_) + " failed saves");

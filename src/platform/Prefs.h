@@ -54,6 +54,8 @@ class PreferenceStore {
   bool Save();
   // True from a failed save until the next one that succeeds; screens show a notice.
   bool lastSaveFailed() const { return failedSaves_ > 0; }
+  // Why the last save failed, in the system's words; empty after a save that worked.
+  const std::string& lastSaveError() const { return lastSaveError_; }
   const std::string& path() const { return path_; }
   int saveCount() const { return saveCount_; }
 
@@ -63,6 +65,7 @@ class PreferenceStore {
   std::map<std::string, Value> values_;
   int saveCount_ = 0;
   int failedSaves_ = 0;
+  std::string lastSaveError_;
 };
 
 }  // namespace velto

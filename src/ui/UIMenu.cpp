@@ -88,7 +88,6 @@ void UIMenu::EnableUI() {
   ShowProgressStrip();
   if (prestigeLvl) prestigeLvl->text = std::to_string(gm->Prestige() + 1);
   ShowStageProblem();
-  ShowObject(saveFailed, Application::Current().prefs().lastSaveFailed());
   if (gm->UpgradeTutorial() && !gm->BonusLevel()) {
     if (gm->Money() < UpgradePrice() || gm->Level() < 3) return;
     ShowObject(tutorial, true);

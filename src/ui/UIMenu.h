@@ -50,7 +50,6 @@ class UIMenu final : public Component {
   RoutineHandle CheckConnection;    // the running notice
   Ref<ui::Canvas> upgradeCanvas;
   Ref<ui::Label> stageProblem;  // why no stage could be built; Play waits while it shows
-  Ref<GameObject> saveFailed;   // shown while the last profile save failed
 
   void Start() override;
   void EnableUI();

@@ -33,10 +33,11 @@ TEST_F(SettingsShots, SettingsLeavePromptAndPausePanel) {
   ASSERT_TRUE(Tap(ui().leave, "Stay"));
   app().RunSeconds(0.8);
 
-  ui().uiMenu->saveFailed->SetActive(true);  // as after a save that failed
+  GameObject* saveFailed = scene().FindObject("SaveFailed", true);
+  saveFailed->SetActive(true);  // as after a save that failed
   app().RunSeconds(0.1);
   Shot("menu-save-failed.png");
-  ui().uiMenu->saveFailed->SetActive(false);
+  saveFailed->SetActive(false);
 
   ASSERT_TRUE(Tap(ui().mainMenu, "Play"));
   app().RunSeconds(1.0);
