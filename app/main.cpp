@@ -52,7 +52,7 @@ int RunPilot(velto::Application& app, const velto::GamePilot::Options& options) 
     app.Frame();
   }
   const std::string& shot = app.config().screenshotPath;
-  return !shot.empty() && !app.renderer().SaveScreenshot(shot) ? 1 : 0;
+  return !shot.empty() && !app.renderer().SaveScreenshot(shot) ? kExitFailed : kExitDone;
 }
 
 // Every numeric flag is read here, not by CLI11, whose ranges let NaN through and whose
