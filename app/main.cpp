@@ -1,8 +1,11 @@
 // Velto: parse the flags, make the application, set up the game scene and run it.
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+#include <type_traits>
 
 #include <CLI/CLI.hpp>
 
@@ -19,6 +22,13 @@
 #include "services/ScreenOptimizer.h"
 
 namespace {
+
+// How a run ends, for scripts and tests (the README lists them).
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;      // the game could not run, or could not write what it was asked to
+constexpr int kExitBadInput = 2;    // a flag or the --stage file cannot be used
+constexpr int kExitNoGameData = 3;  // the game's own data (its first stage) is missing or broken
+// 4: a replay that did not match its recording (PlaySession::kReplayMismatch).
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/velto";
@@ -43,21 +53,26 @@ int RunPilot(velto::Application& app, const velto::GamePilot::Options& options) 
     app.Frame();
   }
   const std::string& shot = app.config().screenshotPath;
-  return !shot.empty() && !app.renderer().SaveScreenshot(shot) ? 1 : 0;
+  return !shot.empty() && !app.renderer().SaveScreenshot(shot) ? kExitFailed : kExitDone;
 }
 
-// CLI11's ranges let NaN through (every comparison with it is false), so counts and
-// durations are checked here: a finite number above zero.
+// Every numeric flag is read here, not by CLI11, whose ranges let NaN through and whose
+// whole numbers saturate or wrap (99999999999999999999 frames became "for ever") and read
+// 010 as octal: the whole text in decimal, a finite number of the flag's type, within
+// its bounds. The text is then rewritten in the plain form CLI11 reads back unchanged.
 template <typename Number>
-CLI::Validator AboveZero(const std::string& what, const std::string& unit) {
+CLI::Validator NumberFlag(const std::string& meaning, Number low, Number high, bool lowIncluded = true) {
   return CLI::Validator(
-      [what](std::string& text) -> std::string {
+      [=](std::string& text) -> std::string {
         Number value{};
-        if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(static_cast<double>(value)) || value <= 0)
-          return "must be " + what + " above 0, not " + text;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool read = error == std::errc() && end == text.data() + text.size() && std::isfinite(static_cast<double>(value));
+        if (!read || value > high || value < low || (!lowIncluded && value == low))
+          return "must be " + meaning + ", not '" + text + "'";
+        if constexpr (std::is_integral_v<Number>) text = std::to_string(value);
         return "";
       },
-      unit + " > 0");
+      meaning);
 }
 
 const CLI::Validator kClockOffset(
@@ -88,99 +103,151 @@ void ApplyRenderScale(velto::Application& app, const std::string& choice) {
     optimizer->ChangeResolutionNormal();
 }
 
+// Everything the command line sets.
+struct Flags {
+  velto::AppConfig config;
+  bool windowed = false;
+  int level = 0;
+  std::string clockOffset;
+  velto::ServiceFlags services;
+  bool autopilot = false;
+  velto::GamePilot::Options pilot;
+  std::string plainLooks, renderScale;
+  bool richLooks = false;
+  std::string recordPath, replayPath, stageFile;
+  bool watch = false;
+};
+
+void AddRunFlags(CLI::App& cli, Flags& f) {
+  cli.add_option("--data-dir", f.config.dataDir, "Folder for the profile, logs and events")
+      ->capture_default_str()
+      ->check(kNotEmpty);
+  cli.add_flag("--windowed", f.windowed, "Run in a window (the default)");
+  cli.add_flag("--fullscreen", f.config.fullscreen, "Run full screen")->excludes("--windowed");
+  cli.add_flag("--headless", f.config.headless, "No window: null renderer and simulated clock");
+  cli.add_option("--frames", f.config.maxFrames, "Stop after this many frames")
+      ->check(NumberFlag<long>("a whole number of frames above 0", 1, std::numeric_limits<long>::max()));
+  cli.add_option("--seconds", f.config.maxSeconds, "Stop after this many seconds")
+      ->check(NumberFlag<double>("a finite number of seconds above 0", 0.0, std::numeric_limits<double>::max(), false));
+  cli.add_option("--screenshot", f.config.screenshotPath, "Write a PNG of the last frame on exit");
+  cli.add_flag("--mute", f.config.mute, "Silence all sound");
+  cli.add_option("--audio-capture", f.config.audioCapturePath, "Write what the sound mix played to this WAV file");
+  cli.add_option("--level", f.level, "Set the stored level before the game boots")
+      ->check(NumberFlag<int>("a level from 1 to 100000", 1, 100000));
+  cli.add_option("--clock-offset", f.clockOffset,
+                 "Shift the game's clock, to try the daily rewards on other days (25h, -3d, 90m)")
+      ->check(kClockOffset);
+}
+
+void AddServiceFlags(CLI::App& cli, Flags& f) {
+  f.services.watchNetwork = true;
+  cli.add_option("--ads-fill", f.services.adsFill, "Chance that a rewarded video loads (0 never, 1 always)")
+      ->check(NumberFlag<double>("a chance from 0 to 1", 0.0, 1.0));
+  cli.add_option("--ads-delay", f.services.adsDelay, "Seconds a rewarded video takes to load")
+      ->check(NumberFlag<double>("a number of seconds from 0 to 3600", 0.0, 3600.0));
+  cli.add_flag("--offline", f.services.offline, "Act as if the device had no network");
+  cli.add_option("--remote-config", f.services.remoteConfig,
+                 "Read the remote configuration from this http(s) address or JSON file (URL|FILE)")
+      ->check(kNotEmpty);
+}
+
+void AddPlayFlags(CLI::App& cli, Flags& f) {
+  cli.add_flag("--autopilot", f.autopilot, "Play by itself through the screens, tapping the buttons");
+  cli.add_option("--levels", f.pilot.levels, "With --autopilot: quit after this many finished runs")
+      ->needs("--autopilot")
+      ->check(NumberFlag<int>("a whole number of runs above 0", 1, std::numeric_limits<int>::max()));
+  cli.add_flag("--take-rewards", f.pilot.takeRewards, "With --autopilot: take the rewarded-video offers")
+      ->needs("--autopilot");
+  cli.add_option("--plain-looks", f.plainLooks,
+                 "Switch off visual extras: a comma list of foam, outlines, waves, sky, floaters, particles, or all");
+  cli.add_option("--render-scale", f.renderScale,
+                 "Draw the 3D scene at 100, 75 or 50 % of the view, or 'auto': measure and lower it below 30 fps")
+      ->check(CLI::IsMember({"100", "75", "50", "auto"}));
+  cli.add_flag("--rich-looks", f.richLooks, "Keep water foam and outlines on a software rasterizer too");
+  cli.add_option("--record", f.recordPath, "Also write the recording of this session to FILE")->check(kNotEmpty);
+  cli.add_option("--replay", f.replayPath, "Play a recorded session back")->check(CLI::ExistingFile)->excludes("--record");
+  cli.add_option("--stage", f.stageFile, "Play this stage file (for people who make stages)")->check(CLI::ExistingFile);
+  cli.add_flag("--watch", f.watch, "With --stage: rebuild the stage whenever its file changes")->needs("--stage");
+}
+
+// The visual extras the flags ask for; false (with the message) for an unknown name.
+bool ApplyLooks(const Flags& f) {
+  velto::content::VisualExtras::Current().offscreenOnSoftware = f.richLooks;
+  std::string unknownExtra;
+  const auto extras = velto::content::VisualExtras::Current().Without(f.plainLooks, unknownExtra);
+  if (!extras) {
+    std::cerr << "--plain-looks: no visual extra is called '" << unknownExtra << "'\n";
+    return false;
+  }
+  velto::content::VisualExtras::Current() = *extras;
+  return true;
+}
+
+// Without its first stage there is no game: a headless run ends at once; a window keeps
+// the message until it is closed. Either way the exit code says so.
+int ShowProblem(velto::Application& app, const std::string& problem) {
+  velto::log::Error(problem);
+  if (!app.hasWindow()) return kExitNoGameData;
+  velto::SetUpProblemScene(app, problem);
+  app.Run();
+  return kExitNoGameData;
+}
+
+// The game itself, once the application stands.
+int PlayGame(velto::Application& app, Flags& f, velto::PlaySession& session) {
+  velto::log::Info("Velto starting; data in " + (f.config.dataDir.empty() ? std::string("memory") : f.config.dataDir));
+  if (f.config.clockOffset.count() != 0)
+    velto::log::Info("The clock is shifted by " + f.clockOffset + ": the game believes it is " +
+                     velto::UserData::FormatDateTime(app.gameClock().Now()));
+  if (const std::string problem = velto::FirstStageProblem(); !problem.empty()) return ShowProblem(app, problem);
+  if (f.level > 0) StoreStartLevel(f.level);
+  session.Begin(app);
+  velto::SetUpGameScene(app);
+  velto::OutsideServices::ApplyFlags(app, f.services);
+  if (!f.renderScale.empty()) ApplyRenderScale(app, f.renderScale);
+  if (!f.stageFile.empty() &&
+      !app.scene().CreateObject("Stage Watcher").AddComponent<velto::StageWatcher>()->Serve(f.stageFile, f.watch))
+    return kExitBadInput;
+  return session.End(f.autopilot ? RunPilot(app, f.pilot) : app.Run());
+}
+
+int Start(Flags& f) {
+  velto::PlaySession session(f.recordPath, f.replayPath);
+  if (!f.stageFile.empty()) session.KeepProfileInMemory();
+  if (!session.Prepare(f.config)) return kExitFailed;
+  try {
+    velto::Application app(f.config);
+    if (!f.config.headless && !app.hasWindow()) {
+      velto::log::Error("Velto needs a window to be played; use --headless to run without one");
+      return kExitFailed;
+    }
+    return PlayGame(app, f, session);
+  } catch (const velto::DataDirInUse& e) {
+    velto::log::Error(e.what());
+    return kExitFailed;
+  } catch (const std::exception& e) {
+    velto::log::Error(std::string("Velto stopped: ") + e.what());
+    return kExitFailed;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  velto::log::CatchFatalSignals();
   CLI::App cli{"Velto: roll, merge letters, drop into the right hole."};
-  velto::AppConfig config;
-  config.dataDir = DefaultDataDir();
-  bool windowed = false;
-  int level = 0;
-  cli.add_option("--data-dir", config.dataDir, "Folder for the profile, logs and events")
-      ->capture_default_str()
-      ->check(kNotEmpty);
-  cli.add_flag("--windowed", windowed, "Run in a window (the default)");
-  cli.add_flag("--fullscreen", config.fullscreen, "Run full screen")->excludes("--windowed");
-  cli.add_flag("--headless", config.headless, "No window: null renderer and simulated clock");
-  cli.add_option("--frames", config.maxFrames, "Stop after this many frames")->check(AboveZero<long>("a whole number of frames", "FRAMES"));
-  cli.add_option("--seconds", config.maxSeconds, "Stop after this many seconds")->check(AboveZero<double>("a finite number of seconds", "SECONDS"));
-  cli.add_option("--screenshot", config.screenshotPath, "Write a PNG of the last frame on exit");
-  cli.add_flag("--mute", config.mute, "Silence all sound");
-  cli.add_option("--audio-capture", config.audioCapturePath, "Write what the sound mix played to this WAV file");
-  cli.add_option("--level", level, "Set the stored level before the game boots")->check(CLI::Range(1, 100000));
-  std::string clockOffset;
-  cli.add_option("--clock-offset", clockOffset,
-                 "Shift the game's clock, to try the daily rewards on other days (25h, -3d, 90m)")
-      ->check(kClockOffset);
-  velto::ServiceFlags services;
-  services.watchNetwork = true;
-  cli.add_option("--ads-fill", services.adsFill, "Chance that a rewarded video loads (0 never, 1 always)")
-      ->check(CLI::Range(0.0, 1.0));
-  cli.add_option("--ads-delay", services.adsDelay, "Seconds a rewarded video takes to load")
-      ->check(CLI::Range(0.0, 3600.0));
-  cli.add_flag("--offline", services.offline, "Act as if the device had no network");
-  cli.add_option("--remote-config", services.remoteConfig,
-                 "Read the remote configuration from this http(s) address or JSON file (URL|FILE)")
-      ->check(kNotEmpty);
-  bool autopilot = false;
-  velto::GamePilot::Options pilot;
-  cli.add_flag("--autopilot", autopilot, "Play by itself through the screens, tapping the buttons");
-  cli.add_option("--levels", pilot.levels, "With --autopilot: quit after this many finished runs")
-      ->needs("--autopilot")
-      ->check(CLI::PositiveNumber);
-  cli.add_flag("--take-rewards", pilot.takeRewards, "With --autopilot: take the rewarded-video offers")
-      ->needs("--autopilot");
-  std::string plainLooks;
-  cli.add_option("--plain-looks", plainLooks,
-                 "Switch off visual extras: a comma list of foam, outlines, waves, sky, floaters, particles, or all");
-  std::string renderScale;
-  cli.add_option("--render-scale", renderScale,
-                 "Draw the 3D scene at 100, 75 or 50 % of the view, or 'auto': measure and lower it below 30 fps")
-      ->check(CLI::IsMember({"100", "75", "50", "auto"}));
-  bool richLooks = false;
-  cli.add_flag("--rich-looks", richLooks, "Keep water foam and outlines on a software rasterizer too");
-  std::string recordPath, replayPath;
-  cli.add_option("--record", recordPath, "Also write the recording of this session to FILE")->check(kNotEmpty);
-  cli.add_option("--replay", replayPath, "Play a recorded session back")->check(CLI::ExistingFile)->excludes("--record");
-  std::string stageFile;
-  bool watch = false;
-  cli.add_option("--stage", stageFile, "Play this stage file (for people who make stages)")->check(CLI::ExistingFile);
-  cli.add_flag("--watch", watch, "With --stage: rebuild the stage whenever its file changes")->needs("--stage");
-  CLI11_PARSE(cli, argc, argv);
-  if (!clockOffset.empty()) config.clockOffset = *velto::GameClock::ParseOffset(clockOffset);
-  velto::content::VisualExtras::Current().offscreenOnSoftware = richLooks;
-  std::string unknownExtra;
-  const auto extras = velto::content::VisualExtras::Current().Without(plainLooks, unknownExtra);
-  if (!extras) {
-    std::cerr << "--plain-looks: no visual extra is called '" << unknownExtra << "'\n";
-    return 2;
-  }
-  velto::content::VisualExtras::Current() = *extras;
-  velto::PlaySession session(recordPath, replayPath);
-  if (!session.Prepare(config)) return 1;
-
+  Flags flags;
+  flags.config.dataDir = DefaultDataDir();
+  AddRunFlags(cli, flags);
+  AddServiceFlags(cli, flags);
+  AddPlayFlags(cli, flags);
   try {
-    velto::Application app(config);
-    if (!config.headless && !app.hasWindow()) {
-      velto::log::Error("Velto needs a window to be played; use --headless to run without one");
-      return 1;
-    }
-    velto::log::Info("Velto starting; data in " + config.dataDir);
-    if (config.clockOffset.count() != 0)
-      velto::log::Info("The clock is shifted by " + clockOffset + ": the game believes it is " +
-                       velto::UserData::FormatDateTime(app.gameClock().Now()));
-    if (level > 0) StoreStartLevel(level);
-    session.Begin(app);
-    velto::SetUpGameScene(app);
-    velto::OutsideServices::ApplyFlags(app, services);
-    if (!renderScale.empty()) ApplyRenderScale(app, renderScale);
-    if (!stageFile.empty()) app.scene().CreateObject("Stage Watcher").AddComponent<velto::StageWatcher>()->Serve(stageFile, watch);
-    return session.End(autopilot ? RunPilot(app, pilot) : app.Run());
-  } catch (const velto::DataDirInUse& e) {
-    velto::log::Error(e.what());
-    return 1;
-  } catch (const std::exception& e) {
-    velto::log::Error(std::string("Velto stopped: ") + e.what());
-    return 1;
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help ends here too, with its own code 0.
+    return cli.exit(e) == 0 ? kExitDone : kExitBadInput;
   }
+  if (!flags.clockOffset.empty()) flags.config.clockOffset = *velto::GameClock::ParseOffset(flags.clockOffset);
+  if (!ApplyLooks(flags)) return kExitBadInput;
+  return Start(flags);
 }

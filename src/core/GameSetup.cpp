@@ -1,6 +1,10 @@
 #include "core/GameSetup.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "content/Content.h"
+#include "content/StageData.h"
 #include "content/VisualExtras.h"
 #include "core/GameManager.h"
 #include "gameplay/CameraMovement.h"
@@ -18,6 +22,8 @@
 
 namespace velto {
 
+namespace fs = std::filesystem;
+
 namespace {
 Camera& MakeCamera(Scene& scene, bool softwareRasterizer) {
   GameObject& object = scene.CreateObject("Main Camera");
@@ -32,6 +38,33 @@ Camera& MakeCamera(Scene& scene, bool softwareRasterizer) {
   object.transform().SetPosition({0.0f, 8.0f, -9.0f});
   object.transform().SetEulerAngles(movement->offsetRot[0]);
   return *camera;
+}
+
+// The warnings logged since `from`, joined: the reasons a reader gave.
+std::string WarningsSince(std::size_t from) {
+  const std::vector<log::Line> lines = log::Recent();
+  std::string joined;
+  for (std::size_t i = std::min(from, lines.size()); i < lines.size(); ++i)
+    if (lines[i].level != log::Level::Info) joined += (joined.empty() ? "" : "; ") + lines[i].text;
+  return joined;
+}
+
+// Breaks a text into lines of at most `width` characters at spaces (a longer word keeps
+// its own line), so the problem fits a phone-shaped window.
+std::string Wrapped(const std::string& text, std::size_t width) {
+  std::string out, line;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return out + line;
 }
 }  // namespace
 
@@ -59,6 +92,39 @@ void SetUpGameScene(Application& app) {
   OutsideServices::Install(scene, *ads, ServiceSettings::Load(content::AssetDir() + "/config/services.json"),
                            app.assets().Load(std::string(Const::UI_PATH) + "RewardedVideo"));
   scene.CreateObject("Screen Optimizer").AddComponent<ScreenOptimizer>();
+}
+
+std::string FirstStageProblem() {
+  const fs::path data = fs::absolute(content::AssetDir());
+  const char* named = std::getenv("VELTO_ASSET_DIR");
+  const std::string remedy = named && *named
+                                 ? " Reinstall the game, or set VELTO_ASSET_DIR to a complete copy of its data."
+                                 : " Reinstall the game.";
+  std::error_code ec;
+  if (!fs::is_directory(data, ec))
+    return "The game's data folder " + data.string() + " is missing" +
+           (named && *named ? " (VELTO_ASSET_DIR names it)." : ".") + remedy;
+  const fs::path stages = data / "stages";
+  if (!fs::is_directory(stages, ec)) return "The game's stages are missing: there is no folder " + stages.string() + "." + remedy;
+  const fs::path first = stages / "stage1.json";
+  if (!fs::exists(first, ec)) return "The first stage " + first.string() + " is missing." + remedy;
+  if (!fs::is_regular_file(first, ec)) return "The first stage " + first.string() + " is not a file." + remedy;
+  const std::size_t before = log::Recent().size();
+  if (content::LoadStageFile(first.string(), content::StageKind::Normal)) return "";
+  const std::string reasons = WarningsSince(before);
+  return "The first stage " + first.string() + " cannot be played" + (reasons.empty() ? "" : " (" + reasons + ")") + "." +
+         remedy;
+}
+
+void SetUpProblemScene(Application& app, const std::string& problem) {
+  app.scene().CreateObject("Main Camera").AddComponent<Camera>();
+  auto* text = app.scene().CreateObject("Problem").AddComponent<ScreenText>();
+  text->text = Wrapped(problem, 40);
+  text->position = {0.5f * static_cast<float>(app.config().windowWidth), 0.3f * static_cast<float>(app.config().windowHeight)};
+  text->anchorX = 0.5f;
+  text->pixelHeight = 22.0f;
+  text->color = Color::FromHex(0xFFE082);
+  text->panelColor = Color{0.1f, 0.05f, 0.05f, 0.8f};
 }
 
 }  // namespace velto

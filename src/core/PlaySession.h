@@ -4,7 +4,9 @@
 // ten runs (recordings/) and, with --record FILE, written there too. With --replay FILE
 // the recording is played back instead, on a profile in memory only, so the player's
 // own progress is never touched, and checked against it: the verdict goes to the log, and
-// a replay that did not match its recording ends the process with kReplayMismatch.
+// a replay that did not match its recording ends the process with kReplayMismatch. Trying
+// a stage file (--stage) plays on a copy of the stored profile held in memory: nothing in
+// the data folder is written, and no recording is kept there.
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,9 +20,12 @@ namespace velto {
 class PlaySession {
  public:
   // The exit code of a replay that diverged from its recording or stopped before its end.
-  static constexpr int kReplayMismatch = 3;
+  static constexpr int kReplayMismatch = 4;  // 1 to 3 are the start-up failures of main()
 
   PlaySession(std::string recordPath, std::string replayPath);
+
+  // Before Prepare: play on a copy of the stored profile held in memory.
+  void KeepProfileInMemory() { profileInMemory_ = true; }
 
   // Reads the recording to replay and adjusts the configuration for it; false (with the
   // reason logged) when it cannot be played.
@@ -33,7 +38,11 @@ class PlaySession {
   int End(int exitCode);
 
  private:
+  void CopyStoredProfile(PreferenceStore& into) const;
+
   std::string recordPath_, replayPath_, dataDir_;
+  bool profileInMemory_ = false;
+  std::string storedProfile_;  // the file copied into memory, when the profile is kept there
   std::unique_ptr<RunRecorder> recorder_;
   std::unique_ptr<RunReplayer> replayer_;
 };

@@ -12,12 +12,17 @@ namespace velto {
 
 namespace fs = std::filesystem;
 
-void StageWatcher::Serve(const std::string& path, bool follow) {
+bool StageWatcher::Serve(const std::string& path, bool follow) {
   path_ = path;
   follow_ = follow;
   kind_ = fs::path(path).filename().string().rfind("bonus", 0) == 0 ? content::StageKind::Bonus : content::StageKind::Normal;
-  Read();
+  if (!Read()) {
+    log::Error("Stage " + path_ + " cannot be played; fix the file and start again");
+    return false;
+  }
+  log::Info("Playing the stage " + path_ + (follow_ ? ", rebuilt whenever the file changes" : ""));
   StoreStagePlace();
+  return true;
 }
 
 // A normal file is played as level 1, a bonus file as the bonus stage after level 3.
@@ -28,7 +33,7 @@ void StageWatcher::StoreStagePlace() const {
   profile.Save();
 }
 
-void StageWatcher::Read() {
+bool StageWatcher::Read() {
   std::error_code error;
   seen_ = fs::last_write_time(path_, error);
   log::ClearRecent();
@@ -38,14 +43,14 @@ void StageWatcher::Read() {
     if (line.level != log::Level::Info) warnings_.push_back(line.text);
   if (!data) {
     if (warnings_.empty()) warnings_.push_back("Stage " + path_ + " cannot be read");
-    log::Warning("Stage " + path_ + " is kept as it was until the file can be played");
-    return;
+    return false;
   }
   auto tpl = content::BuildStageTemplate(std::make_shared<const content::StageData>(std::move(*data)), "Watched");
   // Whatever number the game asks for after a run, it gets this stage.
   auto& assets = Application::Current().assets();
   for (int n = 1; n <= Const::TOTAL_LEVEL; ++n) assets.Register(Const::STAGE_PATH + std::to_string(n), tpl);
   for (int k = 1; k <= Const::TOTAL_BONUS_LEVEL; ++k) assets.Register(Const::BONUS_PATH + std::to_string(k), tpl);
+  return true;
 }
 
 void StageWatcher::Start() {
@@ -75,7 +80,7 @@ void StageWatcher::Update() {
 
 TimedRoutine StageWatcher::Rebuild() {
   rebuilding_ = true;
-  Read();
+  if (!Read()) log::Warning("Stage " + path_ + " is kept as it was until the file can be played");
   auto* gm = GameManager::Instance();
   gm->SetBonusLevel(kind_ == content::StageKind::Bonus);
   gm->SetLevel(kind_ == content::StageKind::Bonus ? 3 : 1);

@@ -3,6 +3,8 @@
 // --watch it follows the file). Every stage the game asks for is that file's stage, and
 // when the file changes on disk it is read again and rebuilt at once, its start in front
 // of the ball. The loader's warnings about the file show on screen as well as in the log.
+// It sets the level to the file's place, so the game must run on a profile held in memory
+// (PlaySession keeps it there for --stage): trying a stage never touches stored progress.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,14 +22,16 @@ class StageWatcher final : public Component {
   static constexpr float kPollSeconds = 0.5f;
 
   // Reads the file and serves it for every stage number; call before the game boots.
-  void Serve(const std::string& path, bool follow);
+  // False (with the loader's reasons logged) when the file cannot be played.
+  bool Serve(const std::string& path, bool follow);
 
   void Start() override;
   void Update() override;
   const std::vector<std::string>& warnings() const { return warnings_; }
 
  private:
-  void Read();
+  // False when the file cannot be played; the stage served before stays then.
+  bool Read();
   void StoreStagePlace() const;
   bool Changed();
   TimedRoutine Rebuild();

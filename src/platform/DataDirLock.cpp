@@ -16,8 +16,7 @@ DataDirLock::DataDirLock(const std::string& folder) {
   if (folder.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const std::string path = (std::filesystem::path(folder) / "velto.lock").string();
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     log::Warning("The data folder " + folder + " cannot be locked (" + std::strerror(errno) +
                  "); a second game on it would not be noticed");

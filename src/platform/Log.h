@@ -2,7 +2,9 @@
 // The platform log (spdlog): console, an optional file in the data directory, and an
 // in-memory tail that tests and tools read. The file rotates: when it would pass its
 // size it becomes "<name>.1<ext>" (older ones move up) and only a few are kept, so a
-// long-lived install never fills the disk with its log.
+// long-lived install never fills the disk with its log. Every line reaches the file as
+// it is logged (no buffer), so a killed or crashed game keeps its log to the last line.
+// Worker threads log too: every entry point is safe from any thread.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -31,6 +33,10 @@ void Error(const std::string& text);
 bool OpenFile(const std::string& path, FileRotation rotation = {});
 // Stops writing to the file (console and the in-memory tail go on).
 void CloseFile();
+// From now on SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL write a last line naming the
+// signal and a backtrace to the log file and the console, then end the process with that
+// same signal. For the game's main(): call once, from the main thread.
+void CatchFatalSignals();
 void SetConsole(bool enabled);
 // A copy of the lines written since start (or the last Clear), most recent last. Safe to
 // call while other threads log.

@@ -258,6 +258,7 @@ bool PreferenceStore::Save() {
     KeepPrevious();
     failure = AtomicFile::Write(path_, text);
   }
+  lastSaveError_ = failure;
   if (failure.empty()) {
     lastGood_ = text;
     if (failedSaves_ > 0)

@@ -76,6 +76,8 @@ class PreferenceStore {
   bool Save();
   // True from a failed save until the next one that succeeds; screens show a notice.
   bool lastSaveFailed() const { return failedSaves_ > 0; }
+  // Why the last save failed, in the system's words; empty after a save that worked.
+  const std::string& lastSaveError() const { return lastSaveError_; }
   const std::string& path() const { return path_; }
   int saveCount() const { return saveCount_; }
 
@@ -91,6 +93,7 @@ class PreferenceStore {
   bool previousFailed_ = false;
   int saveCount_ = 0;
   int failedSaves_ = 0;
+  std::string lastSaveError_;
 };
 
 }  // namespace velto

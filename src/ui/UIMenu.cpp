@@ -93,7 +93,6 @@ void UIMenu::EnableUI() {
   ShowProgressStrip();
   if (prestigeLvl) prestigeLvl->text = PrestigeTierShown(gm->Prestige());
   ShowStageProblem();
-  ShowObject(saveFailed, Application::Current().prefs().lastSaveFailed());
   if (gm->UpgradeTutorial() && !gm->BonusLevel()) {
     if (gm->Money() < UpgradePrice() || gm->Level() < 3) return;
     ShowObject(tutorial, true);

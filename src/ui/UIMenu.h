@@ -49,7 +49,6 @@ class UIMenu final : public Component {
   AdsNotReadyNotice notice;  // adsNotReady, checkConnection and the CheckConnection handle
   Ref<ui::Canvas> upgradeCanvas;
   Ref<ui::Label> stageProblem;  // why no stage could be built; Play waits while it shows
-  Ref<GameObject> saveFailed;   // shown while the last profile save failed
 
   void Start() override;
   void EnableUI();

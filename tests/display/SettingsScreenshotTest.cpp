@@ -41,12 +41,13 @@ TEST_F(SettingsShots, SettingsLeavePromptAndPausePanel) {
   ASSERT_TRUE(Tap(ui().leave, "Stay"));
   app().RunSeconds(0.8);
 
-  ui().uiMenu->saveFailed->SetActive(true);  // as after a save that failed
+  GameObject* saveFailed = scene().FindObject("SaveFailed", true);
+  saveFailed->SetActive(true);  // as after a save that failed
   app().RunSeconds(0.1);
-  const Picture saveFailed = Shot("menu-save-failed.png");
-  EXPECT_TRUE(Shows(saveFailed, ViewRectOf(*ui().uiMenu->saveFailed), RibbonRed, 0.3)) << "the red warning";
-  EXPECT_TRUE(HasInk(saveFailed, ViewRectOf(*ui().uiMenu->saveFailed))) << "its words";
-  ui().uiMenu->saveFailed->SetActive(false);
+  const Picture shot = Shot("menu-save-failed.png");
+  EXPECT_TRUE(Shows(shot, ViewRectOf(*saveFailed), RibbonRed, 0.3)) << "the red warning";
+  EXPECT_TRUE(HasInk(shot, ViewRectOf(*saveFailed))) << "its words";
+  saveFailed->SetActive(false);
 
   ASSERT_TRUE(Tap(ui().mainMenu, "Play"));
   app().RunSeconds(1.0);

@@ -374,8 +374,9 @@ TEST_F(SettingsFixture, WithoutAQuitPromptTheBackKeyLeavesTheMenuAsItIs) {
 
 TEST_F(SettingsFixture, TheMenuSaysSoWhileTheProfileCannotBeSaved) {
   BootToMenu();
-  ASSERT_TRUE(ui().uiMenu->saveFailed);
-  EXPECT_FALSE(Shown(ui().uiMenu->saveFailed));
+  const Ref<GameObject> saveFailed = scene().FindObject("SaveFailed", true);
+  ASSERT_TRUE(saveFailed);
+  EXPECT_FALSE(Shown(saveFailed));
   // A folder where the profile file goes makes every save fail, as a full disk would.
   const std::filesystem::path file = app().prefs().path();
   std::filesystem::remove(file);
@@ -384,14 +385,14 @@ TEST_F(SettingsFixture, TheMenuSaysSoWhileTheProfileCannotBeSaved) {
   ASSERT_TRUE(Tap(ui().settings, "Sound"));  // a setting that cannot reach the disk
   PressBack();
   ASSERT_TRUE(Settle());
-  EXPECT_TRUE(Shown(ui().uiMenu->saveFailed));
+  EXPECT_TRUE(Shown(saveFailed));
   EXPECT_FALSE(gm().Sound()) << "the game goes on with the value in memory";
 
   std::filesystem::remove_all(file);
   gm().SetMoney(gm().Money() + 10);  // the next save writes everything
   ui().UIState(UISTATE::MENU, 0);
   ASSERT_TRUE(Settle());
-  EXPECT_FALSE(Shown(ui().uiMenu->saveFailed));
+  EXPECT_FALSE(Shown(saveFailed));
   EXPECT_FALSE(UserData::Load().sound);
 }
 

@@ -64,10 +64,23 @@ TEST(DataDirLockTest, TheNextGameClearsUnfinishedSavesAndKeepsEverythingElse) {
   for (const auto& name : kept) EXPECT_TRUE(fs::exists(fs::path(folder) / name)) << name;
 }
 
+// A game in memory must neither lock nor write the folder it was started in.
 TEST(DataDirLockTest, AFolderInMemoryTakesNoLock) {
   DataDirLock none("");
   EXPECT_FALSE(none.held());
-  HeadlessApp a(HeadlessConfig(""));
+  const fs::path here = TestDataDir("LockInMemory");
+  const fs::path before = fs::current_path();
+  fs::current_path(here);
+  {
+    HeadlessApp game(HeadlessConfig(""));
+    game.app.RunFrames(3);
+    EXPECT_TRUE(fs::is_empty(here)) << "the game in memory wrote into the working folder";
+    EXPECT_NO_THROW({
+      DataDirLock working(here.string());
+      EXPECT_TRUE(working.held());
+    }) << "the game in memory locked the working folder";
+  }
+  fs::current_path(before);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "content/UiKit.h"
 #include "content/screens/ScreenTemplates.h"
 #include "platform/Animator.h"
+#include "ui/SaveNotice.h"
 #include "ui/UIMenu.h"
 
 namespace velto::content {
@@ -204,11 +205,13 @@ void BuildMainMenuScreen(GameObject& root) {
                                               .size = {960.0f, 220.0f}, .fontSize = 58.0f, .name = "StageProblem"});
   menu->stageProblem->gameObject().SetActive(false);
   GameObject& saveFailed = uikit::AddWarning(root, {.position = {0.0f, -600.0f},
-                                                    .text = "Your progress could not be saved.\nFree some storage space.",
+                                                    .text = "Your progress cannot be saved.",
                                                     .name = "SaveFailed"})
                                .gameObject();
   saveFailed.SetActive(false);
-  menu->saveFailed = &saveFailed;
+  auto* saveNotice = root.AddComponent<SaveNotice>();
+  saveNotice->panel = &saveFailed;
+  saveNotice->text = saveFailed.GetComponentsInChildren<ui::Label>(true).back();  // after the "!" disc's label
   AddNotice(root, *menu);
   AddUpgradeTutorial(root, *menu);
   AddOpening(root, *menu);
