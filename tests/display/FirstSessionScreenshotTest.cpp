@@ -38,14 +38,6 @@ class FirstSessionShots : public test::ScreenshotTest {
   static int Distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
   // A point of the root canvas (reference pixels) in the view.
   Vec2 ToView(Vec2 canvasPoint) { return ui().canvas->GetComponent<ui::Canvas>()->CanvasToView(canvasPoint); }
-  static GameObject* Descendant(GameObject& root, const std::string& name) {
-    GameObject* found = nullptr;
-    root.Walk(true, [&](GameObject& object) {
-      if (object.name == name) found = &object;
-      return found == nullptr;
-    });
-    return found;
-  }
   void ThroughTheFirstRunTutorial() {
     ASSERT_TRUE(Tap(ui().firstTutorial, "Next"));
     app().RunSeconds(0.7);
@@ -62,8 +54,8 @@ TEST_F(FirstSessionShots, PageTwoOfHowToPlayShowsNothingOfPageOne) {
   ThroughTheFirstRunTutorial();
   const Picture picture = Shot("how-to-play-page2.png");
   ASSERT_FALSE(picture.empty());
-  const ui::RectTransform& window = *ui::RectOf(*Descendant(*ui().firstTutorial, "Pages"));
-  const ui::RectTransform& lastBall = *ui::RectOf(*Descendant(*ui().firstTutorial, "Ball B"));
+  const ui::RectTransform& window = *ui::RectOf(*test::FindDescendant(*ui().firstTutorial, "Pages"));
+  const ui::RectTransform& lastBall = *ui::RectOf(*test::FindDescendant(*ui().firstTutorial, "Ball B"));
   const float edge = window.LocalToCanvas(window.rect().min).x;
   const float y = lastBall.CanvasCenter().y;
   const Rgb card = PixelAt(picture, ToView({edge + 40.0f, y}));
@@ -86,7 +78,7 @@ TEST_F(FirstSessionShots, TheSteeringHintBeforeTheSecondRunIsWhole) {
   // Where the pieces are while the hint is whole; a shrunk hint draws them elsewhere or not at all.
   std::vector<Vec2> pieces;
   for (const char* piece : {"Title", "Hand"})
-    pieces.push_back(app().ui().ViewCenterOf(*ui::RectOf(*Descendant(*ui().tutorial, piece))));
+    pieces.push_back(app().ui().ViewCenterOf(*ui::RectOf(*test::FindDescendant(*ui().tutorial, piece))));
   ASSERT_TRUE(Tap(ui().tutorial, "Close"));
   ASSERT_TRUE(app().RunUntil([&] { return gm().IsGameplay && Idle(); }, 2.0));
   app().RunSeconds(0.5);

@@ -45,15 +45,6 @@ class ScreenMidFlow : public test::GameTest {
 
   void PressBackThroughTheTransition();
 
-  // The first object of that name under `root` (the root included), shown or not.
-  static GameObject* Descendant(GameObject& root, const std::string& name) {
-    GameObject* found = nullptr;
-    root.Walk(true, [&](GameObject& object) {
-      if (object.name == name) found = &object;
-      return found == nullptr;
-    });
-    return found;
-  }
 
   // The menu offers the video upgrade: too few coins for the paid one after a run.
   void OfferVideoUpgrade() {
@@ -199,11 +190,11 @@ TEST_F(ScreenMidFlow, TheSteeringHintShowsWholeBeforeEachOfTheFirstThreeRuns) {
     SCOPED_TRACE("run " + std::to_string(run));
     app().RunSeconds(0.3);
     ASSERT_TRUE(Shown(ui().tutorial));
-    GameObject* hint = Descendant(*ui().tutorial, "Hint");
+    GameObject* hint = test::FindDescendant(*ui().tutorial, "Hint");
     ASSERT_TRUE(hint);
     for (const char* piece : {"Title", "Hand", "TapHint", "Text"}) {
       SCOPED_TRACE(piece);
-      GameObject* part = Descendant(*hint, piece);
+      GameObject* part = test::FindDescendant(*hint, piece);
       ASSERT_TRUE(part);
       EXPECT_TRUE(part->activeInHierarchy());
       const Vec2 scale = DrawnScale(part->transform());
@@ -238,7 +229,7 @@ bool Overlap(const CanvasBox& a, const CanvasBox& b) {
 // Once a page of "How to play" has slid in, nothing of the other page shows in the window.
 TEST_F(ScreenMidFlow, EachPageOfHowToPlayShowsAloneInItsWindow) {
   Boot();
-  GameObject& pages = *Descendant(*ui().firstTutorial, "Pages");
+  GameObject& pages = *test::FindDescendant(*ui().firstTutorial, "Pages");
   const CanvasBox window = BoxOf(*ui::RectOf(pages));
   struct Case {
     const char* hidden;
@@ -250,7 +241,7 @@ TEST_F(ScreenMidFlow, EachPageOfHowToPlayShowsAloneInItsWindow) {
       ASSERT_TRUE(Tap(ui().firstTutorial, "Next"));
       app().RunSeconds(0.7);
     }
-    for (ui::Graphic* graphic : Descendant(pages, c.hidden)->GetComponentsInChildren<ui::Graphic>()) {
+    for (ui::Graphic* graphic : test::FindDescendant(pages, c.hidden)->GetComponentsInChildren<ui::Graphic>()) {
       SCOPED_TRACE(graphic->gameObject().name);
       EXPECT_FALSE(Overlap(BoxOf(*ui::RectOf(graphic->gameObject())), window));
     }

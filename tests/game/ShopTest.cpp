@@ -7,6 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Random.h"
 #include "ui/rewards/UIShop.h"
 
 #include "support/RewardScreensFixture.h"
@@ -120,6 +121,9 @@ TEST_F(ShopTest, TheFirstPurchaseDrawsTakesThePriceAndPutsTheSkinOn) {
 }
 
 TEST_F(ShopTest, TheDrawSlowsDownAndLastsAboutFourSeconds) {
+  // The draw may light the same cell twice running, which would merge two of its steps
+  // into one measured gap; a fixed seed keeps the measured steps the same every run.
+  Random::Seed(20261225);
   gm->SetMoney(4000);
   OpenShop();
   const double start = app().time().time();

@@ -63,6 +63,16 @@ inline bool TapButton(Application& app, const Ref<GameObject>& screen, const std
   return true;
 }
 
+// The first object of that name under `root` (the root included), shown or not.
+inline GameObject* FindDescendant(GameObject& root, const std::string& name) {
+  GameObject* found = nullptr;
+  root.Walk(true, [&](GameObject& object) {
+    if (object.name == name) found = &object;
+    return found == nullptr;
+  });
+  return found;
+}
+
 // The whole game scene (content, camera, screens), booted to its first screen.
 class GameTest : public ::testing::Test {
  protected:
