@@ -8,8 +8,8 @@
 namespace velto::ui {
 
 void DescribeTextVertices() {
-  const auto stride = static_cast<GLsizei>(sizeof(TextVertex));
-  auto attribute = [stride](GLuint location, GLint size, GLenum type, bool normalized, std::size_t offset) {
+  constexpr auto stride = static_cast<GLsizei>(sizeof(TextVertex));
+  auto attribute = [](GLuint location, GLint size, GLenum type, bool normalized, std::size_t offset) {
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, size, type, normalized ? GL_TRUE : GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset));
