@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "content/Content.h"
 #include "content/StageData.h"
@@ -49,19 +50,35 @@ std::string WarningsSince(std::size_t from) {
   return joined;
 }
 
-// Breaks a text into lines of at most `width` characters at spaces (a longer word keeps
-// its own line), so the problem fits a phone-shaped window.
+// A word longer than a line (mostly a folder's path) in pieces of at most `width`
+// characters, cut after a '/' where one falls inside the piece, else at the width.
+std::vector<std::string> LinePieces(const std::string& word, std::size_t width) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (word.size() - start > width) {
+    const std::size_t slash = word.rfind('/', start + width - 1);
+    const std::size_t cut = slash != std::string::npos && slash > start ? slash + 1 : start + width;
+    pieces.push_back(word.substr(start, cut - start));
+    start = cut;
+  }
+  pieces.push_back(word.substr(start));
+  return pieces;
+}
+
+// Breaks a text into lines of at most `width` characters at spaces, and a longer word into
+// lines of its own, so the problem fits a phone-shaped window.
 std::string Wrapped(const std::string& text, std::size_t width) {
   std::string out, line;
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find(' ', start), text.size());
-    const std::string word = text.substr(start, end - start);
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
+    std::vector<std::string> pieces = LinePieces(text.substr(start, end - start), width);
+    if (!line.empty() && (pieces.size() > 1 || line.size() + 1 + pieces.front().size() > width)) {
       out += line + "\n";
       line.clear();
     }
-    line += (line.empty() ? "" : " ") + word;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) out += pieces[i] + "\n";
+    line += (line.empty() ? "" : " ") + pieces.back();
     start = end + 1;
   }
   return out + line;

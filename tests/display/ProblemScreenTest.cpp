@@ -5,10 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
+#include "display/PictureCheck.h"
 #include "support/HeadlessApp.h"
 #include "support/RunCommand.h"
 
@@ -16,31 +13,30 @@ namespace velto {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Picture;
+using test::PixelRect;
+using test::Rgb;
 
-// Pixels of the message's yellow text within rows [top, bottom) of the picture.
-int YellowPixels(const stbi_uc* pixels, int width, int top, int bottom) {
-  int count = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = 0; x < width; ++x) {
-      const stbi_uc* p = pixels + (y * width + x) * 4;
-      if (p[0] > 200 && p[1] > 180 && p[2] < 160) ++count;
-    }
-  return count;
-}
+// The message's yellow text.
+bool MessageYellow(Rgb c) { return c.r > 200 && c.g > 180 && c.b < 160; }
 
 TEST(ProblemScreen, AWindowWithoutGameDataShowsWhatIsMissingUntilClosedAndExitsWithCodeThree) {
   const fs::path folder = test::TestDataDir("ProblemScreen");
   const fs::path shot = folder / "problem.png";
-  const auto [status, output] = test::RunCommand("VELTO_ASSET_DIR=" + (folder / "nowhere").string() + " timeout 120 " +
+  // A long folder name, as an installed game's path can be, must still wrap inside the view.
+  const fs::path nowhere = folder / "a-folder-with-a-rather-long-name/that-holds/no-game-data-at-all";
+  const auto [status, output] = test::RunCommand("VELTO_ASSET_DIR=" + nowhere.string() + " timeout 120 " +
                                                  VELTO_EXECUTABLE + " --windowed --mute --frames 90 --screenshot " +
                                                  shot.string() + " --data-dir " + (folder / "data").string());
   EXPECT_EQ(status, 3) << output;
-  int w = 0, h = 0, n = 0;
-  stbi_uc* pixels = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
-  ASSERT_NE(pixels, nullptr) << "no picture of the last frame:\n" << output;
-  EXPECT_GT(YellowPixels(pixels, w, 0, h / 2), 500) << "the message is not on screen at the end";
-  EXPECT_EQ(YellowPixels(pixels, w, h / 2, h), 0) << "something else was drawn below the message";
-  stbi_image_free(pixels);
+  const Picture picture = Picture::Load(shot.string());
+  ASSERT_FALSE(picture.empty()) << "no picture of the last frame:\n" << output;
+  const int w = picture.width(), h = picture.height();
+  // The message hangs from the upper third; the lower part of the view stays empty.
+  EXPECT_GT(picture.Count({0, 0, w, h * 3 / 5}, MessageYellow), 500) << "the message is not on screen at the end";
+  EXPECT_EQ(picture.Count({0, h * 3 / 5, w, h}, MessageYellow), 0) << "something else was drawn below the message";
+  for (const PixelRect edge : {PixelRect{0, 0, 6, h}, PixelRect{w - 6, 0, w, h}})
+    EXPECT_EQ(picture.Count(edge, MessageYellow), 0) << "the message runs off the side at " << edge;
 }
 
 }  // namespace
