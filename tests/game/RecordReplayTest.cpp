@@ -4,6 +4,8 @@
 // only what its replay reads, a damaged or foreign one is refused with the reason, a
 // failed write keeps none, and the data folder keeps only the newest whole recordings.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
 
 #include <cstdio>
 #include <filesystem>
@@ -96,12 +98,15 @@ Replayed Replay(const std::string& file, long maxFrames = -1) {
 // One session recorded for all the replay cases: a session is the costly part.
 class RecordedSession : public ::testing::Test {
  protected:
+  // ctest runs each case of the suite in a process of its own, at the same time: each
+  // records in a folder of its own, removed when it is done.
   static void SetUpTestSuite() {
-    file_ = test::TestDataDir("record-replay") + "/run.json";
+    file_ = test::TestDataDir("record-replay-" + std::to_string(::getpid())) + "/run.json";
     const Played played = PlayRecorded(file_, kSessionSeconds);
     finalDigest_ = played.finalDigest;
     EXPECT_GT(played.money, 100) << "the session won nothing; it proves little";
   }
+  static void TearDownTestSuite() { fs::remove_all(fs::path(file_).parent_path()); }
   // A copy of the recording with one change, in a file of its own.
   static std::string Altered(const std::string& name, const std::function<void(json&)>& change) {
     json doc = ReadJson(file_);

@@ -1,6 +1,7 @@
 #pragma once
 // A headless application with the simulated clock, for tests that drive frames.
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -8,6 +9,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "platform/Application.h"
 
@@ -17,7 +21,14 @@ namespace velto::test {
 // instead when it is set, so a second run of the same tests can go alongside the first.
 inline std::string TestDataDir(const std::string& name) {
   const char* root = std::getenv("VELTO_TEST_DATA_ROOT");
-  const auto dir = (root && *root ? std::filesystem::path(root) : std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "data") / name;
+  auto dir = (root && *root ? std::filesystem::path(root) : std::filesystem::path(VELTO_TEST_OUTPUT_DIR) / "data") / name;
+  // ctest runs the cases of one fixture side by side, each in its own process: each case
+  // gets a folder of its own (named by a short hash, so logged paths stay short), so none
+  // is wiped under a neighbour's feet.
+  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+    const std::size_t id = std::hash<std::string>{}(std::string(info->test_suite_name()) + "." + info->name());
+    dir /= fmt::format("{:08x}", static_cast<std::uint32_t>(id ^ (id >> 32)));
+  }
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
