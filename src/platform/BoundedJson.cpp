@@ -1,6 +1,8 @@
 #include "platform/BoundedJson.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -144,7 +146,10 @@ CappedFile ReadCappedFile(const std::string& path, std::size_t maxBytes) {
     out.problem = "cannot be read";
     return out;
   }
-  out.text.resize(maxBytes + 1);
+  // One byte past the limit tells a file over it; a file's own size, when known, keeps the
+  // buffer no bigger than its text.
+  const std::uintmax_t size = fs::file_size(path, ec);
+  out.text.resize(ec ? maxBytes + 1 : static_cast<std::size_t>(std::min<std::uintmax_t>(size + 1, maxBytes + 1)));
   in.read(out.text.data(), static_cast<std::streamsize>(out.text.size()));
   out.text.resize(static_cast<std::size_t>(in.gcount()));
   if (out.text.size() > maxBytes) out.problem = "is larger than " + std::to_string(maxBytes) + " bytes";

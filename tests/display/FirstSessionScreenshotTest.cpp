@@ -38,20 +38,20 @@ class FirstSessionShots : public test::ScreenshotTest {
   static int Distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
   // A point of the root canvas (reference pixels) in the view.
   Vec2 ToView(Vec2 canvasPoint) { return ui().canvas->GetComponent<ui::Canvas>()->CanvasToView(canvasPoint); }
-  void ThroughTheFirstRunTutorial() {
+  // A new player's first start, on page 2 of "How to play".
+  void OnTheSecondPageOfHowToPlay() {
+    ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
+    SetUpGameScene(app());
+    ASSERT_TRUE(app().RunUntil([&] { return ui().booted(); }, 10.0));
+    app().RunSeconds(0.8);
     ASSERT_TRUE(Tap(ui().firstTutorial, "Next"));
     app().RunSeconds(0.7);
   }
-
 };
 
 // Just inside the window's left edge, level with page 1's last ball, page 2 shows its card.
 TEST_F(FirstSessionShots, PageTwoOfHowToPlayShowsNothingOfPageOne) {
-  ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
-  SetUpGameScene(app());
-  ASSERT_TRUE(app().RunUntil([&] { return ui().booted(); }, 10.0));
-  app().RunSeconds(0.8);
-  ThroughTheFirstRunTutorial();
+  ASSERT_NO_FATAL_FAILURE(OnTheSecondPageOfHowToPlay());
   const Picture picture = Shot("how-to-play-page2.png");
   ASSERT_FALSE(picture.empty());
   const ui::RectTransform& window = *ui::RectOf(*test::FindDescendant(*ui().firstTutorial, "Pages"));
@@ -67,11 +67,7 @@ TEST_F(FirstSessionShots, PageTwoOfHowToPlayShowsNothingOfPageOne) {
 
 // Before the second run the hint's title ribbon and hand are drawn, not only its dim layer.
 TEST_F(FirstSessionShots, TheSteeringHintBeforeTheSecondRunIsWhole) {
-  ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
-  SetUpGameScene(app());
-  ASSERT_TRUE(app().RunUntil([&] { return ui().booted(); }, 10.0));
-  app().RunSeconds(0.8);
-  ThroughTheFirstRunTutorial();
+  ASSERT_NO_FATAL_FAILURE(OnTheSecondPageOfHowToPlay());
   ASSERT_TRUE(Tap(ui().firstTutorial, "Start"));
   app().RunSeconds(0.5);
   const Picture first = Shot("steering-hint-run1.png");
