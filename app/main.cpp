@@ -10,14 +10,14 @@
 #include <CLI/CLI.hpp>
 
 #include "content/VisualExtras.h"
-#include "core/GameSetup.h"
-#include "core/PlaySession.h"
-#include "core/StageWatcher.h"
+#include "app/GameSetup.h"
+#include "app/PlaySession.h"
+#include "app/StageWatcher.h"
 #include "core/UserData.h"
 #include "platform/Application.h"
 #include "platform/GameClock.h"
 #include "platform/Log.h"
-#include "services/GamePilot.h"
+#include "pilot/GamePilot.h"
 #include "services/OutsideServices.h"
 #include "services/ScreenOptimizer.h"
 

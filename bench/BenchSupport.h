@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "core/GameManager.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/UserData.h"
 #include "gameplay/LevelController.h"
 #include "platform/Application.h"

@@ -4,7 +4,7 @@
 #include "BenchSupport.h"
 #include "platform/Routine.h"
 #include "gameplay/PlayerMovement.h"
-#include "services/Autopilot.h"
+#include "pilot/Autopilot.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "BenchSupport.h"
 #include "platform/Routine.h"
-#include "services/GamePilot.h"
+#include "pilot/GamePilot.h"
 
 namespace {
 

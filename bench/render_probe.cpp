@@ -28,8 +28,8 @@
 #include "content/VisualExtras.h"
 #include "gameplay/PlayerMovement.h"
 #include "platform/Random.h"
-#include "services/Autopilot.h"
-#include "services/GamePilot.h"
+#include "pilot/Autopilot.h"
+#include "pilot/GamePilot.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "services/RunRecording.h"
+#include "pilot/RunRecording.h"
 
 namespace {
 

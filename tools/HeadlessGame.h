@@ -7,7 +7,7 @@
 
 #include "core/GameManager.h"
 #include "platform/Application.h"
-#include "services/Autopilot.h"
+#include "pilot/Autopilot.h"
 
 namespace velto::tools {
 

@@ -10,7 +10,7 @@
 #include "content/VisualExtras.h"
 #include "gameplay/WaterBob.h"
 #include "display/ScreenshotFixture.h"
-#include "services/Autopilot.h"
+#include "pilot/Autopilot.h"
 
 namespace velto {
 namespace {

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/UserData.h"
 #include "platform/Log.h"
-#include "services/RunRecording.h"
+#include "pilot/RunRecording.h"
 #include "support/GameFixture.h"
 #include "support/RunCommand.h"
 

@@ -10,7 +10,7 @@
 #include "gameplay/CameraMovement.h"
 #include "platform/Log.h"
 #include "platform/services/HttpRemoteConfig.h"
-#include "services/GamePilot.h"
+#include "pilot/GamePilot.h"
 #include "services/OutsideServices.h"
 #include "support/GameFixture.h"
 #include "support/LocalConfigServer.h"

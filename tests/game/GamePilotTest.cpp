@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/ui/Selectable.h"
-#include "services/GamePilot.h"
+#include "pilot/GamePilot.h"
 #include "support/GameFixture.h"
 #include "ui/UIMenu.h"
 

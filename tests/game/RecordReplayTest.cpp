@@ -15,15 +15,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameSetup.h"
-#include "core/PlaySession.h"
+#include "app/GameSetup.h"
+#include "app/PlaySession.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "services/GamePilot.h"
-#include "services/RunRecorder.h"
-#include "services/RunReplayer.h"
-#include "services/StateDigest.h"
+#include "pilot/GamePilot.h"
+#include "pilot/RunRecorder.h"
+#include "pilot/RunReplayer.h"
+#include "pilot/StateDigest.h"
 #include "support/FullDisk.h"
 #include "support/GameFixture.h"
 #include "support/RunCommand.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "gameplay/CameraMovement.h"
 #include "platform/ui/UIBuilders.h"
 #include "platform/ui/UISystem.h"

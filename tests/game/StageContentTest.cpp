@@ -24,7 +24,7 @@
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "services/Const.h"
-#include "services/Autopilot.h"
+#include "pilot/Autopilot.h"
 #include "support/StageFixture.h"
 
 namespace velto {

@@ -11,9 +11,9 @@
 #include <fmt/format.h>
 
 #include "content/StageTheme.h"
-#include "core/StageWatcher.h"
+#include "app/StageWatcher.h"
 #include "platform/AssetDirectory.h"
-#include "services/Autopilot.h"
+#include "pilot/Autopilot.h"
 #include "support/StageFixture.h"
 #include "ui/UIMenu.h"
 

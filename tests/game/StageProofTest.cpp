@@ -10,7 +10,7 @@
 
 #include "gameplay/Alphabet.h"
 #include "platform/Animator.h"
-#include "services/Autopilot.h"
+#include "pilot/Autopilot.h"
 #include "support/StageFixture.h"
 
 namespace velto {

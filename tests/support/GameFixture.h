@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/MergeBall.h"
 #include "gameplay/PlayerMovement.h"
@@ -15,7 +15,7 @@
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
 #include "services/FirebaseInit.h"
-#include "services/GamePilot.h"
+#include "pilot/GamePilot.h"
 #include "support/HeadlessApp.h"
 #include "ui/UIManager.h"
 

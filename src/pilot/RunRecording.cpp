@@ -1,4 +1,4 @@
-#include "services/RunRecording.h"
+#include "pilot/RunRecording.h"
 
 #include <algorithm>
 #include <cctype>

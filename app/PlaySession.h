@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/Application.h"
-#include "services/RunRecorder.h"
-#include "services/RunReplayer.h"
+#include "pilot/RunRecorder.h"
+#include "pilot/RunReplayer.h"
 
 namespace velto {
 

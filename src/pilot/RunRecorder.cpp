@@ -1,4 +1,4 @@
-#include "services/RunRecorder.h"
+#include "pilot/RunRecorder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +13,7 @@
 #include "core/GameManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
-#include "services/StateDigest.h"
+#include "pilot/StateDigest.h"
 
 namespace velto {
 

@@ -1,4 +1,4 @@
-#include "core/PlaySession.h"
+#include "app/PlaySession.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "services/Autopilot.h"
+#include "pilot/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "services/GamePilot.h"
+#include "pilot/GamePilot.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "services/StateDigest.h"
+#include "pilot/StateDigest.h"
 
 #include <cstdint>
 

@@ -15,7 +15,7 @@
 
 #include "platform/Application.h"
 #include "platform/Ref.h"
-#include "services/Autopilot.h"
+#include "pilot/Autopilot.h"
 
 namespace velto {
 

@@ -1,4 +1,4 @@
-#include "services/RunReplayer.h"
+#include "pilot/RunReplayer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "services/StateDigest.h"
+#include "pilot/StateDigest.h"
 
 namespace velto {
 

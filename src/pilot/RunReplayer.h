@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/Application.h"
-#include "services/RunRecording.h"
+#include "pilot/RunRecording.h"
 
 namespace velto {
 

@@ -1,4 +1,4 @@
-#include "core/StageWatcher.h"
+#include "app/StageWatcher.h"
 
 #include "content/StageLoader.h"
 #include "core/GameManager.h"
