@@ -10,12 +10,14 @@
 //  - Frame order, driven by the application: input, then per fixed step (Start pass,
 //    FixedUpdate, physics step with contact callbacks, routines waiting for the step),
 //    then Start pass, Update, routines, tweens, LateUpdate, render, deferred destroys.
+//  - The scene's dispatcher carries typed events between the layers of the game in it.
 //  - Find-by-type walks roots depth first, parent before children, in sibling order,
 //    skipping inactive objects unless asked.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Dispatcher.h"
 #include "platform/GameObject.h"
 #include "platform/Template.h"
 #include "platform/Time.h"
@@ -43,6 +45,7 @@ class Scene {
   PhysicsWorld& physics() { return *physics_; }
   TweenManager& tweens() { return *tweens_; }
   RoutineScheduler& routines() { return *routines_; }
+  Dispatcher& dispatcher() { return dispatcher_; }
 
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   GameObject& Instantiate(const Template& tpl, Transform* parent = nullptr);
@@ -111,6 +114,8 @@ class Scene {
   void RunPass(Pass pass, Hook&& hook);
 
   Time& time_;
+  // Declared first, so it outlives the objects whose connections name it.
+  Dispatcher dispatcher_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
