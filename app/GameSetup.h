@@ -1,4 +1,5 @@
 #pragma once
+// Folder app/ (start-up wiring and main) may include every folder; nothing includes it.
 // The scene every run starts from: the camera, the stage parent, the UI root and the
 // managers with their scene references. The screen manager boots the game from there.
 // Without a playable first stage (the fallback of every normal stage) there is no game

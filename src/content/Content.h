@@ -1,4 +1,5 @@
 #pragma once
+// Folder content/ (templates) includes only content/, ui/, core/, gameplay/, services/ and platform/.
 // The game's content entry points: the stage and effect templates in the asset store,
 // the letter materials and the asset folder.
 // Rules: "Prefabs/Stages/StageN" and "Prefabs/Stages/Bonus/BonusK" (N, K decimal) are

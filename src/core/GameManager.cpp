@@ -62,6 +62,16 @@ void LoadList(std::vector<T>& list, const std::string& prefix) {
 }
 }  // namespace
 
+// The sound switches reach the stored profile through the audio manager's event.
+void GameManager::Awake() {
+  audioSettings_ = scene().dispatcher().Connect<AudioSettingChanged>([this](const AudioSettingChanged& changed) {
+    if (changed.setting == AudioSettingChanged::Setting::Sound)
+      SetSound(changed.on);
+    else
+      SetBGM(changed.on);
+  });
+}
+
 void GameManager::Start() {
   if (cam) camMove = cam->gameObject().GetComponent<CameraMovement>();
 }
@@ -144,7 +154,7 @@ TimedRoutine GameManager::Preload() {
   SaveSkinBought();
   if (FirstOpen()) {
     SetFirstOpen(false);
-    Application::Current().events().LogEvent("velto_first_open", {});
+    AdsManager::Instance()->SendBareAnalytics("velto_first_open");
   }
   co_await LoadLevel(false);
   co_await WaitForPhysicsStep{};
@@ -400,13 +410,11 @@ void GameManager::ZoomInCamera() {
 }
 
 TimedRoutine GameManager::Wait(std::function<void()> action, float time) {
-  co_await WaitForSeconds{time};
-  action();
+  return Chronos::Delayed(std::move(action), time, WaitClock::Scaled);
 }
 
 TimedRoutine GameManager::Wait(std::function<void()> action, float time, bool /*isRealtime*/) {
-  co_await WaitForSecondsRealtime{time};
-  action();
+  return Chronos::Delayed(std::move(action), time, WaitClock::Realtime);
 }
 
 float GameManager::ProgressBar() const {

@@ -1,4 +1,5 @@
 #pragma once
+// Folder core/ (the rules) includes only core/, gameplay/, services/ and platform/.
 // GameManager: the hub of play. It owns the stored profile and the per-index lists,
 // builds the stage of the current level (or the bonus stage), ends runs as a win, a
 // revive offer or a loss with the finish reward and the level analytics, advances the
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "core/UserData.h"
+#include "platform/Dispatcher.h"
 #include "platform/Ref.h"
 #include "platform/Render.h"
 #include "platform/services/EventLog.h"
 #include "services/SceneSingleton.h"
+#include "services/Tuning.h"
 
 namespace velto {
 
@@ -26,14 +29,16 @@ class GameManager final : public SceneSingleton<GameManager> {
   static constexpr int kSkinCount = 9;
   static constexpr int kQuestSlots = 3;
 
-  // Tuning values; remote configuration may overwrite them.
-  int baseReward = 100;
-  int rewardIncrement = 50;
-  std::string skinOrder = "136254";  // the remote default, until a fetch brings another
-  bool tutorialStart = true;
-  bool noConnectionBlock = true;
-  int cameraType = 0;
-  bool prestigeOrder = false;
+  // Tuning values: the scene's tuning record, which remote configuration writes; the
+  // names stay here for the rules and the tests that set them.
+  Tuning& tuning = Tuning::Current();
+  int& baseReward = tuning.baseReward;
+  int& rewardIncrement = tuning.rewardIncrement;
+  std::string& skinOrder = tuning.skinOrder;
+  bool& tutorialStart = tuning.tutorialStart;
+  bool& noConnectionBlock = tuning.noConnectionBlock;
+  int& cameraType = tuning.cameraType;
+  bool& prestigeOrder = tuning.prestigeOrder;
 
   // Scene references.
   Ref<Camera> cam;
@@ -62,6 +67,7 @@ class GameManager final : public SceneSingleton<GameManager> {
   Ref<velto::LevelController> LevelController;
   Ref<GameObject> environment;
 
+  void Awake() override;
   void Start() override;
 
   TimedRoutine Preload();
@@ -166,6 +172,7 @@ class GameManager final : public SceneSingleton<GameManager> {
   bool OffersFinish(GameObject& stage) const;
 
   RoutineHandle finishRoutine_;
+  Connection audioSettings_;
   std::string stageProblem_;
 };
 

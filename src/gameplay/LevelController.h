@@ -1,4 +1,5 @@
 #pragma once
+// Folder gameplay/ (ball, merges, stage, camera) includes only gameplay/, services/ and platform/.
 // LevelController: the root of every stage. It finds the stage's balls, dresses them in
 // the chosen skin, knows the 26 finish holes (letter A..Z) with their covers and the
 // revive points, and opens the hole that matches a ball's letter.

@@ -1,4 +1,5 @@
 #pragma once
+// Folder pilot/ (drives the game like a player) includes every game folder but app/.
 // GamePilot: plays the whole game through its real screens the way a player does, with the
 // pointer alone. It taps buttons found by their object names at their centres, steers the
 // ball with the Autopilot in play, buys the starting-letter upgrades it can afford, and

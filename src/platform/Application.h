@@ -1,4 +1,5 @@
 #pragma once
+// Folder platform/ (the engine) includes only platform/: no game code.
 // Application: owns the clock, the scene and every engine service, and runs the frame
 // loop in the documented order (see Scene.h). One application exists at a time; game
 // code reaches it through Application::Current().

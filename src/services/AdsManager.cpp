@@ -91,6 +91,13 @@ void AdsManager::SendFirebaseAnalytics(const std::string& name) { SendFirebaseAn
 void AdsManager::SendFirebaseAnalytics(const std::string& name, const EventParams& param) {
   EventParams params = param;  // the caller's list is never changed
   params.emplace_back("connection_status", ConnectionStatus());
+  LogAnalyticsEvent(name, params);
+}
+
+void AdsManager::SendBareAnalytics(const std::string& name) { LogAnalyticsEvent(name, {}); }
+
+// Every analytics event of the game reaches the service here.
+void AdsManager::LogAnalyticsEvent(const std::string& name, const EventParams& params) {
   Application::Current().events().LogEvent(name, params);
 }
 

@@ -57,6 +57,9 @@ class AdsManager final : public SceneSingleton<AdsManager>, public RewardedVideo
   void SendFirebaseAnalytics(const std::string& name, const std::string& id, const std::string& content);
   void SendFirebaseAnalytics(const std::string& name);
   void SendFirebaseAnalytics(const std::string& name, const EventParams& param);
+  // Logs `name` with no parameters, not even the connection state: the first-open event
+  // is counted as the analytics service receives it bare.
+  void SendBareAnalytics(const std::string& name);
   void SendAdjustEvent(ADJUST_EVENT token);
   std::string GetAdjustToken(ADJUST_EVENT id) const;
   std::string ConnectionStatus() const;
@@ -71,6 +74,7 @@ class AdsManager final : public SceneSingleton<AdsManager>, public RewardedVideo
 
  private:
   void InitSocialSdk();
+  static void LogAnalyticsEvent(const std::string& name, const EventParams& params);
 
   bool videoShowing_ = false;
   std::uint64_t videoClosedFrame_ = 0;

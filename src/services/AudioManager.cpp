@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/GameManager.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "services/Const.h"
 #include "services/PreLoader.h"
 
@@ -75,12 +75,12 @@ void AudioManager::PlayBGM(bool isPlay) {
 void AudioManager::MuteSound(bool sound) {
   if (audioSourceSFX) audioSourceSFX->SetMute(sound);
   if (audioSourceBGM) audioSourceBGM->SetMute(sound);
-  GameManager::Instance()->SetSound(!sound);
+  scene().dispatcher().Trigger(AudioSettingChanged{AudioSettingChanged::Setting::Sound, !sound});
 }
 
 void AudioManager::MuteBGM(bool sound) {
   if (audioSourceWater) audioSourceWater->SetMute(sound);
-  GameManager::Instance()->SetBGM(!sound);
+  scene().dispatcher().Trigger(AudioSettingChanged{AudioSettingChanged::Setting::Music, !sound});
 }
 
 }  // namespace velto

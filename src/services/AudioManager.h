@@ -7,7 +7,8 @@
 //  - The two looping players are named against their roles: the music plays on
 //    audioSourceWater and the water ambience on audioSourceBGM. Muting follows the roles:
 //    MuteSound silences effects and ambience, MuteBGM the music; muted players keep
-//    running, and each call stores the matching profile setting.
+//    running, and each call raises AudioSettingChanged on the scene's dispatcher, at
+//    once, for the profile (above) to store the matching setting.
 //  - A clip that failed to load leaves its slot empty and that sound silent.
 #include <string>
 #include <vector>
@@ -24,6 +25,13 @@ enum class SFX : int {
   RANDOM, GETSKIN, SPLASH, LAUNCH_PAD, NOTIFICATION,
 };
 enum class BGM : int { BGM, WATER };
+
+// A sound switch changed: `on` is the new setting (true: audible).
+struct AudioSettingChanged {
+  enum class Setting { Sound, Music };
+  Setting setting;
+  bool on;
+};
 
 class AudioManager final : public SceneSingleton<AudioManager> {
  public:

@@ -32,26 +32,36 @@ void Chronos::SetUp() {
   holder.AddComponent<Chronos>();
 }
 
-TimedRoutine Chronos::WaitThen(std::function<void()> act, float delay, bool realtime) {
-  if (realtime)
+TimedRoutine Chronos::Delayed(std::function<void()> act, float delay, WaitClock clock) {
+  if (clock == WaitClock::Realtime)
     co_await WaitForSecondsRealtime{delay};
   else
     co_await WaitForSeconds{delay};
-  if (!State().chronosInit) {
-    MDL::Log("Chronos Init Done!");
-    State().chronosInit = true;
-  }
   act();
 }
 
-void Chronos::WaitOnSecond(std::function<void()> act, float delay) {
+void Chronos::NoteFirstWaitDone() {
+  if (State().chronosInit) return;
+  MDL::Log("Chronos Init Done!");
+  State().chronosInit = true;
+}
+
+void Chronos::StartWait(std::function<void()> act, float delay, WaitClock clock) {
   SetUp();
-  instance()->StartRoutine(WaitThen(std::move(act), delay, false));
+  instance()->StartRoutine(Delayed(
+      [act = std::move(act)] {
+        NoteFirstWaitDone();
+        act();
+      },
+      delay, clock));
+}
+
+void Chronos::WaitOnSecond(std::function<void()> act, float delay) {
+  StartWait(std::move(act), delay, WaitClock::Scaled);
 }
 
 void Chronos::WaitOnRealtimeSecond(std::function<void()> act, float delay) {
-  SetUp();
-  instance()->StartRoutine(WaitThen(std::move(act), delay, true));
+  StartWait(std::move(act), delay, WaitClock::Realtime);
 }
 
 }  // namespace velto

@@ -4,12 +4,14 @@
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 
-#include "core/GameManager.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "services/SkinOrder.h"
+#include "services/Tuning.h"
 
 namespace velto {
 
@@ -51,13 +53,13 @@ class KeyReader {
   }
 
   // `problemOf` names what is wrong with a text for its key, or gives nothing.
-  std::string Text(const char* key, const std::function<std::string(const std::string&)>& problemOf = {}) const {
+  std::string Text(const char* key,
+                   const std::function<std::optional<std::string>(const std::string&)>& problemOf = {}) const {
     const RemoteValue value = valueOf_(key);
     const auto text = value.AsText();
     if (!text) return Fallback(key, value, "not a text").get<std::string>();
     if (problemOf) {
-      if (const std::string problem = problemOf(*text); !problem.empty())
-        return Fallback(key, value, problem).get<std::string>();
+      if (const auto problem = problemOf(*text)) return Fallback(key, value, *problem).get<std::string>();
     }
     return *text;
   }
@@ -77,17 +79,17 @@ class KeyReader {
 };
 
 // The keys in the order they are applied, into the fields the game reads.
-void StoreValues(FirebaseInit& remote, GameManager& gm, const KeyReader& read) {
+void StoreValues(FirebaseInit& remote, Tuning& tuning, const KeyReader& read) {
   remote.reviveEnable = read.Bool("revive_enabled");
   remote.rating_popup = read.Bool("rating_popup");
   remote.abGroup = read.Text("ab_group_name");
-  gm.baseReward = read.Integer("base_reward", 0, kIntMax);
-  gm.rewardIncrement = read.Integer("reward_increment", 0, kIntMax);
-  gm.skinOrder = read.Text("skin_order", FirebaseInit::SkinOrderProblem);
-  gm.tutorialStart = read.Bool("tutorial_start");
-  gm.noConnectionBlock = read.Bool("no_connection_block");
-  gm.cameraType = read.Integer("camera_type", 0, FirebaseInit::kCameraTypes - 1);
-  gm.prestigeOrder = read.Bool("prestige_order");
+  tuning.baseReward = read.Integer("base_reward", 0, kIntMax);
+  tuning.rewardIncrement = read.Integer("reward_increment", 0, kIntMax);
+  tuning.skinOrder = read.Text("skin_order", SkinOrder::Problem);
+  tuning.tutorialStart = read.Bool("tutorial_start");
+  tuning.noConnectionBlock = read.Bool("no_connection_block");
+  tuning.cameraType = read.Integer("camera_type", 0, FirebaseInit::kCameraTypes - 1);
+  tuning.prestigeOrder = read.Bool("prestige_order");
 }
 
 }  // namespace
@@ -95,27 +97,15 @@ void StoreValues(FirebaseInit& remote, GameManager& gm, const KeyReader& read) {
 Json FirebaseInit::Defaults() {
   return {
       {"revive_enabled", true},  {"ab_group_name", "Default"}, {"rating_popup", true},
-      {"base_reward", 100},      {"reward_increment", 50},     {"skin_order", "136254"},
+      {"base_reward", 100},      {"reward_increment", 50},     {"skin_order", SkinOrder::kDefault},
       {"tutorial_start", true},  {"no_connection_block", true}, {"camera_type", 0},
       {"prestige_order", false},
   };
 }
 
-std::string FirebaseInit::SkinOrderProblem(const std::string& order) {
-  if (order.size() < kSkinOrderLength) return fmt::format("shorter than {} digits", kSkinOrderLength);
-  std::string seen;
-  for (char c : order) {
-    if (c < '1' || c > static_cast<char>('0' + GameManager::kSkinCount))
-      return fmt::format("not made of digits 1 to {}, one per skin", GameManager::kSkinCount);
-    if (seen.find(c) != std::string::npos) return fmt::format("naming skin {} twice", c);
-    seen += c;
-  }
-  return "";
-}
-
 void FirebaseInit::ApplyRegisteredDefaults() {
   const Json defaults = Defaults();
-  StoreValues(*this, *GameManager::Instance(),
+  StoreValues(*this, Tuning::Current(),
               KeyReader([&](const std::string& key) { return RemoteValue(defaults.at(key), RemoteValue::Source::Default); }));
 }
 
@@ -190,7 +180,7 @@ void FirebaseInit::OnFetched(TaskOutcome outcome) {
 }
 
 void FirebaseInit::ApplyValues() {
-  StoreValues(*this, *GameManager::Instance(),
+  StoreValues(*this, Tuning::Current(),
               KeyReader([service = remoteConfig](const std::string& key) { return service->GetValue(key); }));
   Application::Current().events().SetUserProperty("ab_group_property", abGroup);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // FirebaseInit: connects the game to the remote-configuration and push-messaging
 // services. It registers the defaults of the remote keys, fetches once the services are
-// available and copies the values into its own fields and the game manager's tuning
-// fields, where the game reads them. Rules:
+// available and copies the values into its own fields and the scene's tuning record
+// (services/Tuning), where the game reads them. Rules:
 //  - Until the first successful fetch of a run every field keeps its initial value; the
 //    scene setup gives the remote defaults as initial values (ApplyRegisteredDefaults).
 //  - A fetched value of the wrong type or outside the key's range is logged and the key's
@@ -21,9 +21,8 @@ namespace velto {
 
 class FirebaseInit final : public Component {
  public:
-  // The follow camera's framings and the skin-order digits read by the shop's purchases.
+  // The follow camera's framings.
   static constexpr int kCameraTypes = 3;
-  static constexpr std::size_t kSkinOrderLength = 6;
 
   bool reviveEnable = false;
   bool rating_popup = false;
@@ -36,10 +35,8 @@ class FirebaseInit final : public Component {
 
   // Every remote key with its default, as registered with the service.
   static nlohmann::json Defaults();
-  // Gives this component's and the game manager's fields the remote defaults.
+  // Gives this component's fields and the tuning record the remote defaults.
   void ApplyRegisteredDefaults();
-  // Why a skin order cannot serve the shop; empty when it can.
-  static std::string SkinOrderProblem(const std::string& order);
 
   void Start() override;
   // Asks for another fetch; the values are applied when it succeeds.

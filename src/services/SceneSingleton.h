@@ -1,4 +1,5 @@
 #pragma once
+// Folder services/ (base utilities and outside services) includes only services/ and platform/.
 // SceneSingleton<T>: the base of the game's managers. One shared instance per type,
 // found in the scene or created on first use, and never handed out again once an
 // instance of the type has been destroyed (so shutdown code cannot revive a manager).

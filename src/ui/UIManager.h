@@ -1,4 +1,5 @@
 #pragma once
+// Folder ui/ (the screens) includes only ui/, core/, gameplay/, services/ and platform/.
 // UIManager: the screen manager. It holds every screen and its component, records the
 // screen state, and switches screens by state.
 // Rules:

@@ -55,8 +55,6 @@ class UIPrestige final : public Component {
   void Close();
   TimedRoutine _CheckConnection();
 
-  bool isTaken() const { return taken_; }
-
  private:
   void Grant(const char* eventName);
 

@@ -12,6 +12,7 @@
 #include "platform/services/HttpRemoteConfig.h"
 #include "pilot/GamePilot.h"
 #include "services/OutsideServices.h"
+#include "services/SkinOrder.h"
 #include "support/GameFixture.h"
 #include "support/LocalConfigServer.h"
 #include "support/RunCommand.h"
@@ -227,7 +228,7 @@ TEST_F(RemoteValues, AValueThatDoesNotFitItsKeyIsLoggedAndTheDefaultServes) {
       {R"({"skin_order": "1362"})", R"("skin_order" = "1362" is shorter than 6 digits; using the default "136254")"},
       {R"({"skin_order": "136250"})", R"("skin_order" = "136250" is not made of digits 1 to 9)"},
       {R"({"skin_order": "13625x"})", R"("skin_order" = "13625x" is not made of digits)"},
-      {R"({"skin_order": "136253"})", R"("skin_order" = "136253" is naming skin 3 twice)"},
+      {R"({"skin_order": "136253"})", R"("skin_order" = "136253" is an order where skin 2 is named twice)"},
       {R"({"skin_order": 136254})", R"("skin_order" = 136254 is not a text)"},
       {R"({"ab_group_name": null})", R"("ab_group_name" = null is not a text; using the default "Default")"},
       {R"({"base_reward": 1e400})", R"("base_reward" = 1.7976931348623157e+308 is outside 0..2147483647)"},
@@ -248,6 +249,31 @@ TEST_F(RemoteValues, AValueThatDoesNotFitItsKeyIsLoggedAndTheDefaultServes) {
     EXPECT_TRUE(remote().reviveEnable);
     EXPECT_FALSE(gm->prestigeOrder);
     EXPECT_EQ(remote().abGroup, "Default");
+  }
+}
+
+// The remote reading judges "skin_order" by the shop's own rule: what it keeps, the shop
+// sells by; what the shop would refuse never reaches the shop.
+TEST_F(RemoteValues, TheSkinOrderIsJudgedByTheShopsRule) {
+  struct Case {
+    const char* order;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"154326", true},      {"x54326", true},  // the first digit is never read
+      {"354326", true},      {"1543260", true},  // nor anything after the digits for sale
+      {"136257", false},     {"196254", false},  // skins of the progress screen are not for sale
+      {"116254", false},     {"13625", false},    {"133254", false},
+  };
+  app().RunFrames(3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.order);
+    Apply(std::string(R"({"skin_order": ")") + c.order + "\"}");
+    EXPECT_EQ(gm->skinOrder, c.kept ? c.order : SkinOrder::kDefault);
+    EXPECT_EQ(log::Contains("using the default \"136254\""), !c.kept);
+    log::ClearRecent();
+    EXPECT_EQ(SkinOrder::Usable(gm->skinOrder), gm->skinOrder);
+    EXPECT_FALSE(log::Contains("cannot be used")) << "the shop takes what the remote kept";
   }
 }
 

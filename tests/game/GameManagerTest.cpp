@@ -219,6 +219,22 @@ TEST_F(GameManagerTest, ALossOffersAReviveOnlyOncePerRunAndOnlyWhenEnabled) {
   EXPECT_EQ(events().Named("level_fail").size(), 1u);
 }
 
+// Wait shares Chronos's wait: the scaled one holds while the game is paused, the
+// real-time one (third argument) does not, and each runs its action once.
+TEST_F(GameManagerTest, TheTwoWaitsKeepTheirClocksThroughAPause) {
+  int scaled = 0, real = 0;
+  app().time().SetTimeScale(0.0f);
+  gm->StartRoutine(gm->Wait([&] { ++scaled; }, 1.0f));
+  gm->StartRoutine(gm->Wait([&] { ++real; }, 1.0f, true));
+  app().RunSeconds(1.2);
+  EXPECT_EQ(real, 1);
+  EXPECT_EQ(scaled, 0);
+  app().time().SetTimeScale(1.0f);
+  app().RunSeconds(1.2);
+  EXPECT_EQ(scaled, 1);
+  EXPECT_EQ(real, 1);
+}
+
 TEST_F(GameManagerTest, ASecondFinishRestartsTheWait) {
   Preload();
   gm->FinishGame(false, 3);

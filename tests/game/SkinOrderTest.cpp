@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "services/FirebaseInit.h"
-#include "ui/rewards/SkinOrder.h"
+#include "services/SkinOrder.h"
 
 namespace velto::test {
 namespace {
@@ -84,21 +83,6 @@ TEST(SkinOrderTest, ABadDigitAtAnyPositionForSaleIsRefused) {
     EXPECT_TRUE(log::Contains("is named twice"));
   }
   EXPECT_EQ(SkinOrder::Usable(DefaultWith(0, 'x')), DefaultWith(0, 'x')) << "the first digit is never read";
-}
-
-// The remote value's own check covers every digit of the text the same way.
-TEST(SkinOrderTest, TheRemoteValueRefusesABadDigitAtEveryPosition) {
-  const std::string order = SkinOrder::kDefault;
-  EXPECT_EQ(FirebaseInit::SkinOrderProblem(order), "");
-  for (int position = 0; position < static_cast<int>(order.size()); ++position) {
-    for (const char c : {'0', 'x'}) {
-      SCOPED_TRACE(DefaultWith(position, c));
-      EXPECT_NE(FirebaseInit::SkinOrderProblem(DefaultWith(position, c)).find("not made of digits"), std::string::npos);
-    }
-    const char other = order[static_cast<std::size_t>(position == 0 ? 1 : 0)];
-    SCOPED_TRACE(DefaultWith(position, other));
-    EXPECT_NE(FirebaseInit::SkinOrderProblem(DefaultWith(position, other)).find("twice"), std::string::npos);
-  }
 }
 
 TEST(SkinOrderTest, AUsableOrderIsTakenAsItIsAndItsTailIgnored) {

@@ -48,7 +48,6 @@ class CoinFly {
 
   bool isFlying() const { return started_ && arrived_ < kCoinCount; }
   int arrivals() const { return arrived_; }
-  int shownBalance() const { return shown_; }
 
  private:
   void Arrive();

@@ -70,9 +70,6 @@ class UIGetSkin final : public Component {
   void Continue(bool act);
   TimedRoutine _CheckConnection();
 
-  bool hasAdvancedLevel() const { return advanced_; }
-  bool isLeaving() const { return leaving_; }
-
  private:
   void ChooseTarget();
   void ShowTarget(int skin);

@@ -33,8 +33,6 @@ class UILose final : public Component {
   void Retry();
   void GetMoneyAnimation();
 
-  bool isPaying() const { return paid_; }
-
  private:
   // Pays the run's coins; false when this showing has paid already.
   bool Pay(const char* buttonName);

@@ -38,8 +38,6 @@ class UIRevive final : public Component {
   void Continue();
   TimedRoutine _CheckConnection();
 
-  bool isDecided() const { return decided_; }
-
  private:
   void RewardRevive();
   void StopBar();

@@ -24,7 +24,7 @@
 #include "services/AudioManager.h"
 #include "ui/ButtonFeedback.h"
 #include "ui/UIManager.h"
-#include "ui/rewards/SkinOrder.h"
+#include "services/SkinOrder.h"
 
 namespace velto {
 

@@ -97,8 +97,6 @@ class UIShop final : public Component {
   void GetMoneyAnimation();
 
   bool isDrawing() const { return draw_.IsRunning(); }
-  // The skin the running draw reveals (-1 outside a draw).
-  int drawnSkin() const { return drawnSkin_; }
 
  private:
   void SetUpCell(int index);

@@ -63,8 +63,6 @@ class UIWin final : public Component {
   TimedRoutine _CheckConnection();
   void GetMoneyAnimation();
 
-  bool isPaying() const { return paid_; }
-
  private:
   void SwingNeedle();
   void StopNeedle();

@@ -1,5 +1,6 @@
 #pragma once
-// SkinOrder: which skin a shop purchase gives, from the remote "skin_order" text.
+// SkinOrder: which skin a shop purchase gives, from the remote "skin_order" text. The one
+// rule for the text: the remote loader refuses an order by it and the shop sells by it.
 // The digit at position t + 1 (t = skins bought so far) names the skin, as index + 1; the
 // first digit (skin 0, owned from the start) is never read. Rules:
 //  - A usable order names each skin for sale (1..5) exactly once at positions 1..5; a text
@@ -20,7 +21,7 @@ class SkinOrder {
   static constexpr int kFirstForSale = 1;
   static constexpr int kForSale = 5;  // skins 1..5
 
-  // Why `order` cannot be used, or nothing when it can.
+  // Why `order` cannot be used (a phrase that follows "is"), or nothing when it can.
   static std::optional<std::string> Problem(const std::string& order);
   // `order` when usable, otherwise kDefault (logging the problem).
   static std::string Usable(const std::string& order);

@@ -1,4 +1,4 @@
-#include "ui/rewards/SkinOrder.h"
+#include "services/SkinOrder.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,16 +19,15 @@ bool Owned(const std::vector<bool>& owned, int skin) {
 }  // namespace
 
 std::optional<std::string> SkinOrder::Problem(const std::string& order) {
-  if (order.size() < static_cast<std::size_t>(kForSale + 1))
-    return "it has " + std::to_string(order.size()) + " digits, " + std::to_string(kForSale + 1) + " are needed";
+  if (order.size() < static_cast<std::size_t>(kForSale + 1)) return fmt::format("shorter than {} digits", kForSale + 1);
   std::vector<bool> seen(kForSale + 1, false);
   for (int position = 1; position <= kForSale; ++position) {
     const char digit = order[static_cast<std::size_t>(position)];
     const int skin = SkinOfDigit(digit);
-    if (skin < kFirstForSale || skin > kForSale)
-      return "'" + std::string(1, digit) + "' at position " + std::to_string(position) + " names no skin for sale";
-    if (seen[static_cast<std::size_t>(skin)])
-      return "skin " + std::to_string(skin) + " is named twice";
+    const std::string where = fmt::format("'{}' at position {} names no skin for sale", digit, position);
+    if (skin < 0) return "not made of digits 1 to 9: " + where;
+    if (skin < kFirstForSale || skin > kForSale) return where;
+    if (seen[static_cast<std::size_t>(skin)]) return fmt::format("an order where skin {} is named twice", skin);
     seen[static_cast<std::size_t>(skin)] = true;
   }
   return std::nullopt;
@@ -37,8 +36,8 @@ std::optional<std::string> SkinOrder::Problem(const std::string& order) {
 std::string SkinOrder::Usable(const std::string& order) {
   const auto problem = Problem(order);
   if (!problem) return order;
-  log::Warning(fmt::format("Shop: skin order \"{}\" cannot be used ({}); selling in the order \"{}\"", order, *problem,
-                           kDefault));
+  log::Warning(fmt::format("Shop: skin order \"{}\" ({} digits) cannot be used: it is {}; selling in the order \"{}\"",
+                           order, order.size(), *problem, kDefault));
   return kDefault;
 }
 
