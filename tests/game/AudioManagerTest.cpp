@@ -156,6 +156,21 @@ TEST_F(AudioManagerTest, TheSoundSettingMutesEffectsAndAmbienceButNotTheMusic) {
   EXPECT_TRUE(UserData::Load().BGM) << "the setting is in the stored profile";
 }
 
+// The switches' news goes up as an event: audio needs no game manager to announce it,
+// and looking one up would have created one in a scene that has none.
+TEST(AudioSettings, MutingAnnouncesTheNewSettingWithoutSummoningAGameManager) {
+  test::HeadlessApp host;
+  auto* audio = host.scene().CreateObject("Audio").AddComponent<AudioManager>();
+  std::vector<std::pair<AudioSettingChanged::Setting, bool>> heard;
+  Connection listening = host.scene().dispatcher().Connect<AudioSettingChanged>(
+      [&](const AudioSettingChanged& changed) { heard.emplace_back(changed.setting, changed.on); });
+  audio->MuteSound(true);
+  audio->MuteBGM(false);
+  using Setting = AudioSettingChanged::Setting;
+  EXPECT_EQ(heard, (std::vector<std::pair<Setting, bool>>{{Setting::Sound, false}, {Setting::Music, true}}));
+  EXPECT_EQ(host.scene().Count<GameManager>(true), 0);
+}
+
 TEST_F(AudioManagerTest, ClipFilesAreReadByNameAndADamagedOneIsSkippedWithAWarning) {
   namespace fs = std::filesystem;
   const fs::path assets = test::TestDataDir("audio-files");
