@@ -58,7 +58,6 @@ struct Include {
 class Scan {
  public:
   explicit Scan(const std::string& text, std::size_t at = 0) : text_(text), at_(at) {}
-  std::size_t at() const { return at_; }
   bool done() const { return at_ >= text_.size(); }
   void SkipSpaces() {
     while (!done() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
