@@ -73,7 +73,7 @@ TEST_F(UiKitPieces, ButtonsAreNeverSmallerThanAFingerAndLookAlike) {
   for (Button* b : {&play, &tiny, &secondary}) {
     const Vec2 size = b->gameObject().GetComponent<RectTransform>()->sizeDelta();
     EXPECT_GE(std::min(size.x, size.y), uikit::kMinTouch) << b->gameObject().name;
-    EXPECT_TRUE(b->gameObject().GetComponent<Image>()->raycastTarget);
+    EXPECT_EQ(b->gameObject().GetComponent<Image>()->inputFilter, InputFilter::Stop);
   }
   EXPECT_EQ(play.gameObject().GetComponent<Image>()->sprite, sprites::kButtonGreen);
   EXPECT_EQ(secondary.gameObject().GetComponent<Image>()->sprite, sprites::kButtonGrey);

@@ -2,6 +2,7 @@
 // on release over themselves, and a press the UI took never reaches gameplay.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,7 @@ TEST_F(UiInput, CanvasGroupsPassPressesThroughOrStopClicks) {
   Settle();
   Tap(b);
   EXPECT_EQ(clicks, 0) << "the veil takes the press";
-  veilGroup.blocksRaycasts = false;
+  veilGroup.ignoreInput = true;
   Settle();
   Tap(b);
   EXPECT_EQ(clicks, 1) << "a group that blocks nothing lets the press through";
@@ -114,6 +115,106 @@ TEST_F(UiInput, CanvasGroupsPassPressesThroughOrStopClicks) {
   Tap(b);
   EXPECT_EQ(clicks, 1) << "not interactable under its group";
   EXPECT_FALSE(b.IsInteractable());
+}
+
+// A button, and over it a second one whose art carries the filter under test.
+struct FilterCase {
+  InputFilter cover;
+  int coverClicks, belowClicks;
+};
+
+class UiInputFilter : public test::UiTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(UiInputFilter, ACoverOverAButtonStopsPassesOrIgnoresThePress) {
+  const FilterCase& c = GetParam();
+  int below = 0, cover = 0;
+  Button& under = AddButton(root, {.size = {600, 600}, .onClick = [&] { ++below; }, .name = "Below"});
+  Button& over = AddButton(root, {.size = {300, 300}, .onClick = [&] { ++cover; }, .name = "Cover"});
+  over.gameObject().GetComponent<Image>()->inputFilter = c.cover;
+  Settle();
+  const Vec2 at = CenterOf(over);
+  Press(at);
+  EXPECT_TRUE(app.input().pointerConsumed()) << "a Stop button is reached in every case";
+  Release(at);
+  EXPECT_EQ(cover, c.coverClicks);
+  EXPECT_EQ(below, c.belowClicks);
+  EXPECT_EQ(app.ui().Raycast(at), c.cover == InputFilter::Ignore ? under.targetGraphic.Get() : over.targetGraphic.Get());
+}
+
+std::string FilterName(const ::testing::TestParamInfo<FilterCase>& info) {
+  const std::array<const char*, 3> names{"Stop", "Pass", "Ignore"};
+  return names[static_cast<int>(info.param.cover)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, UiInputFilter,
+                         ::testing::Values(FilterCase{InputFilter::Stop, 1, 0}, FilterCase{InputFilter::Pass, 1, 1},
+                                           FilterCase{InputFilter::Ignore, 0, 1}),
+                         FilterName);
+
+TEST_F(UiInput, APressThatMeetsOnlyPassGraphicsStillReachesGameplay) {
+  int clicks = 0;
+  Button& hint = AddButton(root, {.size = {300, 300}, .onClick = [&] { ++clicks; }, .name = "Hint"});
+  hint.gameObject().GetComponent<Image>()->inputFilter = InputFilter::Pass;
+  Settle();
+  const Vec2 at = CenterOf(hint);
+  Press(at);
+  EXPECT_FALSE(app.input().pointerConsumed()) << "nothing stopped the press";
+  Release(at);
+  EXPECT_EQ(clicks, 1) << "the pass button still reacted";
+}
+
+TEST_F(UiInput, APassingPartOfAButtonPressesItOnce) {
+  int clicks = 0;
+  Button& b = AddButton(root, {.size = {400, 200}, .text = "Go", .onClick = [&] { ++clicks; }});
+  Label& text = *b.transform().GetChild(0).gameObject().GetComponent<Label>();
+  text.inputFilter = InputFilter::Pass;
+  Settle();
+  Tap(b);
+  EXPECT_EQ(clicks, 1) << "the label and the button's own art share one handler";
+}
+
+TEST_F(UiInput, AGroupThatIgnoresInputDropsItsWholeSubtree) {
+  int below = 0, inside = 0;
+  Button& under = AddButton(root, {.size = {600, 600}, .onClick = [&] { ++below; }, .name = "Below"});
+  RectTransform& popup = AddRect(root, {.size = {500, 500}, .name = "Popup"});
+  AddPanel(popup.gameObject(), {.anchors = anchor::kStretch, .size = Vec2(0.0f), .name = "Card"});
+  RectTransform& row = AddRect(popup.gameObject(), {.size = {400, 200}, .name = "Row"});
+  Button& deep = AddButton(row.gameObject(), {.size = {400, 200}, .onClick = [&] { ++inside; }, .name = "Deep"});
+  AddCanvasGroup(row.gameObject());  // a group of its own below does not win the press back
+  CanvasGroup& group = AddCanvasGroup(popup.gameObject());
+  group.ignoreInput = true;
+  Settle();
+  Tap(deep);
+  EXPECT_EQ(inside, 0);
+  EXPECT_EQ(below, 1) << "card and button alike are not there for the press";
+  EXPECT_EQ(app.ui().Raycast(CenterOf(deep)), under.targetGraphic.Get());
+
+  group.ignoreInput = false;
+  Settle();
+  Tap(deep);
+  EXPECT_EQ(inside, 1);
+  EXPECT_EQ(below, 1);
+}
+
+TEST_F(UiInput, EveryHandlerAPassReachedHearsTheDragAndTheRelease) {
+  std::vector<std::string> calls;
+  struct Recorder : Component, PointerHandler {
+    std::vector<std::string>* calls = nullptr;
+    void OnPointerDown(const PointerEvent&) override { calls->push_back(gameObject().name + " down"); }
+    void OnDrag(const PointerEvent&) override { calls->push_back(gameObject().name + " drag"); }
+    void OnPointerUp(const PointerEvent&) override { calls->push_back(gameObject().name + " up"); }
+  };
+  Image* front = nullptr;
+  for (const char* name : {"Back", "Front"}) {
+    front = &AddImage(root, {.size = {400, 400}, .inputFilter = InputFilter::Pass, .name = name});
+    front->gameObject().AddComponent<Recorder>()->calls = &calls;
+  }
+  Settle();
+  const Vec2 at = CenterOf(*front);
+  Press(at);
+  MoveTo(at + Vec2(300.0f, 0.0f));  // far outside both: a captured handler hears it anyway
+  Release(at + Vec2(300.0f, 0.0f));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Front down", "Back down", "Front drag", "Back drag", "Front up", "Back up"}));
 }
 
 TEST_F(UiInput, APressOutsideAMaskMissesWhatItHides) {

@@ -37,7 +37,7 @@ void BuildChallengeDoneScreen(GameObject& root) {
                                          .color = Color::FromHex(0x1B2238, 0.92f), .type = ui::ImageType::Sliced,
                                          .name = "Popup"});
   GameObject& popup = toast.gameObject();
-  ui::AddCanvasGroup(popup).blocksRaycasts = false;
+  ui::AddCanvasGroup(popup).ignoreInput = true;
   ui::Image& medal = ui::AddImage(popup, {.anchors = ui::anchor::kLeft, .position = {120.0f, 0.0f},
                                           .size = Vec2(160.0f), .sprite = sprites::kCircle,
                                           .color = Color::FromHex(0xFFC928), .name = "Medal"});

@@ -73,7 +73,7 @@ GameObject& AddNotEnoughMoney(GameObject& card) {
                                          .size = kBuySize,
                                          .sprite = sprites::kButtonGrey,
                                          .type = ui::ImageType::Sliced,
-                                         .raycastTarget = true,
+                                         .inputFilter = ui::InputFilter::Stop,
                                          .name = "NotEnoughMoney"});
   uikit::AddText(plate.gameObject(), {.position = {0.0f, 34.0f},
                                       .size = {600.0f, 70.0f},

@@ -21,19 +21,19 @@ constexpr float kSeam = 2.0f;      // the panels overlap the square so no seam s
 
 void AddCoverPanel(GameObject& parent, ui::Anchors anchors, Vec2 pivot, Vec2 position, Vec2 size, const char* name) {
   ui::AddImage(parent, {.anchors = anchors, .pivot = pivot, .position = position, .size = size,
-                        .sprite = sprites::kWhite, .color = kCover, .raycastTarget = true, .name = name});
+                        .sprite = sprites::kWhite, .color = kCover, .inputFilter = ui::InputFilter::Stop, .name = name});
 }
 }  // namespace
 
 void BuildTransitionScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Transition"});
   ui::Image& background = ui::AddImage(root, {.size = Vec2(kDisc), .sprite = sprites::kCircle,
-                                              .color = Color::FromHex(0x5B3FE0, 0.0f), .raycastTarget = true,
+                                              .color = Color::FromHex(0x5B3FE0, 0.0f), .inputFilter = ui::InputFilter::Stop,
                                               .name = "Background"});
   // At rest the cover is open, so a plain fade covers the whole view.
   background.transform().SetLocalScale(Vec3(UITransition::kOpenScale));
   GameObject& frame = ui::AddImage(background.gameObject(), {.size = Vec2(kWindow), .sprite = sprites::kIris,
-                                                             .color = kCover, .raycastTarget = true, .name = "Frame"})
+                                                             .color = kCover, .inputFilter = ui::InputFilter::Stop, .name = "Frame"})
                           .gameObject();
   AddCoverPanel(frame, ui::anchor::kTop, {0.5f, 0.0f}, {0.0f, -kSeam}, {2.0f * kReach, kReach}, "Top");
   AddCoverPanel(frame, ui::anchor::kBottom, {0.5f, 1.0f}, {0.0f, kSeam}, {2.0f * kReach, kReach}, "Bottom");

@@ -30,14 +30,17 @@ void Stretch(RectTransform& rect) {
   rect.SetSizeDelta(Vec2(0.0f));
 }
 
-Image& ImageOn(GameObject& object, int sprite, Color color, ImageType type, bool raycastTarget) {
+Image& ImageOn(GameObject& object, int sprite, Color color, ImageType type, InputFilter filter) {
   auto* image = object.AddComponent<Image>();
   image->sprite = sprite;
   image->color = color;
   image->type = type;
-  image->raycastTarget = raycastTarget;
+  image->inputFilter = filter;
   return *image;
 }
+
+// A slider that is not interactable (a loading bar) must not eat presses.
+InputFilter FilterFor(bool interactable) { return interactable ? InputFilter::Stop : InputFilter::Ignore; }
 
 }  // namespace
 
@@ -74,7 +77,7 @@ RectTransform& AddRect(GameObject& parent, const RectDef& def) {
 }
 
 Image& AddImage(GameObject& parent, const ImageDef& def) {
-  Image& image = ImageOn(NewChild(parent, def), def.sprite, def.color, def.type, def.raycastTarget);
+  Image& image = ImageOn(NewChild(parent, def), def.sprite, def.color, def.type, def.inputFilter);
   image.fillMethod = def.fillMethod;
   image.fillOrigin = def.fillOrigin;
   image.SetFillAmount(def.fillAmount);
@@ -96,7 +99,7 @@ Label& AddLabel(GameObject& parent, const LabelDef& def) {
 
 Button& AddButton(GameObject& parent, const ButtonDef& def) {
   GameObject& object = NewChild(parent, def);
-  Image& image = ImageOn(object, def.sprite, def.color, def.type, true);
+  Image& image = ImageOn(object, def.sprite, def.color, def.type, InputFilter::Stop);
   auto* button = object.AddComponent<Button>();
   button->targetGraphic = &image;
   if (def.onClick) button->onClick.AddListener(def.onClick);
@@ -110,7 +113,7 @@ Button& AddButton(GameObject& parent, const ButtonDef& def) {
     if (!def.text.empty()) textLeft = 0.6f * height;
   }
   if (!def.text.empty()) {
-    Label& text = AddLabel(object, {.anchors = anchor::kStretch,
+    AddLabel(object, {.anchors = anchor::kStretch,
                                     .position = {0.5f * textLeft, 0.0f},
                                     .size = {-0.12f * height - textLeft, -0.12f * height},
                                     .text = def.text,
@@ -119,18 +122,17 @@ Button& AddButton(GameObject& parent, const ButtonDef& def) {
                                     .outlineColor = def.outlineColor,
                                     .outlineWidth = def.outlineWidth,
                                     .name = "Text"});
-    text.raycastTarget = false;
   }
   return *button;
 }
 
 Image& AddPanel(GameObject& parent, const PanelDef& def) {
-  return ImageOn(NewChild(parent, def), def.sprite, def.color, ImageType::Sliced, def.blocksInput);
+  return ImageOn(NewChild(parent, def), def.sprite, def.color, ImageType::Sliced, def.inputFilter);
 }
 
 Toggle& AddToggle(GameObject& parent, const ToggleDef& def) {
   GameObject& object = NewChild(parent, def);
-  Image& background = ImageOn(object, def.background, def.backgroundColor, ImageType::Sliced, true);
+  Image& background = ImageOn(object, def.background, def.backgroundColor, ImageType::Sliced, InputFilter::Stop);
   auto* toggle = object.AddComponent<Toggle>();
   toggle->targetGraphic = &background;
   const Vec2 markSize = def.checkmarkSize.x > 0.0f ? def.checkmarkSize : def.size;
@@ -146,7 +148,7 @@ Toggle& AddToggle(GameObject& parent, const ToggleDef& def) {
 
 Slider& AddSlider(GameObject& parent, const SliderDef& def) {
   GameObject& object = NewChild(parent, def);
-  Image& track = ImageOn(object, def.track, def.trackColor, ImageType::Sliced, def.interactable);
+  Image& track = ImageOn(object, def.track, def.trackColor, ImageType::Sliced, FilterFor(def.interactable));
   auto* slider = object.AddComponent<Slider>();
   slider->targetGraphic = def.handle >= 0 ? nullptr : &track;
   RectTransform& area = AddRect(object, {.anchors = anchor::kStretch, .size = Vec2(0.0f), .name = "Fill Area"});
@@ -157,7 +159,7 @@ Slider& AddSlider(GameObject& parent, const SliderDef& def) {
     const Vec2 handleSize = def.handleSize.x > 0.0f ? def.handleSize : Vec2(def.size.y * 1.6f);
     Image& handle = AddImage(area.gameObject(), {.size = {handleSize.x, handleSize.y - def.size.y},
                                                  .sprite = def.handle, .color = def.handleColor,
-                                                 .preserveAspect = true, .raycastTarget = def.interactable,
+                                                 .preserveAspect = true, .inputFilter = FilterFor(def.interactable),
                                                  .name = "Handle"});
     slider->handleRect = handle.rectTransform();
     slider->targetGraphic = &handle;

@@ -6,9 +6,9 @@
 // Rules: designated fields must keep the order of the struct (placement first, name
 // last). The new object is the last child of the parent. Builders place and wire; they
 // choose no art: sprites are indices of the registered atlas (-1 a plain rectangle), and
-// the game's styled pieces are built on top of these. Images made here are no raycast
-// targets unless asked (decoration must not eat presses); buttons, toggles, sliders and
-// panels are.
+// the game's styled pieces are built on top of these. Images and labels made here ignore
+// input unless asked (decoration must not eat presses); buttons, toggles, sliders and
+// panels stop it (InputFilter.h).
 #include <functional>
 #include <string>
 
@@ -53,7 +53,7 @@ struct ImageDef {
   int fillOrigin = 0;
   float fillAmount = 1.0f;
   bool preserveAspect = false;
-  bool raycastTarget = false;
+  InputFilter inputFilter = InputFilter::Ignore;
   std::string name = "Image";
 };
 
@@ -98,7 +98,7 @@ struct PanelDef {
   Vec2 size{800.0f, 600.0f};
   int sprite = -1;
   Color color;
-  bool blocksInput = true;  // presses on the panel go no further
+  InputFilter inputFilter = InputFilter::Stop;  // presses on the panel go no further
   std::string name = "Panel";
 };
 
