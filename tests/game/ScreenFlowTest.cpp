@@ -74,8 +74,9 @@ TEST_F(ScreenFlow, TheChallengeToastLetsTapsThroughAndTheBlockerStopsThem) {
   GameObject& root = ui::AddRootCanvas(scene()).gameObject();
   for (const auto& [screenName, clicksThrough] : {std::pair{"ChallengeDone", 1}, std::pair{"Raycast", 0}}) {
     int clicks = 0;
-    ui::Button& below = ui::AddButton(root, {.anchors = ui::anchor::kTop, .position = {0.0f, -330.0f},
-                                             .size = {600.0f, 150.0f}, .onClick = [&] { ++clicks; }});
+    ui::Button& below = ui::AddButton(root, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -330.0f},
+                                                       .size = {600.0f, 150.0f}},
+                                             .onClick = [&] { ++clicks; }});
     GameObject& screen =
         scene().Instantiate(*app().assets().Load(std::string(Const::UI_PATH) + screenName), &root.transform());
     screen.SetActive(true);
@@ -363,7 +364,7 @@ TEST_F(ScreenFlow, APromptFreezesTimeOnceUntilItsButton) {
                            .gameObject();
   prompt.SetActive(false);
   auto* component = prompt.AddComponent<UIPrompt>();
-  component->next = &ui::AddButton(prompt, {.size = {400.0f, 160.0f}, .text = "OK", .name = "OK"});
+  component->next = &ui::AddButton(prompt, {.place = {.size = {400.0f, 160.0f}, .name = "OK"}, .text = "OK"});
   prompt.SetActive(true);
   app().Frame();
   EXPECT_EQ(app().time().timeScale(), 0.0f);

@@ -18,7 +18,8 @@ using UiInput = test::UiTest;
 
 TEST_F(UiInput, ButtonClicksWhenTappedAtItsCentre) {
   int clicks = 0;
-  Button& play = AddButton(root, {.position = {0, -300}, .size = {400, 160}, .onClick = [&] { ++clicks; }, .name = "Play"});
+  Button& play = AddButton(root, {.place = {.position = {0, -300}, .size = {400, 160}, .name = "Play"},
+                                  .onClick = [&] { ++clicks; }});
   Settle();
   const Vec2 centre = CenterOf(play);
   // 1080 x 1920 reference on a 540 x 960 view: half scale, y down from the top-left.
@@ -46,8 +47,8 @@ TEST_F(UiInput, ReleaseAwayFromTheButtonIsNoClick) {
 
 TEST_F(UiInput, TopmostTargetTakesThePressAndIsConsumed) {
   int below = 0;
-  AddButton(root, {.size = {600, 600}, .onClick = [&] { ++below; }, .name = "Below"});
-  Image& cover = AddPanel(root, {.size = {300, 300}, .name = "Cover"});
+  AddButton(root, {.place = {.size = {600, 600}, .name = "Below"}, .onClick = [&] { ++below; }});
+  Image& cover = AddPanel(root, {.place = {.size = {300, 300}, .name = "Cover"}});
   Settle();
   const Vec2 c = CenterOf(cover);
   app.input().PointerDown(c.x, c.y);
@@ -81,8 +82,8 @@ TEST_F(UiInput, ASubCanvasWithAHigherOrderIsHitFirstWhateverItsPlace) {
   int front = 0, back = 0;
   // Built first, so earlier in the hierarchy, but sorted above the later button.
   Canvas& popup = AddCanvas(root, {.sortingOrder = 5, .overrideSorting = true, .name = "Popup"});
-  AddButton(popup.gameObject(), {.size = {300, 300}, .onClick = [&] { ++front; }, .name = "Front"});
-  Button& later = AddButton(root, {.size = {300, 300}, .onClick = [&] { ++back; }, .name = "Back"});
+  AddButton(popup.gameObject(), {.place = {.size = {300, 300}, .name = "Front"}, .onClick = [&] { ++front; }});
+  Button& later = AddButton(root, {.place = {.size = {300, 300}, .name = "Back"}, .onClick = [&] { ++back; }});
   Settle();
   Tap(later);
   EXPECT_EQ(front, 1);
@@ -100,7 +101,7 @@ TEST_F(UiInput, ASubCanvasWithAHigherOrderIsHitFirstWhateverItsPlace) {
 TEST_F(UiInput, CanvasGroupsPassPressesThroughOrStopClicks) {
   int clicks = 0;
   Button& b = AddButton(root, {.onClick = [&] { ++clicks; }});
-  GameObject& veil = AddPanel(root, {.anchors = anchor::kStretch, .size = Vec2(0.0f), .name = "Veil"}).gameObject();
+  GameObject& veil = AddPanel(root, {.place = {.anchors = anchor::kStretch, .size = Vec2(0.0f), .name = "Veil"}}).gameObject();
   CanvasGroup& veilGroup = AddCanvasGroup(veil);
   Settle();
   Tap(b);
@@ -128,8 +129,8 @@ class UiInputFilter : public test::UiTest, public ::testing::WithParamInterface<
 TEST_P(UiInputFilter, ACoverOverAButtonStopsPassesOrIgnoresThePress) {
   const FilterCase& c = GetParam();
   int below = 0, cover = 0;
-  Button& under = AddButton(root, {.size = {600, 600}, .onClick = [&] { ++below; }, .name = "Below"});
-  Button& over = AddButton(root, {.size = {300, 300}, .onClick = [&] { ++cover; }, .name = "Cover"});
+  Button& under = AddButton(root, {.place = {.size = {600, 600}, .name = "Below"}, .onClick = [&] { ++below; }});
+  Button& over = AddButton(root, {.place = {.size = {300, 300}, .name = "Cover"}, .onClick = [&] { ++cover; }});
   over.gameObject().GetComponent<Image>()->inputFilter = c.cover;
   Settle();
   const Vec2 at = CenterOf(over);
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Filters, UiInputFilter,
 
 TEST_F(UiInput, APressThatMeetsOnlyPassGraphicsStillReachesGameplay) {
   int clicks = 0;
-  Button& hint = AddButton(root, {.size = {300, 300}, .onClick = [&] { ++clicks; }, .name = "Hint"});
+  Button& hint = AddButton(root, {.place = {.size = {300, 300}, .name = "Hint"}, .onClick = [&] { ++clicks; }});
   hint.gameObject().GetComponent<Image>()->inputFilter = InputFilter::Pass;
   Settle();
   const Vec2 at = CenterOf(hint);
@@ -165,7 +166,7 @@ TEST_F(UiInput, APressThatMeetsOnlyPassGraphicsStillReachesGameplay) {
 
 TEST_F(UiInput, APassingPartOfAButtonPressesItOnce) {
   int clicks = 0;
-  Button& b = AddButton(root, {.size = {400, 200}, .text = "Go", .onClick = [&] { ++clicks; }});
+  Button& b = AddButton(root, {.place = {.size = {400, 200}}, .text = "Go", .onClick = [&] { ++clicks; }});
   Label& text = *b.transform().GetChild(0).gameObject().GetComponent<Label>();
   text.inputFilter = InputFilter::Pass;
   Settle();
@@ -175,11 +176,12 @@ TEST_F(UiInput, APassingPartOfAButtonPressesItOnce) {
 
 TEST_F(UiInput, AGroupThatIgnoresInputDropsItsWholeSubtree) {
   int below = 0, inside = 0;
-  Button& under = AddButton(root, {.size = {600, 600}, .onClick = [&] { ++below; }, .name = "Below"});
+  Button& under = AddButton(root, {.place = {.size = {600, 600}, .name = "Below"}, .onClick = [&] { ++below; }});
   RectTransform& popup = AddRect(root, {.size = {500, 500}, .name = "Popup"});
-  AddPanel(popup.gameObject(), {.anchors = anchor::kStretch, .size = Vec2(0.0f), .name = "Card"});
+  AddPanel(popup.gameObject(), {.place = {.anchors = anchor::kStretch, .size = Vec2(0.0f), .name = "Card"}});
   RectTransform& row = AddRect(popup.gameObject(), {.size = {400, 200}, .name = "Row"});
-  Button& deep = AddButton(row.gameObject(), {.size = {400, 200}, .onClick = [&] { ++inside; }, .name = "Deep"});
+  Button& deep = AddButton(row.gameObject(), {.place = {.size = {400, 200}, .name = "Deep"},
+                                              .onClick = [&] { ++inside; }});
   AddCanvasGroup(row.gameObject());  // a group of its own below does not win the press back
   CanvasGroup& group = AddCanvasGroup(popup.gameObject());
   group.ignoreInput = true;
@@ -206,7 +208,7 @@ TEST_F(UiInput, EveryHandlerAPassReachedHearsTheDragAndTheRelease) {
   };
   Image* front = nullptr;
   for (const char* name : {"Back", "Front"}) {
-    front = &AddImage(root, {.size = {400, 400}, .inputFilter = InputFilter::Pass, .name = name});
+    front = &AddImage(root, {.place = {.size = {400, 400}, .name = name}, .inputFilter = InputFilter::Pass});
     front->gameObject().AddComponent<Recorder>()->calls = &calls;
   }
   Settle();
@@ -222,7 +224,7 @@ TEST_F(UiInput, APressOutsideAMaskMissesWhatItHides) {
   RectTransform& window = AddRect(root, {.size = {400, 400}, .name = "Window"});
   window.gameObject().AddComponent<RectMask>();
   // A wide button of which only the middle 400 pixels show.
-  Button& wide = AddButton(window.gameObject(), {.size = {1000, 200}, .onClick = [&] { ++clicks; }});
+  Button& wide = AddButton(window.gameObject(), {.place = {.size = {1000, 200}}, .onClick = [&] { ++clicks; }});
   Settle();
   const Vec2 c = CenterOf(wide);
   Tap({c.x + 150.0f, c.y});  // 300 reference pixels right: hidden by the mask
@@ -234,7 +236,7 @@ TEST_F(UiInput, APressOutsideAMaskMissesWhatItHides) {
 TEST_F(UiInput, RotatedAndScaledTargetsAreHitWhereTheyAreDrawn) {
   int clicks = 0;
   // A tall thin bar turned a quarter left lies across the screen.
-  Button& bar = AddButton(root, {.size = {80, 600}, .onClick = [&] { ++clicks; }});
+  Button& bar = AddButton(root, {.place = {.size = {80, 600}}, .onClick = [&] { ++clicks; }});
   bar.transform().SetLocalEulerAngles({0, 0, 90});
   Settle();
   const Vec2 c = CenterOf(bar);
@@ -285,7 +287,7 @@ TEST_F(UiInput, AListenerMayRemoveItselfWhileTheClickRuns) {
 }
 
 TEST_F(UiInput, PressFeedbackTintsAndShrinksUntilRelease) {
-  Button& b = AddButton(root, {.size = {400, 200}});
+  Button& b = AddButton(root, {.place = {.size = {400, 200}}});
   Image& art = *b.gameObject().GetComponent<Image>();
   Settle();
   const Vec2 c = CenterOf(b);
