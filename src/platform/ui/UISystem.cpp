@@ -194,19 +194,20 @@ Graphic* UISystem::Raycast(Vec2 viewPoint) const {
   return hit < 0 ? nullptr : targets_[hit].graphic.Get();
 }
 
-std::vector<UISystem::Capture> UISystem::HandlersReached(Vec2 viewPoint, bool& stopped) const {
-  std::vector<Capture> reached;
-  stopped = false;
-  for (int i = NextHit(viewPoint, static_cast<int>(targets_.size())); i >= 0 && !stopped; i = NextHit(viewPoint, i)) {
+UISystem::Reach UISystem::Reached(Vec2 viewPoint) const {
+  Reach reach;
+  std::vector<Capture>& handlers = reach.handlers;
+  for (int i = NextHit(viewPoint, static_cast<int>(targets_.size())); i >= 0 && !reach.stopped;
+       i = NextHit(viewPoint, i)) {
     const Target& target = targets_[i];
-    stopped = target.filter == InputFilter::Stop;
+    reach.stopped = target.filter == InputFilter::Stop;
     Component* handler = HandlerFor(target.graphic->gameObject());
     // A Pass label on its own button must not press the button twice.
-    if (!handler || std::any_of(reached.begin(), reached.end(), [&](const Capture& c) { return c.component == handler; }))
+    if (!handler || std::any_of(handlers.begin(), handlers.end(), [&](const Capture& c) { return c.component == handler; }))
       continue;
-    reached.push_back({handler, dynamic_cast<PointerHandler*>(handler), target.root});
+    handlers.push_back({handler, dynamic_cast<PointerHandler*>(handler), target.root});
   }
-  return reached;
+  return reach;
 }
 
 Vec2 UISystem::ViewCenterOf(const RectTransform& rect) const {
@@ -237,19 +238,19 @@ void UISystem::ProcessInput(Input& input) {
   const Vec2 pointer(input.pointerX(), input.pointerY());
   if (input.pointerPressed()) Press(input, pointer);
   if (input.pointerHeld() && pointer != lastPointer_)
-    for (const Capture& c : std::vector<Capture>(captures_))
+    for (const Capture& c : captures_)
       if (c.component && c.component->IsActiveAndEnabled()) c.handler->OnDrag(EventAt(c, pointer));
   if (input.pointerReleased()) Release(pointer);
   lastPointer_ = pointer;
 }
 
 void UISystem::Press(Input& input, Vec2 pointer) {
-  bool stopped = false;
-  captures_ = HandlersReached(pointer, stopped);
-  if (stopped) input.ConsumePointer();
+  Reach reach = Reached(pointer);
+  if (reach.stopped) input.ConsumePointer();
+  captures_ = std::move(reach.handlers);
   lastPointer_ = pointer;
-  // A copy: a handler may start a new layout or press nothing further while it runs.
-  for (const Capture& c : std::vector<Capture>(captures_))
+  // Each checked again: an earlier handler's reaction may hide or destroy a later one.
+  for (const Capture& c : captures_)
     if (c.component && c.component->IsActiveAndEnabled()) c.handler->OnPointerDown(EventAt(c, pointer));
 }
 
@@ -261,8 +262,7 @@ void UISystem::Release(Vec2 pointer) {
     const PointerEvent e = EventAt(c, pointer);
     c.handler->OnPointerUp(e);
     // A click needs the release to reach the same handler again, and that handler still there.
-    bool stopped = false;
-    const std::vector<Capture> over = HandlersReached(pointer, stopped);
+    const std::vector<Capture> over = Reached(pointer).handlers;
     if (c.component && std::any_of(over.begin(), over.end(), [&](const Capture& o) { return o.component == c.component; }))
       c.handler->OnPointerClick(e);
   }

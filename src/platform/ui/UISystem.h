@@ -68,8 +68,13 @@ class UISystem {
   bool Hits(const Target& target, Vec2 viewPoint) const;
   // The index of the topmost target below `above` that a press here reaches, or -1.
   int NextHit(Vec2 viewPoint, int above) const;
-  // The handlers of the graphics a press here reaches, topmost first, each once.
-  std::vector<Capture> HandlersReached(Vec2 viewPoint, bool& stopped) const;
+  // What a press here reaches: the handlers of its graphics, topmost first and each once,
+  // and whether a Stop graphic ended it (so that gameplay must not see it).
+  struct Reach {
+    std::vector<Capture> handlers;
+    bool stopped = false;
+  };
+  Reach Reached(Vec2 viewPoint) const;
   void Press(Input& input, Vec2 pointer);
   void Release(Vec2 pointer);
   PointerEvent EventAt(const Capture& capture, Vec2 viewPoint) const;
