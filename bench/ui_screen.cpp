@@ -35,15 +35,19 @@ struct BusyScreen {
     uikit::AddTitle(root, {.text = "Shop", .ribbon = true});
     for (int i = 0; i < 48; ++i) {
       const Vec2 at(-390.0f + 260.0f * static_cast<float>(i % 4), 560.0f - 180.0f * static_cast<float>(i / 4));
-      GameObject& card = uikit::AddPanel(root, {.position = at, .size = {240, 170}, .style = uikit::PanelStyle::Card,
-                                                .name = "Card" + std::to_string(i)})
+      GameObject& card = uikit::AddPanel(root, {.place = {.position = at, .size = {240, 170},
+                                                          .name = "Card" + std::to_string(i)},
+                                                .style = uikit::PanelStyle::Card})
                              .gameObject();
-      ui::AddImage(card, {.position = {0, 20}, .size = {110, 110}, .sprite = sprites::kCoin, .name = "Picture"});
-      uikit::AddText(card, {.position = {0, -55}, .size = {220, 50}, .text = "<sprite=19> 1,500", .fontSize = 40});
-      uikit::AddIconButton(card, {.anchors = ui::anchor::kTopRight, .position = {-20, -20}, .size = {120, 120},
-                                  .icon = sprites::kIconLock, .name = "Buy"});
+      ui::AddImage(card, {.place = {.position = {0, 20}, .size = {110, 110}, .name = "Picture"},
+                          .sprite = sprites::kCoin});
+      uikit::AddText(card, {.place = {.position = {0, -55}, .size = {220, 50}}, .text = "<sprite=19> 1,500",
+                            .fontSize = 40});
+      uikit::AddIconButton(card, {.place = {.anchors = ui::anchor::kTopRight, .position = {-20, -20},
+                                            .size = {120, 120}, .name = "Buy"},
+                                  .icon = sprites::kIconLock});
     }
-    mover = ui::AddImage(root, {.size = {170, 210}, .sprite = sprites::kTutorialHand}).rectTransform();
+    mover = ui::AddImage(root, {.place = {.size = {170, 210}}, .sprite = sprites::kTutorialHand}).rectTransform();
     app.RunFrames(2);
   }
 };

@@ -22,7 +22,7 @@ class UIParticleSystems final : public ui::Graphic {
   bool playOnEnable = false;
   Kind kindOnEnable = Kind::Confetti;
 
-  UIParticleSystems() { raycastTarget = false; }
+  UIParticleSystems() { inputFilter = ui::InputFilter::Ignore; }
 
   // Confetti falls from the top edge of the rectangle across its width; sparkles burst
   // from `at`. `count` 0 takes the kind's own amount.

@@ -362,8 +362,8 @@ TEST_F(LetterboxedWindow, ScreenshotIsTheGameViewOnly) {
 TEST_F(LetterboxedWindow, NothingIsDrawnOnTheBars) {
   AddMesh(Mesh::Box(), Material::Toon("floor", Color::FromHex(0xF4EEDD)), Ahead(12.0f) - Vec3(0, 2, 0), {80, 1, 60});
   ui::Canvas& canvas = ui::AddRootCanvas(scene());
-  ui::AddImage(canvas.gameObject(), {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .sprite = -1,
-                                     .color = Color::FromHex(0x3F51B5, 0.5f), .name = "Veil"});
+  ui::AddImage(canvas.gameObject(), {.place = {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Veil"},
+                                     .sprite = -1, .color = Color::FromHex(0x3F51B5, 0.5f)});
   auto* edge = scene().CreateObject("Edge").AddComponent<ScreenText>();
   edge->text = "Level 12 at the very edge of the view";
   edge->position = {0, 480};

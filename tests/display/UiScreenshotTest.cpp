@@ -44,51 +44,58 @@ class UiScreenshot : public testing::Test {
   void BuildSampleScreen() {
     GameObject& root = AddRootCanvas(app.scene()).gameObject();
     uikit::AddCoinBalance(root, {.amount = "12,480"});
-    uikit::AddIconButton(root, {.icon = sprites::kIconSettings, .name = "Settings"});
+    uikit::AddIconButton(root, {.place = {.name = "Settings"}, .icon = sprites::kIconSettings});
     uikit::AddDimmer(root, {.alpha = 0.35f});
-    GameObject& popup = uikit::AddPanel(root, {.position = {0, 80}, .size = {940, 1260}}).gameObject();
-    uikit::AddTitle(popup, {.position = {0, -20}, .size = {640, 140}, .text = "Great!", .ribbon = true});
+    GameObject& popup = uikit::AddPanel(root, {.place = {.position = {0, 80}, .size = {940, 1260}}}).gameObject();
+    uikit::AddTitle(popup, {.place = {.position = {0, -20}, .size = {640, 140}}, .text = "Great!", .ribbon = true});
 
-    AddImage(popup, {.anchors = anchor::kTop, .position = {0, -300}, .size = {300, 300}, .sprite = sprites::kSunburst,
-                     .color = Color::FromHex(0xFFD34D, 0.9f), .name = "Rays"});
-    AddImage(popup, {.anchors = anchor::kTop, .position = {0, -300}, .size = {220, 220}, .sprite = sprites::kCircle,
-                     .color = Color::FromHex(0x27304F, 0.25f), .name = "Timer Back"});
-    timer_ = &AddImage(popup, {.anchors = anchor::kTop, .position = {0, -300}, .size = {220, 220},
+    AddImage(popup, {.place = {.anchors = anchor::kTop, .position = {0, -300}, .size = {300, 300}, .name = "Rays"},
+                     .sprite = sprites::kSunburst, .color = Color::FromHex(0xFFD34D, 0.9f)});
+    AddImage(popup, {.place = {.anchors = anchor::kTop, .position = {0, -300}, .size = {220, 220},
+                               .name = "Timer Back"},
+                     .sprite = sprites::kCircle, .color = Color::FromHex(0x27304F, 0.25f)});
+    timer_ = &AddImage(popup, {.place = {.anchors = anchor::kTop, .position = {0, -300}, .size = {220, 220},
+                                         .name = "Timer"},
                                .sprite = sprites::kCircle, .color = Color::FromHex(0x3CC25A),
-                               .type = ImageType::Filled, .fillMethod = FillMethod::Radial360, .fillAmount = 0.7f,
-                               .name = "Timer"});
-    AddImage(popup, {.anchors = anchor::kTop, .position = {0, -300}, .size = {130, 130}, .sprite = sprites::kCoin,
-                     .name = "Coin"});
-    uikit::AddText(popup, {.anchors = anchor::kTop, .position = {0, -465}, .size = {800, 110},
-                           .text = "<sprite=19> +1,250", .fontSize = 96, .name = "Reward"});
+                               .type = ImageType::Filled, .fillMethod = FillMethod::Radial360, .fillAmount = 0.7f});
+    AddImage(popup, {.place = {.anchors = anchor::kTop, .position = {0, -300}, .size = {130, 130}, .name = "Coin"},
+                     .sprite = sprites::kCoin});
+    uikit::AddText(popup, {.place = {.anchors = anchor::kTop, .position = {0, -465}, .size = {800, 110},
+                                     .name = "Reward"},
+                           .text = "<sprite=19> +1,250", .fontSize = 96});
 
-    GameObject& dial = AddImage(popup, {.anchors = anchor::kTop, .pivot = {0.5f, sprites::kNeedleDialPivotY},
-                                        .position = {0, -840}, .size = {600, 312}, .sprite = sprites::kNeedleDial,
-                                        .name = "Dial"})
+    GameObject& dial = AddImage(popup, {.place = {.anchors = anchor::kTop, .pivot = {0.5f, sprites::kNeedleDialPivotY},
+                                                  .position = {0, -840}, .size = {600, 312}, .name = "Dial"},
+                                        .sprite = sprites::kNeedleDial})
                            .gameObject();
-    GameObject& needle = AddImage(dial, {.anchors = {{0.5f, sprites::kNeedleDialPivotY}, {0.5f, sprites::kNeedleDialPivotY}},
-                                         .pivot = {0.5f, sprites::kNeedlePivotY}, .size = {64, 320},
-                                         .sprite = sprites::kNeedle, .name = "Needle"})
+    const Anchors dialPivot{{0.5f, sprites::kNeedleDialPivotY}, {0.5f, sprites::kNeedleDialPivotY}};
+    GameObject& needle = AddImage(dial, {.place = {.anchors = dialPivot,
+                                                   .pivot = {0.5f, sprites::kNeedlePivotY}, .size = {64, 320},
+                                                   .name = "Needle"},
+                                         .sprite = sprites::kNeedle})
                              .gameObject();
     needle.transform().SetLocalEulerAngles({0, 0, 30});
 
     GameObject& row = AddRect(popup, {.anchors = anchor::kTop, .position = {0, -950}, .size = {760, 130}, .name = "Row"}).gameObject();
-    AddImage(row, {.anchors = anchor::kLeft, .position = {60, 0}, .size = {110, 110}, .sprite = sprites::kIconSound,
-                   .color = Color::FromHex(0x27304F), .name = "Sound Icon"});
-    uikit::AddSwitch(row, {.anchors = anchor::kLeft, .position = {260, 0}, .isOn = true, .name = "Sound"});
-    AddImage(row, {.anchors = anchor::kRight, .position = {-320, 0}, .size = {110, 110}, .sprite = sprites::kIconMusic,
-                   .color = Color::FromHex(0x27304F), .name = "Music Icon"});
-    uikit::AddSwitch(row, {.anchors = anchor::kRight, .position = {-120, 0}, .isOn = false, .name = "Music"});
-    uikit::AddSlider(popup, {.anchors = anchor::kTop, .position = {0, -1070}, .size = {700, 60}, .value = 0.6f,
-                             .name = "Volume"});
-    uikit::AddProgressBar(popup, {.anchors = anchor::kTop, .position = {0, -1170}, .size = {700, 56}, .fill = 0.45f});
+    AddImage(row, {.place = {.anchors = anchor::kLeft, .position = {60, 0}, .size = {110, 110}, .name = "Sound Icon"},
+                   .sprite = sprites::kIconSound, .color = Color::FromHex(0x27304F)});
+    uikit::AddSwitch(row, {.place = {.anchors = anchor::kLeft, .position = {260, 0}, .name = "Sound"}, .isOn = true});
+    AddImage(row, {.place = {.anchors = anchor::kRight, .position = {-320, 0}, .size = {110, 110},
+                             .name = "Music Icon"},
+                   .sprite = sprites::kIconMusic, .color = Color::FromHex(0x27304F)});
+    uikit::AddSwitch(row, {.place = {.anchors = anchor::kRight, .position = {-120, 0}, .name = "Music"}, .isOn = false});
+    uikit::AddSlider(popup, {.place = {.anchors = anchor::kTop, .position = {0, -1070}, .size = {700, 60},
+                                       .name = "Volume"},
+                             .value = 0.6f});
+    uikit::AddProgressBar(popup, {.place = {.anchors = anchor::kTop, .position = {0, -1170}, .size = {700, 56}},
+                                  .fill = 0.45f});
 
-    play_ = &uikit::AddPrimaryButton(root, {.position = {0, 280}, .text = "Continue", .icon = sprites::kIconPlay,
-                                            .name = "Continue"});
-    uikit::AddSecondaryButton(root, {.position = {0, 100}, .text = "No thanks", .tone = uikit::Tone::Grey,
-                                     .name = "NoThanks"});
-    AddImage(root, {.anchors = anchor::kBottom, .position = {190, 190}, .size = {170, 210},
-                    .sprite = sprites::kTutorialHand, .preserveAspect = true, .name = "Hand"});
+    play_ = &uikit::AddPrimaryButton(root, {.place = {.position = {0, 280}, .name = "Continue"}, .text = "Continue",
+                                            .icon = sprites::kIconPlay});
+    uikit::AddSecondaryButton(root, {.place = {.position = {0, 100}, .name = "NoThanks"}, .text = "No thanks",
+                                     .tone = uikit::Tone::Grey});
+    AddImage(root, {.place = {.anchors = anchor::kBottom, .position = {190, 190}, .size = {170, 210}, .name = "Hand"},
+                    .sprite = sprites::kTutorialHand, .preserveAspect = true});
   }
 
   test::Picture Shot(const std::string& name) {
@@ -144,7 +151,7 @@ TEST_F(UiScreenshot, ASubCanvasOfItsOwnOrderCostsOneMoreCallAndHiddenScreensNone
   BuildSampleScreen();
   GameObject& root = app.scene().GetRoot(app.scene().rootCount() - 1);
   Canvas& popup = AddCanvas(root, {.sortingOrder = 10, .overrideSorting = true, .name = "Notice"});
-  uikit::AddPanel(popup.gameObject(), {.size = {600, 300}});
+  uikit::AddPanel(popup.gameObject(), {.place = {.size = {600, 300}}});
   app.RunFrames(2);
   EXPECT_EQ(app.renderer().lastFrameStats().uiDrawCalls, 2);
   popup.gameObject().SetActive(false);

@@ -67,6 +67,32 @@ TEST_F(ScreenFlow, TheLoadingBarRunsAStepAheadAndIsFullBeforeTheMenu) {
   EXPECT_FLOAT_EQ(loading.loadingBar->value(), 1.0f) << "the slider keeps to its range";
 }
 
+// The challenge toast lies over the top of the screen and must never eat a tap meant for
+// what is below it; the input blocker must eat every tap while it is up.
+TEST_F(ScreenFlow, TheChallengeToastLetsTapsThroughAndTheBlockerStopsThem) {
+  content::RegisterContent(app().assets());
+  GameObject& root = ui::AddRootCanvas(scene()).gameObject();
+  for (const auto& [screenName, clicksThrough] : {std::pair{"ChallengeDone", 1}, std::pair{"Raycast", 0}}) {
+    int clicks = 0;
+    ui::Button& below = ui::AddButton(root, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -330.0f},
+                                                       .size = {600.0f, 150.0f}},
+                                             .onClick = [&] { ++clicks; }});
+    GameObject& screen =
+        scene().Instantiate(*app().assets().Load(std::string(Const::UI_PATH) + screenName), &root.transform());
+    screen.SetActive(true);
+    app().Frame();
+    const Vec2 at = app().ui().ViewCenterOf(*ui::RectOf(below.gameObject()));
+    app().input().PointerDown(at.x, at.y);
+    app().Frame();
+    app().input().PointerUp(at.x, at.y);
+    app().Frame();
+    EXPECT_EQ(clicks, clicksThrough) << screenName;
+    scene().Destroy(screen);
+    scene().Destroy(below.gameObject());
+    app().Frame();
+  }
+}
+
 // A loading screen as the scene may provide it, on its own.
 TEST_F(ScreenFlow, AFreshLoadingScreenTweensItsBarToTwiceTheFirstStepAndCyclesItsText) {
   content::RegisterContent(app().assets());
@@ -338,7 +364,7 @@ TEST_F(ScreenFlow, APromptFreezesTimeOnceUntilItsButton) {
                            .gameObject();
   prompt.SetActive(false);
   auto* component = prompt.AddComponent<UIPrompt>();
-  component->next = &ui::AddButton(prompt, {.size = {400.0f, 160.0f}, .text = "OK", .name = "OK"});
+  component->next = &ui::AddButton(prompt, {.place = {.size = {400.0f, 160.0f}, .name = "OK"}, .text = "OK"});
   prompt.SetActive(true);
   app().Frame();
   EXPECT_EQ(app().time().timeScale(), 0.0f);

@@ -58,7 +58,7 @@ TEST_F(UIParticlesTest, ABurstBeyondTheCapDropsTheOldest) {
 }
 
 TEST_F(UIParticlesTest, NeverTakesThePointerAndPlaysNothingWhenSwitchedOff) {
-  EXPECT_FALSE(particles->raycastTarget);
+  EXPECT_EQ(particles->inputFilter, ui::InputFilter::Ignore);
   EXPECT_FALSE(particles->HitsLocal(Vec2(0.0f)));
   content::VisualExtras::Current().particles = false;
   particles->Play(Kind::Confetti);

@@ -67,13 +67,14 @@ class UiKitPieces : public ::testing::Test {
 };
 
 TEST_F(UiKitPieces, ButtonsAreNeverSmallerThanAFingerAndLookAlike) {
-  Button& play = uikit::AddPrimaryButton(root, {.text = "Play", .name = "Play"});
-  Button& tiny = uikit::AddIconButton(root, {.size = {60, 60}, .icon = sprites::kIconClose, .name = "Close"});
-  Button& secondary = uikit::AddSecondaryButton(root, {.size = {300, 80}, .text = "Skip", .tone = uikit::Tone::Grey});
+  Button& play = uikit::AddPrimaryButton(root, {.place = {.name = "Play"}, .text = "Play"});
+  Button& tiny = uikit::AddIconButton(root, {.place = {.size = {60, 60}, .name = "Close"}, .icon = sprites::kIconClose});
+  Button& secondary = uikit::AddSecondaryButton(root, {.place = {.size = {300, 80}}, .text = "Skip",
+                                                       .tone = uikit::Tone::Grey});
   for (Button* b : {&play, &tiny, &secondary}) {
     const Vec2 size = b->gameObject().GetComponent<RectTransform>()->sizeDelta();
     EXPECT_GE(std::min(size.x, size.y), uikit::kMinTouch) << b->gameObject().name;
-    EXPECT_TRUE(b->gameObject().GetComponent<Image>()->raycastTarget);
+    EXPECT_EQ(b->gameObject().GetComponent<Image>()->inputFilter, InputFilter::Stop);
   }
   EXPECT_EQ(play.gameObject().GetComponent<Image>()->sprite, sprites::kButtonGreen);
   EXPECT_EQ(secondary.gameObject().GetComponent<Image>()->sprite, sprites::kButtonGrey);
@@ -84,6 +85,40 @@ TEST_F(UiKitPieces, ButtonsAreNeverSmallerThanAFingerAndLookAlike) {
   EXPECT_EQ(tiny.transform().GetChild(0).gameObject().GetComponent<Image>()->sprite, sprites::kIconClose);
 }
 
+// A call that names part of a placement keeps the piece's own defaults for the rest.
+TEST_F(UiKitPieces, APartPlacementKeepsThePiecesOwnDefaultsForTheRest) {
+  struct Case {
+    GameObject* object;
+    const char* name;
+    Anchors anchors;
+    Vec2 pivot, position, size;
+  };
+  const Case cases[] = {
+      {&uikit::AddPrimaryButton(root, {.place = {.position = {0, 500}}, .text = "Play"}).gameObject(), "Button",
+       anchor::kBottom, Vec2(0.5f), {0, 500}, {640, 200}},
+      {&uikit::AddIconButton(root, {.place = {.name = "Close"}}).gameObject(), "Close", anchor::kTopRight, Vec2(0.5f),
+       {-110, -110}, {150, 150}},
+      {&uikit::AddBalancePill(root, {.place = {.size = {500, 140}}}).gameObject(), "Coins", anchor::kTopLeft,
+       {0.0f, 0.5f}, {40, -110}, {500, 140}},
+      {&uikit::AddText(root, {.place = {.anchors = anchor::kTop}, .text = "Hi"}).gameObject(), "Text", anchor::kTop,
+       Vec2(0.5f), Vec2(0.0f), {800, 90}},
+      {&uikit::AddPanel(root, {.place = ui::Exactly({.anchors = anchor::kStretch, .size = Vec2(0.0f)})}).gameObject(),
+       "Rect", anchor::kStretch, Vec2(0.5f), Vec2(0.0f), Vec2(0.0f)},
+  };
+  for (const Case& c : cases) {
+    const RectTransform& rect = *RectOf(*c.object);
+    EXPECT_EQ(c.object->name, c.name);
+    EXPECT_EQ(rect.anchors().min, c.anchors.min) << c.name;
+    EXPECT_EQ(rect.anchors().max, c.anchors.max) << c.name;
+    EXPECT_EQ(rect.pivot(), c.pivot) << c.name;
+    EXPECT_EQ(rect.anchoredPosition(), c.position) << c.name;
+    EXPECT_EQ(rect.sizeDelta(), c.size) << c.name;
+  }
+  // A ribbon title names its banner after the title's default name.
+  uikit::AddTitle(root, {.text = "WIN", .ribbon = true});
+  EXPECT_EQ(root.transform().GetChild(root.transform().childCount() - 1).gameObject().name, "Title Ribbon");
+}
+
 TEST_F(UiKitPieces, CoinLabelsProgressBarsAndSwitchesAreWiredForTheScreens) {
   Label& coins = uikit::AddCoinBalance(root, {.amount = "1.2K"});
   EXPECT_EQ(coins.text, "<sprite=19> 1.2K");
@@ -92,14 +127,14 @@ TEST_F(UiKitPieces, CoinLabelsProgressBarsAndSwitchesAreWiredForTheScreens) {
   EXPECT_EQ(fill.type, ImageType::Filled);
   EXPECT_FLOAT_EQ(fill.fillAmount(), 0.3f);
 
-  Toggle& sound = uikit::AddSwitch(root, {.isOn = false, .name = "Sound"});
+  Toggle& sound = uikit::AddSwitch(root, {.place = {.name = "Sound"}, .isOn = false});
   RectTransform& knob = *sound.transform().GetChild(1).gameObject().GetComponent<RectTransform>();
   EXPECT_EQ(knob.gameObject().name, "Knob");
   const float offX = knob.anchoredPosition().x;
   sound.SetIsOn(true);
   headless.app.RunSeconds(0.3);
   EXPECT_GT(knob.anchoredPosition().x, offX) << "the knob slides to the on side";
-  Toggle& music = uikit::AddSwitch(root, {.isOn = false, .animateKnob = false, .name = "Music"});
+  Toggle& music = uikit::AddSwitch(root, {.place = {.name = "Music"}, .isOn = false, .animateKnob = false});
   RectTransform& still = *music.transform().GetChild(1).gameObject().GetComponent<RectTransform>();
   music.SetIsOn(true);
   headless.app.RunSeconds(0.3);
@@ -115,9 +150,9 @@ class UiOverPlay : public test::GameTest {
     ui().UIState(UISTATE::INGAME, 0);  // the menu leaves the play area as play begins
     app().RunFrames(2);
     GameObject& hud = AddRootCanvas(scene(), {.name = "Hud"}).gameObject();
-    pause = &uikit::AddIconButton(hud, {.anchors = anchor::kCenter, .position = {0, 0}, .size = {200, 200},
-                                        .icon = sprites::kIconPause, .onClick = [this] { ++clicks; },
-                                        .name = "Pause"});
+    pause = &uikit::AddIconButton(hud, {.place = {.anchors = anchor::kCenter, .position = {0, 0}, .size = {200, 200},
+                                                  .name = "Pause"},
+                                        .icon = sprites::kIconPause, .onClick = [this] { ++clicks; }});
     StartRun();
     app().RunFrames(5);
   }

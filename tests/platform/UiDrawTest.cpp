@@ -70,7 +70,7 @@ TEST_F(UiDraw, FillsShowTheirShareFromTheirOrigin) {
       {"half pie over the bottom, half way", FillMethod::Radial180, 0, true, 0.5f, {-100, -100}, {0, 100}},
   };
   for (const FillCase& c : cases) {
-    Image& image = AddImage(root, {.size = {200, 200}, .type = ImageType::Filled, .fillMethod = c.method,
+    Image& image = AddImage(root, {.place = {.size = {200, 200}}, .type = ImageType::Filled, .fillMethod = c.method,
                                    .fillOrigin = c.origin, .fillAmount = c.amount});
     image.fillClockwise = c.clockwise;
     const auto v = Drawn(image);
@@ -86,7 +86,8 @@ TEST_F(UiDraw, FillsShowTheirShareFromTheirOrigin) {
 }
 
 TEST_F(UiDraw, FillAmountsOutOfRangeAreClamped) {
-  Image& image = AddImage(root, {.size = {200, 200}, .type = ImageType::Filled, .fillMethod = FillMethod::Radial360});
+  Image& image = AddImage(root, {.place = {.size = {200, 200}}, .type = ImageType::Filled,
+                                 .fillMethod = FillMethod::Radial360});
   for (const float amount : {-1.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()}) {
     image.SetFillAmount(amount);
     EXPECT_EQ(image.fillAmount(), 0.0f);
@@ -99,7 +100,7 @@ TEST_F(UiDraw, FillAmountsOutOfRangeAreClamped) {
 
 TEST_F(UiDraw, NineSlicesKeepTheirCornersAndShrinkThemToFit) {
   // Sprite 9 of the fixture has 4-pixel corners; scaled by 10 they are 40 reference pixels.
-  Image& wide = AddImage(root, {.size = {300, 100}, .sprite = 9, .type = ImageType::Sliced});
+  Image& wide = AddImage(root, {.place = {.size = {300, 100}}, .sprite = 9, .type = ImageType::Sliced});
   wide.borderScale = 10.0f;
   auto v = Drawn(wide);
   ASSERT_EQ(v.size(), 9u * 6u);
@@ -117,7 +118,7 @@ TEST_F(UiDraw, NineSlicesKeepTheirCornersAndShrinkThemToFit) {
 
 TEST_F(UiDraw, PlainAndMissingSpritesDrawWhiteRectanglesOfTheirColour) {
   for (const int sprite : {-1, 7}) {  // none asked, and one the atlas lacks
-    Image& image = AddImage(root, {.size = {50, 50}, .sprite = sprite, .color = Color::FromHex(0x3366FF)});
+    Image& image = AddImage(root, {.place = {.size = {50, 50}}, .sprite = sprite, .color = Color::FromHex(0x3366FF)});
     const auto v = Drawn(image);
     ASSERT_EQ(v.size(), 6u) << sprite;
     EXPECT_EQ(v[0].params.y, 1.0f) << "the font atlas's white disc centre";
@@ -146,7 +147,7 @@ TEST_F(UiDraw, CanvasGroupAlphaAndPressTintReachTheVertices) {
 }
 
 TEST_F(UiDraw, OneCanvasIsOneCommandUntilAMaskClips) {
-  for (int i = 0; i < 40; ++i) AddImage(root, {.position = {0, i * 10.0f}, .sprite = i % 2 ? 19 : -1});
+  for (int i = 0; i < 40; ++i) AddImage(root, {.place = {.position = {0, i * 10.0f}}, .sprite = i % 2 ? 19 : -1});
   AddLabel(root, {.text = "<sprite=19> 1,250 and more"});
   Settle();
   app.ui().BuildDrawLists();
@@ -177,7 +178,7 @@ TEST_F(UiDraw, LabelsAlignInsideTheirRectangleAndShrinkToFit) {
                              {TextAlign::Center, VerticalAlign::Middle, {0, 0}},
                              {TextAlign::Right, VerticalAlign::Bottom, {1, -1}}};
   for (const AlignCase& c : cases) {
-    Label& label = AddLabel(root, {.size = {600, 300}, .text = "HH", .fontSize = 80, .align = c.align,
+    Label& label = AddLabel(root, {.place = {.size = {600, 300}}, .text = "HH", .fontSize = 80, .align = c.align,
                                    .verticalAlign = c.vertical});
     const Box b = Bounds(Drawn(label));
     const Vec2 middle = 0.5f * (b.min + b.max);
@@ -191,7 +192,7 @@ TEST_F(UiDraw, LabelsAlignInsideTheirRectangleAndShrinkToFit) {
     }
     app.scene().Destroy(label.gameObject());
   }
-  Label& longLine = AddLabel(root, {.size = {300, 100}, .text = "Longer than fits", .fontSize = 80});
+  Label& longLine = AddLabel(root, {.place = {.size = {300, 100}}, .text = "Longer than fits", .fontSize = 80});
   Settle();
   EXPECT_LT(longLine.DrawnFontSize(), 80.0f);
   const Box b = Bounds(Drawn(longLine));

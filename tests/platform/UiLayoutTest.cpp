@@ -39,6 +39,27 @@ TEST_F(UiLayout, AnchorsPivotAndPositionPlaceTheRectangle) {
   }
 }
 
+TEST_F(UiLayout, BuildersTakeWhatAPlacementLeavesOutFromThePiecesDefaults) {
+  struct Case {
+    GameObject* object;
+    const char* name;
+    Vec2 position, size;
+  };
+  const Case cases[] = {
+      {&AddButton(root, {.place = {.position = {0, 240}}}).gameObject(), "Button", {0, 240}, {400, 160}},
+      {&AddLabel(root, {.place = {.name = "Caption"}, .text = "Hi"}).gameObject(), "Caption", Vec2(0.0f), {600, 100}},
+      {&AddSlider(root, {.place = {.size = {500, 40}}}).gameObject(), "Slider", Vec2(0.0f), {500, 40}},
+      {&AddRect(root, {.position = {10, 20}}).gameObject(), "Rect", {10, 20}, Vec2(100.0f)},
+  };
+  for (const Case& c : cases) {
+    const RectTransform& rect = *RectOf(*c.object);
+    EXPECT_EQ(c.object->name, c.name);
+    EXPECT_EQ(rect.anchors(), anchor::kCenter) << c.name;
+    EXPECT_EQ(rect.anchoredPosition(), c.position) << c.name;
+    EXPECT_EQ(rect.sizeDelta(), c.size) << c.name;
+  }
+}
+
 TEST_F(UiLayout, CornerOffsetsMoveOneCornerAndKeepTheOther) {
   RectTransform& r = AddRect(root, {.anchors = anchor::kStretch, .size = Vec2(0.0f)});
   r.SetOffsetMin({30, 40});

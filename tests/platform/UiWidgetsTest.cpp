@@ -37,7 +37,7 @@ TEST_F(UiWidgets, InAGroupTurningOneOnTurnsTheOthersOff) {
   std::vector<std::pair<int, bool>> changes;
   std::vector<Toggle*> toggles;
   for (int i = 0; i < 3; ++i)
-    toggles.push_back(&AddToggle(root, {.position = {0, i * 300.0f}, .isOn = i == 0, .group = &group,
+    toggles.push_back(&AddToggle(root, {.place = {.position = {0, i * 300.0f}}, .isOn = i == 0, .group = &group,
                                         .onValueChanged = [&changes, i](bool on) { changes.push_back({i, on}); }}));
   Settle();
   Tap(*toggles[2]);
@@ -60,7 +60,7 @@ TEST_F(UiWidgets, InAGroupTurningOneOnTurnsTheOthersOff) {
 
 TEST_F(UiWidgets, ASliderClampsRoundsAndReportsChanges) {
   std::vector<float> values;
-  Slider& s = AddSlider(root, {.size = {800, 60}, .handleSize = {120, 120}, .minValue = 0, .maxValue = 10,
+  Slider& s = AddSlider(root, {.place = {.size = {800, 60}}, .handleSize = {120, 120}, .minValue = 0, .maxValue = 10,
                                .value = 2, .onValueChanged = [&](float v) { values.push_back(v); }});
   struct Case {
     float set;
@@ -83,7 +83,7 @@ TEST_F(UiWidgets, ASliderClampsRoundsAndReportsChanges) {
 }
 
 TEST_F(UiWidgets, DraggingASliderMovesItsValueToThePointer) {
-  Slider& s = AddSlider(root, {.size = {800, 60}, .handleSize = {120, 120}});
+  Slider& s = AddSlider(root, {.place = {.size = {800, 60}}, .handleSize = {120, 120}});
   Settle();
   const Vec2 c = CenterOf(s);
   // 800 reference pixels are 400 view pixels: the left end is 200 view pixels left.
@@ -129,7 +129,7 @@ TEST_F(UiWidgets, UiTweensAnimateTheirValuesAndDieWithTheirTarget) {
 TEST_F(UiWidgets, AnimatorStatesDriveUiProperties) {
   GameObject& screen = AddRect(root, {.name = "Screen"}).gameObject();
   AddCanvasGroup(screen, 1.0f);
-  Image& bar = AddImage(screen, {.type = ImageType::Filled, .name = "Bar"});
+  Image& bar = AddImage(screen, {.place = {.name = "Bar"}, .type = ImageType::Filled});
   auto* animator = screen.AddComponent<Animator>();
   animator->unscaledTime = true;
   animator->states = {{.name = "Open",

@@ -32,22 +32,24 @@ void AddPopAnimation(GameObject& popup, ChallengeDone& done) {
 
 void BuildChallengeDoneScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "ChallengeDone"});
-  ui::Image& toast = ui::AddImage(root, {.anchors = ui::anchor::kTop, .position = {0.0f, -330.0f},
-                                         .size = {900.0f, 220.0f}, .sprite = sprites::kPanel,
-                                         .color = Color::FromHex(0x1B2238, 0.92f), .type = ui::ImageType::Sliced,
-                                         .name = "Popup"});
+  ui::Image& toast = ui::AddImage(root, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -330.0f},
+                                                   .size = {900.0f, 220.0f}, .name = "Popup"},
+                                         .sprite = sprites::kPanel, .color = Color::FromHex(0x1B2238, 0.92f),
+                                         .type = ui::ImageType::Sliced});
   GameObject& popup = toast.gameObject();
-  ui::AddCanvasGroup(popup).blocksRaycasts = false;
-  ui::Image& medal = ui::AddImage(popup, {.anchors = ui::anchor::kLeft, .position = {120.0f, 0.0f},
-                                          .size = Vec2(160.0f), .sprite = sprites::kCircle,
-                                          .color = Color::FromHex(0xFFC928), .name = "Medal"});
-  ui::AddImage(medal.gameObject(), {.size = Vec2(110.0f), .sprite = sprites::kIconTrophy,
-                                    .color = Color::FromHex(0xFFFFFF), .preserveAspect = true, .name = "Trophy"});
-  uikit::AddText(popup, {.anchors = ui::anchor::kStretch, .position = {110.0f, 36.0f}, .size = {-280.0f, -120.0f},
-                         .text = "Challenge complete!", .fontSize = 66.0f, .name = "Title"});
-  uikit::AddText(popup, {.anchors = ui::anchor::kStretch, .position = {110.0f, -48.0f}, .size = {-280.0f, -150.0f},
-                         .text = "Claim your reward in Daily", .fontSize = 44.0f,
-                         .color = Color::FromHex(0xFFD86B), .outlined = false, .name = "Hint"});
+  ui::AddCanvasGroup(popup).ignoreInput = true;
+  ui::Image& medal = ui::AddImage(popup, {.place = {.anchors = ui::anchor::kLeft, .position = {120.0f, 0.0f},
+                                                    .size = Vec2(160.0f), .name = "Medal"},
+                                          .sprite = sprites::kCircle, .color = Color::FromHex(0xFFC928)});
+  ui::AddImage(medal.gameObject(), {.place = {.size = Vec2(110.0f), .name = "Trophy"}, .sprite = sprites::kIconTrophy,
+                                    .color = Color::FromHex(0xFFFFFF), .preserveAspect = true});
+  uikit::AddText(popup, {.place = {.anchors = ui::anchor::kStretch, .position = {110.0f, 36.0f},
+                                   .size = {-280.0f, -120.0f}, .name = "Title"},
+                         .text = "Challenge complete!", .fontSize = 66.0f});
+  uikit::AddText(popup, {.place = {.anchors = ui::anchor::kStretch, .position = {110.0f, -48.0f},
+                                   .size = {-280.0f, -150.0f}, .name = "Hint"},
+                         .text = "Claim your reward in Daily", .fontSize = 44.0f, .color = Color::FromHex(0xFFD86B),
+                         .outlined = false});
   AddPopAnimation(popup, *popup.AddComponent<ChallengeDone>());
 }
 

@@ -48,8 +48,9 @@ const std::vector<UIDaily::ChallengeQuest> kCleanRuns = {
 };
 
 GameObject& AddBadge(GameObject& on) {
-  GameObject& badge = ui::AddImage(on, {.anchors = ui::anchor::kTopRight, .position = {-14.0f, -14.0f},
-                                        .size = Vec2(60.0f), .sprite = sprites::kBadge, .name = "Badge"})
+  GameObject& badge = ui::AddImage(on, {.place = {.anchors = ui::anchor::kTopRight, .position = {-14.0f, -14.0f},
+                                                  .size = Vec2(60.0f), .name = "Badge"},
+                                        .sprite = sprites::kBadge})
                           .gameObject();
   badge.SetActive(false);
   return badge;
@@ -58,12 +59,12 @@ GameObject& AddBadge(GameObject& on) {
 // The page being shown is its tab's non-interactable state, so a tab shows bright while
 // it is the page and faded while it is the way to the other one.
 ui::Button& AddTab(GameObject& parent, float x, const char* text, uikit::Tone tone, const char* name) {
-  ui::Button& tab = uikit::AddSecondaryButton(parent, {.anchors = ui::anchor::kTop,
-                                                       .position = {x, -430.0f},
-                                                       .size = {420.0f, 140.0f},
+  ui::Button& tab = uikit::AddSecondaryButton(parent, {.place = {.anchors = ui::anchor::kTop,
+                                                                 .position = {x, -430.0f},
+                                                                 .size = {420.0f, 140.0f},
+                                                                 .name = name},
                                                        .text = text,
-                                                       .tone = tone,
-                                                       .name = name});
+                                                       .tone = tone});
   tab.disabledColor = Color::FromHex(0xFFFFFF);
   tab.normalColor = Color::FromHex(0xFFFFFF, 0.55f);
   return tab;
@@ -80,27 +81,30 @@ ui::RectTransform& AddPage(GameObject& window, float x, const char* name) {
 // claimed. Day 7 is the wide one at the bottom.
 void AddDay(GameObject& page, UIDaily& daily, int day, Vec2 position, Vec2 size) {
   const int coins = UIDaily::kLoginCoins[static_cast<std::size_t>(day - 1)];
-  ui::Button& button = ui::AddButton(page, {.anchors = ui::anchor::kTop, .position = position, .size = size,
-                                            .sprite = sprites::kPanel, .color = day == 7 ? kGold : kDayCard,
-                                            .name = "Day" + std::to_string(day)});
+  ui::Button& button = ui::AddButton(page, {.place = {.anchors = ui::anchor::kTop, .position = position, .size = size,
+                                                      .name = "Day" + std::to_string(day)},
+                                            .sprite = sprites::kPanel, .color = day == 7 ? kGold : kDayCard});
   button.gameObject().AddComponent<DailyButton>()->reward = coins;
   GameObject& card = button.gameObject();
-  uikit::AddText(card, {.anchors = ui::anchor::kTop, .position = {0.0f, -42.0f}, .size = {size.x - 20.0f, 64.0f},
-                        .text = "Day " + std::to_string(day), .fontSize = 50.0f, .color = kInk, .outlined = false,
-                        .name = "Day"});
+  uikit::AddText(card, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -42.0f},
+                                  .size = {size.x - 20.0f, 64.0f}, .name = "Day"},
+                        .text = "Day " + std::to_string(day), .fontSize = 50.0f, .color = kInk, .outlined = false});
   const float coinSize = day == 7 ? 120.0f : 96.0f;
-  ui::AddImage(card, {.position = {day == 7 ? -150.0f : 0.0f, day == 7 ? -10.0f : 6.0f}, .size = Vec2(coinSize),
-                      .sprite = sprites::kCoin, .preserveAspect = true, .name = "Coin"});
-  uikit::AddText(card, {.anchors = ui::anchor::kBottom, .position = {day == 7 ? 70.0f : 0.0f, day == 7 ? 100.0f : 48.0f},
-                        .size = {size.x - 20.0f, 70.0f}, .text = std::to_string(coins),
-                        .fontSize = day == 7 ? 84.0f : 56.0f, .name = "Amount"});
-  GameObject& mark = ui::AddImage(card, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .sprite = sprites::kPanel,
-                                         .color = Color::FromHex(0x1B2238, 0.55f), .type = ui::ImageType::Sliced,
-                                         .name = "Claimed"})
+  ui::AddImage(card, {.place = {.position = {day == 7 ? -150.0f : 0.0f, day == 7 ? -10.0f : 6.0f},
+                                .size = Vec2(coinSize), .name = "Coin"},
+                      .sprite = sprites::kCoin, .preserveAspect = true});
+  uikit::AddText(card, {.place = {.anchors = ui::anchor::kBottom,
+                                  .position = {day == 7 ? 70.0f : 0.0f, day == 7 ? 100.0f : 48.0f},
+                                  .size = {size.x - 20.0f, 70.0f}, .name = "Amount"},
+                        .text = std::to_string(coins), .fontSize = day == 7 ? 84.0f : 56.0f});
+  GameObject& mark = ui::AddImage(card, {.place = {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f),
+                                                   .name = "Claimed"},
+                                         .sprite = sprites::kPanel, .color = Color::FromHex(0x1B2238, 0.55f),
+                                         .type = ui::ImageType::Sliced})
                          .gameObject();
-  ui::Image& tick = ui::AddImage(mark, {.size = Vec2(110.0f), .sprite = sprites::kCircle, .color = kDoneGreen,
-                                        .name = "Tick"});
-  ui::AddImage(tick.gameObject(), {.size = Vec2(80.0f), .sprite = sprites::kIconCheck, .name = "Check"});
+  ui::Image& tick = ui::AddImage(mark, {.place = {.size = Vec2(110.0f), .name = "Tick"}, .sprite = sprites::kCircle,
+                                        .color = kDoneGreen});
+  ui::AddImage(tick.gameObject(), {.place = {.size = Vec2(80.0f), .name = "Check"}, .sprite = sprites::kIconCheck});
   mark.SetActive(false);
   daily.dailyBtns.emplace_back(&button);
   daily.claimed.emplace_back(&mark);
@@ -115,64 +119,69 @@ void AddLoginPage(GameObject& page, UIDaily& daily) {
            small);
   }
   AddDay(page, daily, 7, {0.0f, -760.0f}, {680.0f, 260.0f});
-  daily.nextReward = &uikit::AddText(page, {.anchors = ui::anchor::kBottom, .position = {0.0f, 70.0f},
-                                            .size = {680.0f, 90.0f}, .text = "获取奖励", .fontSize = 62.0f,
-                                            .color = kInk, .outlined = false, .name = "NextReward"});
+  daily.nextReward = &uikit::AddText(page, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 70.0f},
+                                                      .size = {680.0f, 90.0f}, .name = "NextReward"},
+                                            .text = "获取奖励", .fontSize = 62.0f, .color = kInk, .outlined = false});
 }
 
 // One challenge row: the mission over a progress bar, the reward at its right; when the
 // challenge is done a green panel with the mission again and the claim button covers it.
 ChallengeButton& AddChallengeRow(GameObject& page, int slot) {
   const float y = -150.0f - static_cast<float>(slot) * (kRowHeight + kRowGap);
-  ui::Image& card = ui::AddImage(page, {.anchors = ui::anchor::kTop, .pivot = {0.5f, 1.0f},
-                                        .position = {0.0f, y}, .size = {680.0f, kRowHeight},
-                                        .sprite = sprites::kPanel, .color = kDayCard, .type = ui::ImageType::Sliced,
-                                        .name = "Challenge" + std::to_string(slot + 1)});
+  ui::Image& card = ui::AddImage(page, {.place = {.anchors = ui::anchor::kTop, .pivot = {0.5f, 1.0f},
+                                                  .position = {0.0f, y}, .size = {680.0f, kRowHeight},
+                                                  .name = "Challenge" + std::to_string(slot + 1)},
+                                        .sprite = sprites::kPanel, .color = kDayCard, .type = ui::ImageType::Sliced});
   GameObject& row = card.gameObject();
   auto* button = row.AddComponent<ChallengeButton>();
   button->id = slot;
   button->description.emplace_back(&uikit::AddText(
-      row, {.anchors = ui::anchor::kTopLeft, .pivot = {0.0f, 1.0f}, .position = {30.0f, -26.0f},
-            .size = {620.0f, 120.0f}, .fontSize = 50.0f, .color = kInk, .outlined = false,
-            .align = ui::TextAlign::Left, .name = "Mission"}));
-  button->fill = &uikit::AddProgressBar(row, {.anchors = ui::anchor::kBottomLeft, .pivot = {0.0f, 0.5f},
-                                              .position = {30.0f, 70.0f}, .size = {400.0f, 64.0f},
-                                              .name = "Progress"});
-  button->progress = &uikit::AddText(row, {.anchors = ui::anchor::kBottomLeft, .position = {230.0f, 70.0f},
-                                           .size = {380.0f, 60.0f}, .text = "0/1", .fontSize = 44.0f,
-                                           .name = "Count"});
-  ui::AddImage(row, {.anchors = ui::anchor::kBottomRight, .position = {-200.0f, 70.0f}, .size = Vec2(80.0f),
-                     .sprite = sprites::kCoin, .preserveAspect = true, .name = "Coin"});
-  button->reward = &uikit::AddText(row, {.anchors = ui::anchor::kBottomRight, .pivot = {0.0f, 0.5f},
-                                         .position = {-150.0f, 70.0f}, .size = {150.0f, 70.0f}, .text = "+0",
-                                         .fontSize = 52.0f, .color = kInk, .outlined = false,
-                                         .align = ui::TextAlign::Left, .name = "Reward"});
+      row, {.place = {.anchors = ui::anchor::kTopLeft, .pivot = {0.0f, 1.0f}, .position = {30.0f, -26.0f},
+                      .size = {620.0f, 120.0f}, .name = "Mission"},
+            .fontSize = 50.0f, .color = kInk, .outlined = false, .align = ui::TextAlign::Left}));
+  button->fill = &uikit::AddProgressBar(row, {.place = {.anchors = ui::anchor::kBottomLeft, .pivot = {0.0f, 0.5f},
+                                                        .position = {30.0f, 70.0f}, .size = {400.0f, 64.0f},
+                                                        .name = "Progress"}});
+  button->progress = &uikit::AddText(row, {.place = {.anchors = ui::anchor::kBottomLeft, .position = {230.0f, 70.0f},
+                                                     .size = {380.0f, 60.0f}, .name = "Count"},
+                                           .text = "0/1", .fontSize = 44.0f});
+  ui::AddImage(row, {.place = {.anchors = ui::anchor::kBottomRight, .position = {-200.0f, 70.0f}, .size = Vec2(80.0f),
+                               .name = "Coin"},
+                     .sprite = sprites::kCoin, .preserveAspect = true});
+  button->reward = &uikit::AddText(row, {.place = {.anchors = ui::anchor::kBottomRight, .pivot = {0.0f, 0.5f},
+                                                   .position = {-150.0f, 70.0f}, .size = {150.0f, 70.0f},
+                                                   .name = "Reward"},
+                                         .text = "+0", .fontSize = 52.0f, .color = kInk, .outlined = false,
+                                         .align = ui::TextAlign::Left});
 
-  GameObject& done = ui::AddImage(row, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .sprite = sprites::kPanel,
-                                        .color = kDoneGreen, .type = ui::ImageType::Sliced, .name = "Completed"})
+  GameObject& done = ui::AddImage(row, {.place = {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f),
+                                                  .name = "Completed"},
+                                        .sprite = sprites::kPanel, .color = kDoneGreen, .type = ui::ImageType::Sliced})
                          .gameObject();
   button->description.emplace_back(&uikit::AddText(
-      done, {.anchors = ui::anchor::kTopLeft, .pivot = {0.0f, 1.0f}, .position = {30.0f, -26.0f},
-             .size = {620.0f, 120.0f}, .fontSize = 50.0f, .align = ui::TextAlign::Left, .name = "Mission"}));
-  uikit::AddText(done, {.anchors = ui::anchor::kBottomLeft, .pivot = {0.0f, 0.5f}, .position = {30.0f, 70.0f},
-                        .size = {300.0f, 70.0f}, .text = "Completed!", .fontSize = 54.0f,
-                        .align = ui::TextAlign::Left, .name = "Done"});
-  button->claim = &uikit::AddSecondaryButton(done, {.anchors = ui::anchor::kBottomRight, .pivot = {1.0f, 0.5f},
-                                                    .position = {-24.0f, 76.0f}, .size = {300.0f, 130.0f},
-                                                    .text = "Claim", .tone = uikit::Tone::Orange,
-                                                    .name = "Claim" + std::to_string(slot + 1)});
+      done, {.place = {.anchors = ui::anchor::kTopLeft, .pivot = {0.0f, 1.0f}, .position = {30.0f, -26.0f},
+                       .size = {620.0f, 120.0f}, .name = "Mission"},
+             .fontSize = 50.0f, .align = ui::TextAlign::Left}));
+  uikit::AddText(done, {.place = {.anchors = ui::anchor::kBottomLeft, .pivot = {0.0f, 0.5f},
+                                  .position = {30.0f, 70.0f}, .size = {300.0f, 70.0f}, .name = "Done"},
+                        .text = "Completed!", .fontSize = 54.0f, .align = ui::TextAlign::Left});
+  button->claim = &uikit::AddSecondaryButton(done, {.place = {.anchors = ui::anchor::kBottomRight,
+                                                              .pivot = {1.0f, 0.5f}, .position = {-24.0f, 76.0f},
+                                                              .size = {300.0f, 130.0f},
+                                                              .name = "Claim" + std::to_string(slot + 1)},
+                                                    .text = "Claim", .tone = uikit::Tone::Orange});
   done.SetActive(false);
   button->claimed = &done;
   return *button;
 }
 
 void AddChallengePage(GameObject& page, UIDaily& daily) {
-  uikit::AddText(page, {.anchors = ui::anchor::kTop, .position = {0.0f, -50.0f}, .size = {680.0f, 60.0f},
-                        .text = "New challenges in", .fontSize = 46.0f, .color = kInk, .outlined = false,
-                        .name = "RenewCaption"});
-  daily.nextChallenge = &uikit::AddText(page, {.anchors = ui::anchor::kTop, .position = {0.0f, -110.0f},
-                                               .size = {680.0f, 70.0f}, .text = "00:00:00", .fontSize = 60.0f,
-                                               .name = "NextChallenge"});
+  uikit::AddText(page, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -50.0f}, .size = {680.0f, 60.0f},
+                                  .name = "RenewCaption"},
+                        .text = "New challenges in", .fontSize = 46.0f, .color = kInk, .outlined = false});
+  daily.nextChallenge = &uikit::AddText(page, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -110.0f},
+                                                         .size = {680.0f, 70.0f}, .name = "NextChallenge"},
+                                               .text = "00:00:00", .fontSize = 60.0f});
   for (int slot = 0; slot < 3; ++slot) daily.challengeButton.emplace_back(&AddChallengeRow(page, slot));
 }
 
@@ -190,9 +199,10 @@ void BuildDailyScreen(GameObject& root) {
   daily->challenge2 = kCoinsAndLetters;
   daily->challenge3 = kCleanRuns;
   uikit::AddDimmer(root, {.alpha = 0.55f});
-  uikit::AddTitle(root, {.position = {0.0f, -270.0f}, .size = {820.0f, 150.0f}, .text = "DAILY REWARDS",
+  uikit::AddTitle(root, {.place = {.position = {0.0f, -270.0f}, .size = {820.0f, 150.0f}}, .text = "DAILY REWARDS",
                          .fontSize = 100.0f, .ribbon = true});
-  daily->close = &uikit::AddIconButton(root, {.icon = sprites::kIconClose, .tone = uikit::Tone::Red, .name = "Close"});
+  daily->close = &uikit::AddIconButton(root, {.place = {.name = "Close"}, .icon = sprites::kIconClose,
+                                              .tone = uikit::Tone::Red});
 
   daily->reward = &AddTab(root, -220.0f, "Login", uikit::Tone::Blue, "LoginTab");
   daily->challenge = &AddTab(root, 220.0f, "Challenges", uikit::Tone::Orange, "ChallengesTab");
@@ -200,8 +210,9 @@ void BuildDailyScreen(GameObject& root) {
   daily->notifLogin = &AddBadge(daily->reward->gameObject());
   daily->notif = &AddBadge(daily->challenge->gameObject());
 
-  ui::Image& card = uikit::AddPanel(root, {.position = {0.0f, kCardY}, .size = {kPageWidth + 160.0f, kPageHeight + 80.0f},
-                                           .name = "Card"});
+  ui::Image& card = uikit::AddPanel(root, {.place = {.position = {0.0f, kCardY},
+                                                     .size = {kPageWidth + 160.0f, kPageHeight + 80.0f},
+                                                     .name = "Card"}});
   ui::RectTransform& window = ui::AddRect(card.gameObject(), {.size = {kPageWidth, kPageHeight}, .name = "Window"});
   window.gameObject().AddComponent<ui::RectMask>();
   ui::RectTransform& login = AddPage(window.gameObject(), 0.0f, "LoginPage");

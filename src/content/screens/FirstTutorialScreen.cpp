@@ -14,20 +14,23 @@ const Color kInk = Color::FromHex(0x27304F);
 
 // A letter ball drawn flat: a coloured disc with its letter.
 void AddLetterBall(GameObject& page, Vec2 position, float size, const char* letter, unsigned colour) {
-  ui::Image& ball = ui::AddImage(page, {.position = position, .size = Vec2(size), .sprite = sprites::kCircle,
-                                        .color = Color::FromHex(colour), .name = std::string("Ball ") + letter});
-  uikit::AddText(ball.gameObject(), {.size = Vec2(size), .text = letter, .fontSize = 0.6f * size,
-                                     .name = "Letter"});
+  ui::Image& ball = ui::AddImage(page, {.place = {.position = position, .size = Vec2(size),
+                                                  .name = std::string("Ball ") + letter},
+                                        .sprite = sprites::kCircle, .color = Color::FromHex(colour)});
+  uikit::AddText(ball.gameObject(), {.place = {.size = Vec2(size), .name = "Letter"}, .text = letter,
+                                     .fontSize = 0.6f * size});
 }
 
 GameObject& AddPage(GameObject& window, float x, const char* title, const char* text, const char* name) {
   GameObject& page = ui::AddRect(window, {.position = {x, 0.0f}, .size = {UIFirstTutorial::kPageWidth, 900.0f},
                                           .name = name})
                          .gameObject();
-  uikit::AddText(page, {.anchors = ui::anchor::kTop, .position = {0.0f, -70.0f}, .size = {640.0f, 100.0f},
-                        .text = title, .fontSize = 74.0f, .color = kInk, .outlined = false, .name = "Heading"});
-  uikit::AddText(page, {.anchors = ui::anchor::kBottom, .position = {0.0f, 330.0f}, .size = {620.0f, 200.0f},
-                        .text = text, .fontSize = 50.0f, .color = kInk, .outlined = false, .name = "Text"});
+  uikit::AddText(page, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -70.0f}, .size = {640.0f, 100.0f},
+                                  .name = "Heading"},
+                        .text = title, .fontSize = 74.0f, .color = kInk, .outlined = false});
+  uikit::AddText(page, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 330.0f}, .size = {620.0f, 200.0f},
+                                  .name = "Text"},
+                        .text = text, .fontSize = 50.0f, .color = kInk, .outlined = false});
   return page;
 }
 }  // namespace
@@ -37,8 +40,10 @@ void BuildFirstTutorialScreen(GameObject& root) {
   GameObject& content = ui::AddRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Content"})
                             .gameObject();
   uikit::AddDimmer(content);
-  uikit::AddTitle(content, {.position = {0.0f, -300.0f}, .text = "How to play", .ribbon = true, .name = "Title"});
-  ui::Image& card = uikit::AddPanel(content, {.position = {0.0f, -40.0f}, .size = {820.0f, 1000.0f}, .name = "Card"});
+  uikit::AddTitle(content, {.place = {.position = {0.0f, -300.0f}, .name = "Title"}, .text = "How to play",
+                            .ribbon = true});
+  ui::Image& card = uikit::AddPanel(content, {.place = {.position = {0.0f, -40.0f}, .size = {820.0f, 1000.0f},
+                                                        .name = "Card"}});
   GameObject& window = ui::AddRect(card.gameObject(), {.position = {0.0f, 20.0f},
                                                        .size = {UIFirstTutorial::kPageWidth, 900.0f}, .name = "Pages"})
                            .gameObject();
@@ -49,24 +54,27 @@ void BuildFirstTutorialScreen(GameObject& root) {
   // The sum keeps inside its page: what sticks out would show at the window's edge once the
   // page has slid away.
   AddLetterBall(merge, {-225.0f, 120.0f}, 170.0f, "A", 0xFF5A5F);
-  uikit::AddText(merge, {.position = {-110.0f, 120.0f}, .size = {80.0f, 100.0f}, .text = "+", .fontSize = 90.0f,
-                         .color = kInk, .outlined = false, .name = "Plus"});
+  uikit::AddText(merge, {.place = {.position = {-110.0f, 120.0f}, .size = {80.0f, 100.0f}, .name = "Plus"},
+                         .text = "+", .fontSize = 90.0f, .color = kInk, .outlined = false});
   AddLetterBall(merge, {5.0f, 120.0f}, 170.0f, "A", 0xFF5A5F);
-  uikit::AddText(merge, {.position = {120.0f, 120.0f}, .size = {80.0f, 100.0f}, .text = "=", .fontSize = 90.0f,
-                         .color = kInk, .outlined = false, .name = "Equals"});
+  uikit::AddText(merge, {.place = {.position = {120.0f, 120.0f}, .size = {80.0f, 100.0f}, .name = "Equals"},
+                         .text = "=", .fontSize = 90.0f, .color = kInk, .outlined = false});
   AddLetterBall(merge, {240.0f, 120.0f}, 200.0f, "B", 0x3D8BFF);
-  ui::Button& next = uikit::AddPrimaryButton(merge, {.position = {0.0f, 130.0f}, .size = {440.0f, 170.0f},
-                                                     .text = "Next", .tone = uikit::Tone::Blue, .name = "Next"});
+  ui::Button& next = uikit::AddPrimaryButton(merge, {.place = {.position = {0.0f, 130.0f}, .size = {440.0f, 170.0f},
+                                                               .name = "Next"},
+                                                     .text = "Next", .tone = uikit::Tone::Blue});
 
   GameObject& finish = AddPage(window, UIFirstTutorial::kPageWidth, "Drop in the hole",
                                "Big letters score more coins.\nMind the spikes and the water!", "Page2");
-  ui::Image& hole = ui::AddImage(finish, {.position = {0.0f, 90.0f}, .size = {300.0f, 170.0f},
-                                          .sprite = sprites::kCircle, .color = kInk, .name = "Hole"});
+  ui::Image& hole = ui::AddImage(finish, {.place = {.position = {0.0f, 90.0f}, .size = {300.0f, 170.0f},
+                                                    .name = "Hole"},
+                                          .sprite = sprites::kCircle, .color = kInk});
   AddLetterBall(hole.gameObject(), {0.0f, 110.0f}, 170.0f, "F", 0x3CC25A);
-  ui::AddImage(finish, {.position = {220.0f, 230.0f}, .size = {110.0f, 110.0f},
-                                          .sprite = sprites::kCoin, .name = "CoinIcon"});
-  ui::Button& start = uikit::AddPrimaryButton(finish, {.position = {0.0f, 130.0f}, .size = {440.0f, 170.0f},
-                                                       .text = "Start", .name = "Start"});
+  ui::AddImage(finish, {.place = {.position = {220.0f, 230.0f}, .size = {110.0f, 110.0f}, .name = "CoinIcon"},
+                        .sprite = sprites::kCoin});
+  ui::Button& start = uikit::AddPrimaryButton(finish, {.place = {.position = {0.0f, 130.0f}, .size = {440.0f, 170.0f},
+                                                                 .name = "Start"},
+                                                       .text = "Start"});
 
   auto* tutorial = root.AddComponent<UIFirstTutorial>();
   tutorial->tutorial = &content;

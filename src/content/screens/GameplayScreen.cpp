@@ -12,23 +12,24 @@ void BuildGameplayScreen(GameObject& root) {
   GameObject& top = ui::AddRect(root, {.anchors = ui::anchor::kTop, .position = {0.0f, -170.0f},
                                        .size = {900.0f, 160.0f}, .name = "Progress"})
                         .gameObject();
-  ui::Image& fill = uikit::AddProgressBar(top, {.anchors = ui::anchor::kCenter, .position = {20.0f, 0.0f},
-                                                .size = {700.0f, 64.0f}, .fillColor = Color::FromHex(0xFFD23F),
-                                                .name = "ProgressBar"});
-  ui::Image& badge = ui::AddImage(top, {.anchors = ui::anchor::kLeft, .position = {70.0f, 0.0f},
-                                        .size = {150.0f, 150.0f}, .sprite = sprites::kCircle,
-                                        .color = Color::FromHex(0x5B3FE0), .name = "LevelBadge"});
-  ui::Label& level = uikit::AddText(badge.gameObject(), {.size = {130.0f, 100.0f}, .text = "1", .fontSize = 76.0f,
-                                                         .name = "Level"});
-  ui::Image& flag = ui::AddImage(top, {.anchors = ui::anchor::kRight, .position = {-60.0f, 0.0f},
-                                       .size = {120.0f, 120.0f}, .sprite = sprites::kCircle,
-                                       .color = Color::FromHex(0x3CC25A), .name = "FinishBadge"});
-  ui::AddImage(flag.gameObject(), {.size = {80.0f, 80.0f}, .sprite = sprites::kIconTrophy, .name = "Trophy"});
+  ui::Image& fill = uikit::AddProgressBar(top, {.place = {.anchors = ui::anchor::kCenter, .position = {20.0f, 0.0f},
+                                                          .size = {700.0f, 64.0f}, .name = "ProgressBar"},
+                                                .fillColor = Color::FromHex(0xFFD23F)});
+  ui::Image& badge = ui::AddImage(top, {.place = {.anchors = ui::anchor::kLeft, .position = {70.0f, 0.0f},
+                                                  .size = {150.0f, 150.0f}, .name = "LevelBadge"},
+                                        .sprite = sprites::kCircle, .color = Color::FromHex(0x5B3FE0)});
+  ui::Label& level = uikit::AddText(badge.gameObject(), {.place = {.size = {130.0f, 100.0f}, .name = "Level"},
+                                                         .text = "1", .fontSize = 76.0f});
+  ui::Image& flag = ui::AddImage(top, {.place = {.anchors = ui::anchor::kRight, .position = {-60.0f, 0.0f},
+                                                 .size = {120.0f, 120.0f}, .name = "FinishBadge"},
+                                       .sprite = sprites::kCircle, .color = Color::FromHex(0x3CC25A)});
+  ui::AddImage(flag.gameObject(), {.place = {.size = {80.0f, 80.0f}, .name = "Trophy"}, .sprite = sprites::kIconTrophy});
   auto* hud = root.AddComponent<UIGameplay>();
   hud->level = &level;
   hud->fillProgress = &fill;
-  hud->pause = &uikit::AddIconButton(root, {.position = {-110.0f, -340.0f}, .size = {140.0f, 140.0f},
-                                            .icon = sprites::kIconPause, .tone = uikit::Tone::Blue, .name = "Pause"});
+  hud->pause = &uikit::AddIconButton(root, {.place = {.position = {-110.0f, -340.0f}, .size = {140.0f, 140.0f},
+                                                      .name = "Pause"},
+                                            .icon = sprites::kIconPause, .tone = uikit::Tone::Blue});
   hud->pausePanel = &AddPausePanel(root);
 }
 

@@ -13,23 +13,26 @@ const Color kInk = Color::FromHex(0x27304F);
 void BuildLeaveScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Leave"});
   uikit::AddDimmer(root, {.alpha = 0.6f});
-  GameObject& card = uikit::AddPanel(root, {.size = {860.0f, 820.0f}, .name = "Card"}).gameObject();
-  uikit::AddTitle(card, {.position = {0.0f, 10.0f}, .size = {560.0f, 140.0f}, .text = "LEAVING?", .fontSize = 96.0f,
-                         .ribbon = true});
-  ui::Image& badge = ui::AddImage(card, {.anchors = ui::anchor::kTop, .position = {0.0f, -250.0f}, .size = Vec2(200.0f),
-                                         .sprite = sprites::kCircle, .color = Color::FromHex(0xFF9A1F),
-                                         .name = "Badge"});
-  ui::AddImage(badge.gameObject(), {.size = Vec2(120.0f), .sprite = sprites::kIconHome, .preserveAspect = true,
-                                    .name = "Icon"});
-  uikit::AddText(card, {.position = {0.0f, -40.0f}, .size = {760.0f, 100.0f}, .text = "Quit the game?",
-                        .fontSize = 72.0f, .color = kInk, .outlined = false, .name = "Question"});
-  uikit::AddText(card, {.position = {0.0f, -140.0f}, .size = {760.0f, 80.0f}, .text = "Your coins and levels are saved.",
-                        .fontSize = 46.0f, .color = Color::FromHex(0x6B7495), .outlined = false, .name = "Message"});
+  GameObject& card = uikit::AddPanel(root, {.place = {.size = {860.0f, 820.0f}, .name = "Card"}}).gameObject();
+  uikit::AddTitle(card, {.place = {.position = {0.0f, 10.0f}, .size = {560.0f, 140.0f}}, .text = "LEAVING?",
+                         .fontSize = 96.0f, .ribbon = true});
+  ui::Image& badge = ui::AddImage(card, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -250.0f},
+                                                   .size = Vec2(200.0f), .name = "Badge"},
+                                         .sprite = sprites::kCircle, .color = Color::FromHex(0xFF9A1F)});
+  ui::AddImage(badge.gameObject(), {.place = {.size = Vec2(120.0f), .name = "Icon"}, .sprite = sprites::kIconHome,
+                                    .preserveAspect = true});
+  uikit::AddText(card, {.place = {.position = {0.0f, -40.0f}, .size = {760.0f, 100.0f}, .name = "Question"},
+                        .text = "Quit the game?", .fontSize = 72.0f, .color = kInk, .outlined = false});
+  uikit::AddText(card, {.place = {.position = {0.0f, -140.0f}, .size = {760.0f, 80.0f}, .name = "Message"},
+                        .text = "Your coins and levels are saved.", .fontSize = 46.0f,
+                        .color = Color::FromHex(0x6B7495), .outlined = false});
   auto* leave = root.AddComponent<UILeave>();
-  leave->cancel = &uikit::AddSecondaryButton(card, {.position = {-190.0f, 150.0f}, .size = {340.0f, 160.0f},
-                                                   .text = "Stay", .tone = uikit::Tone::Green, .name = "Stay"});
-  leave->confirm = &uikit::AddSecondaryButton(card, {.position = {190.0f, 150.0f}, .size = {340.0f, 160.0f},
-                                                    .text = "Quit", .tone = uikit::Tone::Red, .name = "Quit"});
+  leave->cancel = &uikit::AddSecondaryButton(card, {.place = {.position = {-190.0f, 150.0f}, .size = {340.0f, 160.0f},
+                                                              .name = "Stay"},
+                                                    .text = "Stay", .tone = uikit::Tone::Green});
+  leave->confirm = &uikit::AddSecondaryButton(card, {.place = {.position = {190.0f, 150.0f}, .size = {340.0f, 160.0f},
+                                                               .name = "Quit"},
+                                                     .text = "Quit", .tone = uikit::Tone::Red});
   AddPopupAnimations(root);
 }
 

@@ -22,24 +22,24 @@ void AddCloseAnimation(GameObject& root) {
 
 void BuildLoadingScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Loading"});
-  ui::AddPanel(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .sprite = sprites::kWhite, .color = kSky,
-                      .name = "Background"});
-  ui::AddImage(root, {.position = {0.0f, 260.0f}, .size = {1500.0f, 1500.0f}, .sprite = sprites::kSunburst,
-                      .color = Color::FromHex(0xFFFFFF, 0.08f), .name = "Rays"});
-  ui::AddImage(root, {.position = {0.0f, 260.0f}, .size = {1100.0f, 1100.0f}, .sprite = sprites::kGlow,
-                      .color = Color::FromHex(0xB9A8FF, 0.55f), .name = "Glow"});
+  ui::AddPanel(root, {.place = {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Background"},
+                      .sprite = sprites::kWhite, .color = kSky});
+  ui::AddImage(root, {.place = {.position = {0.0f, 260.0f}, .size = {1500.0f, 1500.0f}, .name = "Rays"},
+                      .sprite = sprites::kSunburst, .color = Color::FromHex(0xFFFFFF, 0.08f)});
+  ui::AddImage(root, {.place = {.position = {0.0f, 260.0f}, .size = {1100.0f, 1100.0f}, .name = "Glow"},
+                      .sprite = sprites::kGlow, .color = Color::FromHex(0xB9A8FF, 0.55f)});
   GameObject& content = ui::AddRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Content"})
                             .gameObject();
-  ui::AddImage(content, {.position = {0.0f, 300.0f}, .size = {860.0f, 430.0f}, .sprite = sprites::kLogo,
-                         .preserveAspect = true, .name = "Logo"});
-  uikit::AddText(content, {.position = {0.0f, 20.0f}, .text = "Roll. Merge. Drop in!", .fontSize = 58.0f,
-                           .name = "Tagline"});
-  ui::Slider& bar = uikit::AddSlider(content, {.anchors = ui::anchor::kBottom, .position = {0.0f, 420.0f},
-                                               .size = {760.0f, 70.0f}, .interactable = false,
-                                               .fillColor = Color::FromHex(0xFFD23F), .name = "LoadingBar"});
-  ui::Label& text = uikit::AddText(content, {.anchors = ui::anchor::kBottom, .position = {0.0f, 300.0f},
-                                             .size = {340.0f, 90.0f}, .text = "Loading", .fontSize = 60.0f,
-                                             .align = ui::TextAlign::Left, .name = "LoadingText"});
+  ui::AddImage(content, {.place = {.position = {0.0f, 300.0f}, .size = {860.0f, 430.0f}, .name = "Logo"},
+                         .sprite = sprites::kLogo, .preserveAspect = true});
+  uikit::AddText(content, {.place = {.position = {0.0f, 20.0f}, .name = "Tagline"}, .text = "Roll. Merge. Drop in!",
+                           .fontSize = 58.0f});
+  ui::Slider& bar = uikit::AddSlider(content, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 420.0f},
+                                                         .size = {760.0f, 70.0f}, .name = "LoadingBar"},
+                                               .interactable = false, .fillColor = Color::FromHex(0xFFD23F)});
+  ui::Label& text = uikit::AddText(content, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 300.0f},
+                                                       .size = {340.0f, 90.0f}, .name = "LoadingText"},
+                                             .text = "Loading", .fontSize = 60.0f, .align = ui::TextAlign::Left});
   AddCloseAnimation(root);
   auto* screen = root.AddComponent<UILoading>();
   screen->loadingBar = &bar;

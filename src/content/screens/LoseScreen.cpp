@@ -14,55 +14,51 @@ void BuildLoseScreen(GameObject& root) {
   auto* lose = root.AddComponent<UILose>();
   uikit::AddDimmer(root, {.alpha = 0.6f});
 
-  ui::Image& badge = ui::AddImage(root, {.anchors = ui::anchor::kTop,
-                                         .position = {0.0f, -260.0f},
-                                         .size = Vec2(200.0f),
+  ui::Image& badge = ui::AddImage(root, {.place = {.anchors = ui::anchor::kTop,
+                                                   .position = {0.0f, -260.0f},
+                                                   .size = Vec2(200.0f),
+                                                   .name = "Badge"},
                                          .sprite = sprites::kCircle,
-                                         .color = Color::FromHex(0xF04B4B),
-                                         .name = "Badge"});
-  ui::AddImage(badge.gameObject(), {.size = Vec2(120.0f),
+                                         .color = Color::FromHex(0xF04B4B)});
+  ui::AddImage(badge.gameObject(), {.place = {.size = Vec2(120.0f), .name = "Icon"},
                                     .sprite = sprites::kIconRetry,
-                                    .preserveAspect = true,
-                                    .name = "Icon"});
-  uikit::AddTitle(root, {.position = {0.0f, -430.0f}, .size = {760.0f, 150.0f}, .text = "LEVEL FAILED",
-                         .fontSize = 104.0f, .ribbon = true, .name = "Title"});
+                                    .preserveAspect = true});
+  uikit::AddTitle(root, {.place = {.position = {0.0f, -430.0f}, .size = {760.0f, 150.0f}, .name = "Title"},
+                         .text = "LEVEL FAILED", .fontSize = 104.0f, .ribbon = true});
 
-  ui::Image& card = uikit::AddPanel(root, {.position = {0.0f, 40.0f}, .size = {880.0f, 620.0f}, .name = "Card"});
+  ui::Image& card = uikit::AddPanel(root, {.place = {.position = {0.0f, 40.0f}, .size = {880.0f, 620.0f},
+                                                     .name = "Card"}});
   GameObject& body = card.gameObject();
-  uikit::AddText(body, {.anchors = ui::anchor::kTop,
-                        .position = {0.0f, -100.0f},
+  uikit::AddText(body, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -100.0f}, .name = "Caption"},
                         .text = "COINS COLLECTED",
                         .fontSize = 60.0f,
                         .color = kInk,
-                        .outlined = false,
-                        .name = "Caption"});
+                        .outlined = false});
   AddRewardGlow(body, {0.0f, -10.0f}, 380.0f);
-  lose->reward = &uikit::AddText(body, {.position = {0.0f, -20.0f},
-                                        .size = {760.0f, 150.0f},
+  lose->reward = &uikit::AddText(body, {.place = {.position = {0.0f, -20.0f},
+                                                  .size = {760.0f, 150.0f},
+                                                  .name = "Reward"},
                                         .text = "<sprite=19> 0",
-                                        .fontSize = 120.0f,
-                                        .name = "Reward"});
-  uikit::AddText(body, {.anchors = ui::anchor::kBottom,
-                        .position = {0.0f, 90.0f},
+                                        .fontSize = 120.0f});
+  uikit::AddText(body, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 90.0f}, .name = "Hint"},
                         .text = "Keep trying: every run pays!",
                         .fontSize = 46.0f,
                         .color = Color::FromHex(0x6B7495),
-                        .outlined = false,
-                        .name = "Hint"});
+                        .outlined = false});
 
-  lose->cont = &uikit::AddPrimaryButton(root, {.anchors = ui::anchor::kBottom,
-                                               .position = {0.0f, 520.0f},
-                                               .size = {640.0f, 200.0f},
+  lose->cont = &uikit::AddPrimaryButton(root, {.place = {.anchors = ui::anchor::kBottom,
+                                                         .position = {0.0f, 520.0f},
+                                                         .size = {640.0f, 200.0f},
+                                                         .name = "Continue"},
                                                .text = "Continue",
-                                               .tone = uikit::Tone::Green,
-                                               .name = "Continue"});
-  lose->retry = &uikit::AddSecondaryButton(root, {.anchors = ui::anchor::kBottom,
-                                                  .position = {0.0f, 280.0f},
-                                                  .size = {480.0f, 160.0f},
+                                               .tone = uikit::Tone::Green});
+  lose->retry = &uikit::AddSecondaryButton(root, {.place = {.anchors = ui::anchor::kBottom,
+                                                            .position = {0.0f, 280.0f},
+                                                            .size = {480.0f, 160.0f},
+                                                            .name = "Retry"},
                                                   .text = "Retry",
                                                   .tone = uikit::Tone::Blue,
-                                                  .icon = sprites::kIconRetry,
-                                                  .name = "Retry"});
+                                                  .icon = sprites::kIconRetry});
 
   const Balance balance = AddBalance(root);
   lose->playerCoin = balance.amount;

@@ -17,8 +17,9 @@ const Color kInk = Color::FromHex(0x27304F);
 constexpr float kMarkSize = 56.0f;
 
 GameObject& AddBadge(ui::Button& button) {
-  return ui::AddImage(button.gameObject(), {.anchors = ui::anchor::kTopRight, .position = {-18.0f, -18.0f},
-                                            .size = {56.0f, 56.0f}, .sprite = sprites::kBadge, .name = "Badge"})
+  return ui::AddImage(button.gameObject(), {.place = {.anchors = ui::anchor::kTopRight, .position = {-18.0f, -18.0f},
+                                                      .size = {56.0f, 56.0f}, .name = "Badge"},
+                                            .sprite = sprites::kBadge})
       .gameObject();
 }
 
@@ -31,59 +32,66 @@ struct Strip {
 };
 
 Strip AddStrip(GameObject& parent, int stages, const char* name) {
-  Strip strip{&uikit::AddPanel(parent, {.anchors = ui::anchor::kTop, .position = {0.0f, -440.0f},
-                                        .size = {820.0f, 150.0f}, .style = uikit::PanelStyle::Dark, .name = name})
+  Strip strip{&uikit::AddPanel(parent, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -440.0f},
+                                                  .size = {820.0f, 150.0f}, .name = name},
+                                        .style = uikit::PanelStyle::Dark})
                    .gameObject()};
   const float gap = 600.0f / static_cast<float>(stages);
   const float left = -370.0f;
-  ui::AddImage(*strip.root, {.position = {-60.0f, 0.0f}, .size = {600.0f, 14.0f}, .sprite = sprites::kWhite,
-                             .color = Color::FromHex(0xFFFFFF, 0.35f), .name = "Line"});
+  ui::AddImage(*strip.root, {.place = {.position = {-60.0f, 0.0f}, .size = {600.0f, 14.0f}, .name = "Line"},
+                             .sprite = sprites::kWhite, .color = Color::FromHex(0xFFFFFF, 0.35f)});
   const auto addArrow = [&](GameObject& at) {
-    GameObject& arrow = ui::AddImage(at, {.position = {0.0f, 95.0f}, .size = {60.0f, 60.0f},
-                                          .sprite = sprites::kIconPlay, .color = Color::FromHex(0xFFD23F),
-                                          .name = "Current"})
+    GameObject& arrow = ui::AddImage(at, {.place = {.position = {0.0f, 95.0f}, .size = {60.0f, 60.0f},
+                                                    .name = "Current"},
+                                          .sprite = sprites::kIconPlay, .color = Color::FromHex(0xFFD23F)})
                             .gameObject();
     arrow.transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
     strip.current.emplace_back(&arrow);
   };
   for (int i = 0; i < stages; ++i) {
-    ui::Image& disc = ui::AddImage(*strip.root, {.position = {left + gap * (static_cast<float>(i) + 0.5f), 0.0f},
-                                                 .size = Vec2(kMarkSize + 24.0f), .sprite = sprites::kCircle,
-                                                 .color = Color::FromHex(0x5B3FE0), .name = "Stage" + std::to_string(i + 1)});
-    ui::Image& mark = ui::AddImage(disc.gameObject(), {.size = Vec2(kMarkSize), .sprite = sprites::kIconLock,
-                                                       .color = Color::FromHex(0xFFFFFF), .name = "Mark"});
+    ui::Image& disc = ui::AddImage(*strip.root, {.place = {.position = {left + gap * (static_cast<float>(i) + 0.5f), 0.0f},
+                                                           .size = Vec2(kMarkSize + 24.0f),
+                                                           .name = "Stage" + std::to_string(i + 1)},
+                                                 .sprite = sprites::kCircle, .color = Color::FromHex(0x5B3FE0)});
+    ui::Image& mark = ui::AddImage(disc.gameObject(), {.place = {.size = Vec2(kMarkSize), .name = "Mark"},
+                                                       .sprite = sprites::kIconLock, .color = Color::FromHex(0xFFFFFF)});
     strip.marks.emplace_back(&mark);
     addArrow(disc.gameObject());
   }
-  ui::Image& chestDisc = ui::AddImage(*strip.root, {.position = {330.0f, 0.0f}, .size = {124.0f, 124.0f},
-                                                    .sprite = sprites::kCircle, .color = Color::FromHex(0xFF9A1F),
-                                                    .name = "Bonus"});
-  ui::Image& chest = ui::AddImage(chestDisc.gameObject(), {.size = {84.0f, 84.0f}, .sprite = sprites::kIconGift,
-                                                           .name = "Chest"});
+  ui::Image& chestDisc = ui::AddImage(*strip.root, {.place = {.position = {330.0f, 0.0f}, .size = {124.0f, 124.0f},
+                                                              .name = "Bonus"},
+                                                    .sprite = sprites::kCircle, .color = Color::FromHex(0xFF9A1F)});
+  ui::Image& chest = ui::AddImage(chestDisc.gameObject(), {.place = {.size = {84.0f, 84.0f}, .name = "Chest"},
+                                                           .sprite = sprites::kIconGift});
   strip.marks.emplace_back(&chest);
   addArrow(chestDisc.gameObject());
   return strip;
 }
 
 void AddTopBar(GameObject& root, UIMenu& menu) {
-  ui::Image& pill = uikit::AddPanel(root, {.anchors = ui::anchor::kTopLeft, .pivot = {0.0f, 0.5f},
-                                           .position = {40.0f, -110.0f}, .size = {380.0f, 120.0f},
-                                           .style = uikit::PanelStyle::Dark, .name = "Coins"});
-  ui::AddImage(pill.gameObject(), {.anchors = ui::anchor::kLeft, .position = {60.0f, 0.0f}, .size = {96.0f, 96.0f},
-                                   .sprite = sprites::kCoin, .name = "CoinIcon"});
-  menu.money = &uikit::AddText(pill.gameObject(), {.anchors = ui::anchor::kLeft, .pivot = {0.0f, 0.5f},
-                                                   .position = {120.0f, 0.0f}, .size = {240.0f, 90.0f}, .text = "0",
-                                                   .fontSize = 64.0f, .align = ui::TextAlign::Left, .name = "Amount"});
-  ui::Image& rank = ui::AddImage(root, {.anchors = ui::anchor::kTopRight, .position = {-290.0f, -110.0f},
-                                        .size = {130.0f, 130.0f}, .sprite = sprites::kDecoration, .name = "Rank"});
-  menu.prestigeLvl = &uikit::AddText(rank.gameObject(), {.position = {0.0f, -4.0f}, .size = {110.0f, 80.0f},
-                                                         .text = "1", .fontSize = 60.0f, .name = "RankLevel"});
-  menu.settings = &uikit::AddIconButton(root, {.icon = sprites::kIconSettings, .name = "Settings"});
+  ui::Image& pill = uikit::AddPanel(root, {.place = {.anchors = ui::anchor::kTopLeft, .pivot = {0.0f, 0.5f},
+                                                     .position = {40.0f, -110.0f}, .size = {380.0f, 120.0f},
+                                                     .name = "Coins"},
+                                           .style = uikit::PanelStyle::Dark});
+  ui::AddImage(pill.gameObject(), {.place = {.anchors = ui::anchor::kLeft, .position = {60.0f, 0.0f},
+                                             .size = {96.0f, 96.0f}, .name = "CoinIcon"},
+                                   .sprite = sprites::kCoin});
+  menu.money = &uikit::AddText(pill.gameObject(), {.place = {.anchors = ui::anchor::kLeft, .pivot = {0.0f, 0.5f},
+                                                             .position = {120.0f, 0.0f}, .size = {240.0f, 90.0f},
+                                                             .name = "Amount"},
+                                                   .text = "0", .fontSize = 64.0f, .align = ui::TextAlign::Left});
+  ui::Image& rank = ui::AddImage(root, {.place = {.anchors = ui::anchor::kTopRight, .position = {-290.0f, -110.0f},
+                                                  .size = {130.0f, 130.0f}, .name = "Rank"},
+                                        .sprite = sprites::kDecoration});
+  menu.prestigeLvl = &uikit::AddText(rank.gameObject(), {.place = {.position = {0.0f, -4.0f}, .size = {110.0f, 80.0f},
+                                                                   .name = "RankLevel"},
+                                                         .text = "1", .fontSize = 60.0f});
+  menu.settings = &uikit::AddIconButton(root, {.place = {.name = "Settings"}, .icon = sprites::kIconSettings});
 }
 
 void AddLevelHeader(GameObject& root, UIMenu& menu) {
-  menu.level = &uikit::AddTitle(root, {.position = {0.0f, -270.0f}, .text = "关卡1", .fontSize = 104.0f,
-                                       .name = "Level"});
+  menu.level = &uikit::AddTitle(root, {.place = {.position = {0.0f, -270.0f}, .name = "Level"}, .text = "关卡1",
+                                       .fontSize = 104.0f});
   Strip cycle = AddStrip(root, 5, "StageStrip");
   Strip first = AddStrip(root, 3, "FirstStrip");
   menu.bonusDimmer = cycle.root;
@@ -96,62 +104,66 @@ void AddLevelHeader(GameObject& root, UIMenu& menu) {
 }
 
 void AddSideButtons(GameObject& root, UIMenu& menu) {
-  ui::Button& shop = uikit::AddIconButton(root, {.anchors = ui::anchor::kLeft, .position = {110.0f, 120.0f},
-                                                 .icon = sprites::kIconShop, .tone = uikit::Tone::Orange,
-                                                 .name = "Shop"});
+  ui::Button& shop = uikit::AddIconButton(root, {.place = {.anchors = ui::anchor::kLeft, .position = {110.0f, 120.0f},
+                                                           .name = "Shop"},
+                                                 .icon = sprites::kIconShop, .tone = uikit::Tone::Orange});
   menu.shop = &shop;
   menu.notifShop = &AddBadge(shop);
-  ui::Button& daily = uikit::AddIconButton(root, {.anchors = ui::anchor::kLeft, .position = {110.0f, -60.0f},
-                                                  .icon = sprites::kIconDaily, .tone = uikit::Tone::Green,
-                                                  .name = "Daily"});
+  ui::Button& daily = uikit::AddIconButton(root, {.place = {.anchors = ui::anchor::kLeft, .position = {110.0f, -60.0f},
+                                                            .name = "Daily"},
+                                                  .icon = sprites::kIconDaily, .tone = uikit::Tone::Green});
   menu.daily = &daily;
   menu.notifDaily = &AddBadge(daily);
-  menu.prestige = &uikit::AddIconButton(root, {.anchors = ui::anchor::kRight, .position = {-110.0f, 120.0f},
-                                               .icon = sprites::kIconTrophy, .tone = uikit::Tone::Red,
-                                               .name = "Prestige"});
+  menu.prestige = &uikit::AddIconButton(root, {.place = {.anchors = ui::anchor::kRight, .position = {-110.0f, 120.0f},
+                                                         .name = "Prestige"},
+                                               .icon = sprites::kIconTrophy, .tone = uikit::Tone::Red});
 }
 
 void AddUpgrade(GameObject& root, UIMenu& menu) {
-  ui::Image& card = uikit::AddPanel(root, {.anchors = ui::anchor::kBottom, .position = {0.0f, 700.0f},
-                                           .size = {760.0f, 300.0f}, .style = uikit::PanelStyle::Card,
-                                           .name = "UpgradeGroup"});
+  ui::Image& card = uikit::AddPanel(root, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 700.0f},
+                                                     .size = {760.0f, 300.0f}, .name = "UpgradeGroup"},
+                                           .style = uikit::PanelStyle::Card});
   GameObject& group = card.gameObject();
-  uikit::AddText(group, {.anchors = ui::anchor::kTop, .position = {0.0f, -52.0f}, .size = {700.0f, 70.0f},
-                         .text = "Starting letter", .fontSize = 50.0f, .color = kInk, .outlined = false,
-                         .name = "Caption"});
-  menu.upgradeCharacter = &uikit::AddText(group, {.anchors = ui::anchor::kLeft, .pivot = {0.0f, 0.5f},
-                                                  .position = {40.0f, -30.0f}, .size = {300.0f, 110.0f},
-                                                  .text = "A -> B", .fontSize = 84.0f, .name = "Letters"});
-  ui::Button& upgrade = uikit::AddSecondaryButton(group, {.anchors = ui::anchor::kRight, .pivot = {1.0f, 0.5f},
-                                                          .position = {-30.0f, -30.0f}, .size = {380.0f, 160.0f},
-                                                          .text = "", .tone = uikit::Tone::Green,
-                                                          .name = "Upgrade"});
+  uikit::AddText(group, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -52.0f}, .size = {700.0f, 70.0f},
+                                   .name = "Caption"},
+                         .text = "Starting letter", .fontSize = 50.0f, .color = kInk, .outlined = false});
+  menu.upgradeCharacter = &uikit::AddText(group, {.place = {.anchors = ui::anchor::kLeft, .pivot = {0.0f, 0.5f},
+                                                            .position = {40.0f, -30.0f}, .size = {300.0f, 110.0f},
+                                                            .name = "Letters"},
+                                                  .text = "A -> B", .fontSize = 84.0f});
+  ui::Button& upgrade = uikit::AddSecondaryButton(group, {.place = {.anchors = ui::anchor::kRight,
+                                                                    .pivot = {1.0f, 0.5f},
+                                                                    .position = {-30.0f, -30.0f},
+                                                                    .size = {380.0f, 160.0f}, .name = "Upgrade"},
+                                                          .text = "", .tone = uikit::Tone::Green});
   menu.upgrade = &upgrade;
-  menu.price = &uikit::AddText(upgrade.gameObject(), {.size = {340.0f, 100.0f}, .text = "400 <sprite=19>",
-                                                      .fontSize = 62.0f, .name = "Price"});
-  menu.rvUpgrade = &uikit::AddSecondaryButton(group, {.anchors = ui::anchor::kRight, .pivot = {1.0f, 0.5f},
-                                                      .position = {-30.0f, -30.0f}, .size = {380.0f, 160.0f},
+  menu.price = &uikit::AddText(upgrade.gameObject(), {.place = {.size = {340.0f, 100.0f}, .name = "Price"},
+                                                      .text = "400 <sprite=19>", .fontSize = 62.0f});
+  menu.rvUpgrade = &uikit::AddSecondaryButton(group, {.place = {.anchors = ui::anchor::kRight, .pivot = {1.0f, 0.5f},
+                                                                .position = {-30.0f, -30.0f}, .size = {380.0f, 160.0f},
+                                                                .name = "RVUpgrade"},
                                                       .text = "Free", .tone = uikit::Tone::Orange,
-                                                      .icon = sprites::kIconVideo, .name = "RVUpgrade"});
+                                                      .icon = sprites::kIconVideo});
 }
 
 void AddUpgradeTutorial(GameObject& root, UIMenu& menu) {
   GameObject& veil = uikit::AddDimmer(root, {.alpha = 0.65f, .name = "UpgradeTutorial"}).gameObject();
-  uikit::AddText(veil, {.anchors = ui::anchor::kBottom, .position = {0.0f, 1000.0f}, .size = {900.0f, 160.0f},
-                        .text = "Upgrade your starting letter\nto score bigger!", .fontSize = 60.0f,
-                        .name = "Hint"});
-  ui::AddImage(veil, {.anchors = ui::anchor::kBottom, .position = {300.0f, 520.0f}, .size = {200.0f, 200.0f},
-                      .sprite = sprites::kTutorialHand, .preserveAspect = true, .name = "Hand"});
+  uikit::AddText(veil, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 1000.0f},
+                                  .size = {900.0f, 160.0f}, .name = "Hint"},
+                        .text = "Upgrade your starting letter\nto score bigger!", .fontSize = 60.0f});
+  ui::AddImage(veil, {.place = {.anchors = ui::anchor::kBottom, .position = {300.0f, 520.0f}, .size = {200.0f, 200.0f},
+                                .name = "Hand"},
+                      .sprite = sprites::kTutorialHand, .preserveAspect = true});
   veil.SetActive(false);
   menu.tutorial = &veil;
 }
 
 void AddNotice(GameObject& root, UIMenu& menu) {
   const auto addToast = [&](const char* text, float y, const char* name) -> GameObject& {
-    GameObject& toast = uikit::AddPanel(root, {.position = {0.0f, y}, .size = {840.0f, 150.0f},
-                                               .style = uikit::PanelStyle::Dark, .name = name})
+    GameObject& toast = uikit::AddPanel(root, {.place = {.position = {0.0f, y}, .size = {840.0f, 150.0f}, .name = name},
+                                               .style = uikit::PanelStyle::Dark})
                             .gameObject();
-    uikit::AddText(toast, {.size = {800.0f, 110.0f}, .text = text, .fontSize = 52.0f, .name = "Text"});
+    uikit::AddText(toast, {.place = {.size = {800.0f, 110.0f}, .name = "Text"}, .text = text, .fontSize = 52.0f});
     toast.SetActive(false);
     return toast;
   };
@@ -196,17 +208,18 @@ void BuildMainMenuScreen(GameObject& root) {
   AddLevelHeader(root, *menu);
   AddSideButtons(root, *menu);
   AddUpgrade(root, *menu);
-  menu->play = &uikit::AddPrimaryButton(root, {.position = {0.0f, 330.0f}, .size = {640.0f, 210.0f}, .text = "Play",
-                                               .icon = sprites::kIconPlay, .name = "Play"});
-  menu->level1 = &uikit::AddText(root, {.anchors = ui::anchor::kBottom, .position = {0.0f, 170.0f},
-                                        .size = {500.0f, 70.0f}, .text = "关卡1", .fontSize = 48.0f,
-                                        .name = "LevelCaption"});
-  menu->stageProblem = &uikit::AddText(root, {.anchors = ui::anchor::kBottom, .position = {0.0f, 330.0f},
-                                              .size = {960.0f, 220.0f}, .fontSize = 58.0f, .name = "StageProblem"});
+  menu->play = &uikit::AddPrimaryButton(root, {.place = {.position = {0.0f, 330.0f}, .size = {640.0f, 210.0f},
+                                                         .name = "Play"},
+                                               .text = "Play", .icon = sprites::kIconPlay});
+  menu->level1 = &uikit::AddText(root, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 170.0f},
+                                                  .size = {500.0f, 70.0f}, .name = "LevelCaption"},
+                                        .text = "关卡1", .fontSize = 48.0f});
+  menu->stageProblem = &uikit::AddText(root, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 330.0f},
+                                                        .size = {960.0f, 220.0f}, .name = "StageProblem"},
+                                              .fontSize = 58.0f});
   menu->stageProblem->gameObject().SetActive(false);
-  GameObject& saveFailed = uikit::AddWarning(root, {.position = {0.0f, -600.0f},
-                                                    .text = "Your progress cannot be saved.",
-                                                    .name = "SaveFailed"})
+  GameObject& saveFailed = uikit::AddWarning(root, {.place = {.position = {0.0f, -600.0f}, .name = "SaveFailed"},
+                                                    .text = "Your progress cannot be saved."})
                                .gameObject();
   saveFailed.SetActive(false);
   auto* saveNotice = root.AddComponent<SaveNotice>();

@@ -14,40 +14,35 @@ void BuildNoConnectionScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "NoConnection"});
   root.AddComponent<UINoConnection>();
   uikit::AddDimmer(root, {.alpha = 0.82f, .name = "Blocker"});
-  ui::Image& card = uikit::AddPanel(root, {.size = {860.0f, 760.0f}, .name = "Card"});
+  ui::Image& card = uikit::AddPanel(root, {.place = {.size = {860.0f, 760.0f}, .name = "Card"}});
   GameObject& body = card.gameObject();
-  ui::Image& badge = ui::AddImage(body, {.anchors = ui::anchor::kTop,
-                                         .position = {0.0f, -190.0f},
-                                         .size = Vec2(220.0f),
+  ui::Image& badge = ui::AddImage(body, {.place = {.anchors = ui::anchor::kTop,
+                                                   .position = {0.0f, -190.0f},
+                                                   .size = Vec2(220.0f),
+                                                   .name = "Badge"},
                                          .sprite = sprites::kCircle,
-                                         .color = Color::FromHex(0x3D8BFF),
-                                         .name = "Badge"});
-  ui::AddImage(badge.gameObject(), {.size = Vec2(140.0f),
+                                         .color = Color::FromHex(0x3D8BFF)});
+  ui::AddImage(badge.gameObject(), {.place = {.size = Vec2(140.0f), .name = "Icon"},
                                     .sprite = sprites::kIconNoConnection,
-                                    .preserveAspect = true,
-                                    .name = "Icon"});
-  uikit::AddText(body, {.position = {0.0f, -10.0f},
-                        .size = {760.0f, 110.0f},
+                                    .preserveAspect = true});
+  uikit::AddText(body, {.place = {.position = {0.0f, -10.0f}, .size = {760.0f, 110.0f}, .name = "Title"},
                         .text = "No connection",
                         .fontSize = 88.0f,
                         .color = kInk,
-                        .outlined = false,
-                        .name = "Title"});
-  uikit::AddText(body, {.position = {0.0f, -150.0f},
-                        .size = {720.0f, 150.0f},
+                        .outlined = false});
+  uikit::AddText(body, {.place = {.position = {0.0f, -150.0f}, .size = {720.0f, 150.0f}, .name = "Message"},
                         .text = "Turn on Wi-Fi or mobile data.\nThe game goes on by itself.",
                         .fontSize = 50.0f,
                         .color = Color::FromHex(0x6B7495),
-                        .outlined = false,
-                        .name = "Message"});
-  uikit::AddText(body, {.anchors = ui::anchor::kBottom,
-                        .position = {0.0f, 80.0f},
-                        .size = {720.0f, 70.0f},
+                        .outlined = false});
+  uikit::AddText(body, {.place = {.anchors = ui::anchor::kBottom,
+                                  .position = {0.0f, 80.0f},
+                                  .size = {720.0f, 70.0f},
+                                  .name = "Waiting"},
                         .text = "Waiting for the network...",
                         .fontSize = 42.0f,
                         .color = Color::FromHex(0x3D8BFF),
-                        .outlined = false,
-                        .name = "Waiting"});
+                        .outlined = false});
 }
 
 }  // namespace velto::content

@@ -15,7 +15,8 @@ UIPause::ToggleData AddColumn(GameObject& card, const SettingLook& look, float x
                                           .name = std::string(look.caption) + "Column"})
                            .gameObject();
   ui::Image& disc = AddSettingDisc(column, look, ui::anchor::kTop, {0.0f, -80.0f}, 150.0f);
-  ui::AddImage(disc.gameObject(), {.size = Vec2(92.0f), .sprite = look.icon, .preserveAspect = true, .name = "Icon"});
+  ui::AddImage(disc.gameObject(), {.place = {.size = Vec2(92.0f), .name = "Icon"}, .sprite = look.icon,
+                                   .preserveAspect = true});
   const KnobSwitch knob = AddKnobSwitch(column, {.anchors = ui::anchor::kBottom, .position = {0.0f, 90.0f},
                                                  .knobX = UIPause::kKnobX, .name = look.caption});
   return {.name = look.caption, .handle = knob.knob, .backgroundOn = knob.on, .toggle = knob.toggle};
@@ -26,21 +27,24 @@ UIPause& AddPausePanel(GameObject& hud) {
   GameObject& panel = ui::AddRect(hud, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "PausePanel"})
                           .gameObject();
   uikit::AddDimmer(panel, {.alpha = 0.6f});
-  GameObject& card = uikit::AddPanel(panel, {.position = {0.0f, 40.0f}, .size = {860.0f, 860.0f}, .name = "Card"})
+  GameObject& card = uikit::AddPanel(panel, {.place = {.position = {0.0f, 40.0f}, .size = {860.0f, 860.0f},
+                                                       .name = "Card"}})
                          .gameObject();
-  uikit::AddTitle(card, {.position = {0.0f, 10.0f}, .size = {520.0f, 140.0f}, .text = "PAUSED", .fontSize = 96.0f,
-                         .ribbon = true});
+  uikit::AddTitle(card, {.place = {.position = {0.0f, 10.0f}, .size = {520.0f, 140.0f}}, .text = "PAUSED",
+                         .fontSize = 96.0f, .ribbon = true});
   auto* pause = panel.AddComponent<UIPause>();
   const auto& looks = SettingLooks();
   for (int i = 0; i < UISettings::SWITCHES; ++i)
     pause->toggleData[i] = AddColumn(card, looks[i], static_cast<float>(i - 1) * kColumnGap);
-  pause->home = &uikit::AddIconButton(card, {.anchors = ui::anchor::kBottom, .position = {-250.0f, 140.0f},
-                                             .size = {170.0f, 170.0f}, .icon = sprites::kIconHome,
-                                             .tone = uikit::Tone::Blue, .name = "Home"});
-  pause->resume = &uikit::AddPrimaryButton(card, {.position = {90.0f, 140.0f}, .size = {460.0f, 180.0f},
-                                                  .text = "Resume", .icon = sprites::kIconPlay, .name = "Resume"});
-  pause->countdown = &uikit::AddText(panel, {.position = {0.0f, 80.0f}, .size = {600.0f, 420.0f}, .fontSize = 360.0f,
-                                             .name = "Countdown"});
+  pause->home = &uikit::AddIconButton(card, {.place = {.anchors = ui::anchor::kBottom, .position = {-250.0f, 140.0f},
+                                                       .size = {170.0f, 170.0f}, .name = "Home"},
+                                             .icon = sprites::kIconHome, .tone = uikit::Tone::Blue});
+  pause->resume = &uikit::AddPrimaryButton(card, {.place = {.position = {90.0f, 140.0f}, .size = {460.0f, 180.0f},
+                                                            .name = "Resume"},
+                                                  .text = "Resume", .icon = sprites::kIconPlay});
+  pause->countdown = &uikit::AddText(panel, {.place = {.position = {0.0f, 80.0f}, .size = {600.0f, 420.0f},
+                                                       .name = "Countdown"},
+                                             .fontSize = 360.0f});
   AddPopupAnimations(panel, {.closedDimmerAlpha = 0.35f});
   panel.SetActive(false);
   return *pause;

@@ -9,7 +9,7 @@ void BuildRaycastScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Raycast"});
   auto* blocker = root.AddComponent<ui::Image>();
   blocker->color = Color{0.0f, 0.0f, 0.0f, 0.0f};
-  blocker->raycastTarget = true;
+  blocker->inputFilter = ui::InputFilter::Stop;
 }
 
 }  // namespace velto::content

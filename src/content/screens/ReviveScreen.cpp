@@ -15,52 +15,46 @@ void BuildReviveScreen(GameObject& root) {
   auto* revive = root.AddComponent<UIRevive>();
   uikit::AddDimmer(root, {.alpha = 0.6f});
 
-  uikit::AddTitle(root, {.position = {0.0f, -330.0f}, .size = {760.0f, 150.0f}, .text = "SECOND CHANCE?",
-                         .fontSize = 100.0f, .ribbon = true, .name = "Title"});
-  ui::Image& card = uikit::AddPanel(root, {.position = {0.0f, 60.0f}, .size = {880.0f, 980.0f}, .name = "Card"});
+  uikit::AddTitle(root, {.place = {.position = {0.0f, -330.0f}, .size = {760.0f, 150.0f}, .name = "Title"},
+                         .text = "SECOND CHANCE?", .fontSize = 100.0f, .ribbon = true});
+  ui::Image& card = uikit::AddPanel(root, {.place = {.position = {0.0f, 60.0f}, .size = {880.0f, 980.0f},
+                                                     .name = "Card"}});
   GameObject& body = card.gameObject();
-  uikit::AddText(body, {.anchors = ui::anchor::kTop,
-                        .position = {0.0f, -100.0f},
+  uikit::AddText(body, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -100.0f}, .name = "Caption"},
                         .text = "Keep your letter and roll on!",
                         .fontSize = 54.0f,
                         .color = kInk,
-                        .outlined = false,
-                        .name = "Caption"});
+                        .outlined = false});
 
-  ui::Image& ring = ui::AddImage(body, {.position = {0.0f, 70.0f},
-                                        .size = Vec2(460.0f),
+  ui::Image& ring = ui::AddImage(body, {.place = {.position = {0.0f, 70.0f}, .size = Vec2(460.0f), .name = "Ring"},
                                         .sprite = sprites::kCircle,
-                                        .color = Color::FromHex(0xE4E8F4),
-                                        .name = "Ring"});
-  revive->fill = &ui::AddImage(ring.gameObject(), {.size = Vec2(460.0f),
+                                        .color = Color::FromHex(0xE4E8F4)});
+  revive->fill = &ui::AddImage(ring.gameObject(), {.place = {.size = Vec2(460.0f), .name = "Fill"},
                                                    .sprite = sprites::kCircle,
                                                    .color = Color::FromHex(0xFF9A1F),
                                                    .type = ui::ImageType::Filled,
-                                                   .fillMethod = ui::FillMethod::Radial360,
-                                                   .name = "Fill"});
-  ui::AddImage(ring.gameObject(), {.size = Vec2(360.0f),
+                                                   .fillMethod = ui::FillMethod::Radial360});
+  ui::AddImage(ring.gameObject(), {.place = {.size = Vec2(360.0f), .name = "Face"},
                                    .sprite = sprites::kCircle,
-                                   .color = Color::FromHex(0xFFFFFF),
-                                   .name = "Face"});
-  revive->countdown = &uikit::AddText(ring.gameObject(), {.size = {300.0f, 220.0f},
+                                   .color = Color::FromHex(0xFFFFFF)});
+  revive->countdown = &uikit::AddText(ring.gameObject(), {.place = {.size = {300.0f, 220.0f}, .name = "Countdown"},
                                                           .text = "3",
                                                           .fontSize = 200.0f,
-                                                          .color = Color::FromHex(0xFF9A1F),
-                                                          .name = "Countdown"});
+                                                          .color = Color::FromHex(0xFF9A1F)});
 
-  revive->revive = &uikit::AddPrimaryButton(body, {.anchors = ui::anchor::kBottom,
-                                                   .position = {0.0f, 170.0f},
-                                                   .size = {660.0f, 200.0f},
+  revive->revive = &uikit::AddPrimaryButton(body, {.place = {.anchors = ui::anchor::kBottom,
+                                                             .position = {0.0f, 170.0f},
+                                                             .size = {660.0f, 200.0f},
+                                                             .name = "Revive"},
                                                    .text = "Revive",
                                                    .tone = uikit::Tone::Orange,
-                                                   .icon = sprites::kIconVideo,
-                                                   .name = "Revive"});
-  revive->cont = &uikit::AddSecondaryButton(root, {.anchors = ui::anchor::kBottom,
-                                                   .position = {0.0f, 260.0f},
-                                                   .size = {440.0f, 140.0f},
+                                                   .icon = sprites::kIconVideo});
+  revive->cont = &uikit::AddSecondaryButton(root, {.place = {.anchors = ui::anchor::kBottom,
+                                                             .position = {0.0f, 260.0f},
+                                                             .size = {440.0f, 140.0f},
+                                                             .name = "NoThanks"},
                                                    .text = "No thanks",
-                                                   .tone = uikit::Tone::Grey,
-                                                   .name = "NoThanks"});
+                                                   .tone = uikit::Tone::Grey});
   AddAdsNotice(root, revive->notice, {.position = {0.0f, 430.0f}});
 }
 

@@ -10,21 +10,21 @@ const Color kToast = Color::FromHex(0x1B2238, 0.9f);
 }  // namespace
 
 Balance AddBalance(GameObject& parent, const BalanceDef& def) {
-  ui::Image& pill = uikit::AddBalancePill(
-      parent, {.anchors = def.anchors, .pivot = def.pivot, .position = def.position, .size = def.size, .name = def.name});
-  const float iconSize = def.size.y * 1.05f;
-  ui::Image& coin = ui::AddImage(pill.gameObject(), {.anchors = ui::anchor::kLeft,
-                                                     .position = {iconSize * 0.3f, 0.0f},
-                                                     .size = Vec2(iconSize),
+  const ui::Placed place = def.place.Or(BalanceDef::kPlace);
+  ui::Image& pill = uikit::AddBalancePill(parent, {.place = ui::Exactly(place)});
+  const float iconSize = place.size.y * 1.05f;
+  ui::Image& coin = ui::AddImage(pill.gameObject(), {.place = {.anchors = ui::anchor::kLeft,
+                                                               .position = {iconSize * 0.3f, 0.0f},
+                                                               .size = Vec2(iconSize),
+                                                               .name = "Coin"},
                                                      .sprite = sprites::kCoin,
-                                                     .preserveAspect = true,
-                                                     .name = "Coin"});
-  ui::Label& amount = uikit::AddText(pill.gameObject(), {.anchors = ui::anchor::kStretch,
-                                                         .position = {iconSize * 0.45f, 0.0f},
-                                                         .size = {-iconSize * 0.9f - 20.0f, -20.0f},
+                                                     .preserveAspect = true});
+  ui::Label& amount = uikit::AddText(pill.gameObject(), {.place = {.anchors = ui::anchor::kStretch,
+                                                                   .position = {iconSize * 0.45f, 0.0f},
+                                                                   .size = {-iconSize * 0.9f - 20.0f, -20.0f},
+                                                                   .name = "Amount"},
                                                          .text = "0",
-                                                         .fontSize = def.size.y * 0.58f,
-                                                         .name = "Amount"});
+                                                         .fontSize = place.size.y * 0.58f});
   return {&amount, &coin.gameObject()};
 }
 
@@ -35,10 +35,10 @@ void AddCoinFly(GameObject& parent, CoinFly& fly, const Balance& balance, const 
                                                  .name = def.name});
   fly.getCoin.clear();
   for (int i = 0; i < CoinFly::kCoinCount; ++i) {
-    ui::Image& coin = ui::AddImage(spot.gameObject(), {.size = Vec2(def.coinSize),
+    ui::Image& coin = ui::AddImage(spot.gameObject(), {.place = {.size = Vec2(def.coinSize),
+                                                                 .name = "Coin" + std::to_string(i + 1)},
                                                        .sprite = sprites::kCoin,
-                                                       .preserveAspect = true,
-                                                       .name = "Coin" + std::to_string(i + 1)});
+                                                       .preserveAspect = true});
     coin.gameObject().SetActive(false);
     fly.getCoin.emplace_back(ui::RectOf(coin.gameObject()));
   }
@@ -47,34 +47,34 @@ void AddCoinFly(GameObject& parent, CoinFly& fly, const Balance& balance, const 
 }
 
 void AddAdsNotice(GameObject& parent, AdsNotReadyNotice& notice, const AdsNoticeDef& def) {
-  ui::Image& toast = ui::AddImage(parent, {.anchors = def.anchors,
-                                           .position = def.position,
-                                           .size = {860.0f, 190.0f},
+  ui::Image& toast = ui::AddImage(parent, {.place = {.anchors = def.anchors,
+                                                     .position = def.position,
+                                                     .size = {860.0f, 190.0f},
+                                                     .name = def.name},
                                            .sprite = sprites::kPanel,
                                            .color = kToast,
-                                           .type = ui::ImageType::Sliced,
-                                           .name = def.name});
-  ui::AddImage(toast.gameObject(), {.anchors = ui::anchor::kLeft,
-                                    .position = {95.0f, 0.0f},
-                                    .size = Vec2(110.0f),
+                                           .type = ui::ImageType::Sliced});
+  ui::AddImage(toast.gameObject(), {.place = {.anchors = ui::anchor::kLeft,
+                                              .position = {95.0f, 0.0f},
+                                              .size = Vec2(110.0f),
+                                              .name = "Icon"},
                                     .sprite = sprites::kIconVideo,
                                     .color = Color::FromHex(0xFFB13D),
-                                    .preserveAspect = true,
-                                    .name = "Icon"});
-  uikit::AddText(toast.gameObject(), {.anchors = ui::anchor::kStretch,
-                                      .position = {70.0f, 30.0f},
-                                      .size = {-200.0f, -100.0f},
+                                    .preserveAspect = true});
+  uikit::AddText(toast.gameObject(), {.place = {.anchors = ui::anchor::kStretch,
+                                                .position = {70.0f, 30.0f},
+                                                .size = {-200.0f, -100.0f},
+                                                .name = "Message"},
                                       .text = "No video right now",
-                                      .fontSize = 58.0f,
-                                      .name = "Message"});
-  ui::Label& hint = uikit::AddText(toast.gameObject(), {.anchors = ui::anchor::kStretch,
-                                                        .position = {70.0f, -42.0f},
-                                                        .size = {-200.0f, -120.0f},
+                                      .fontSize = 58.0f});
+  ui::Label& hint = uikit::AddText(toast.gameObject(), {.place = {.anchors = ui::anchor::kStretch,
+                                                                  .position = {70.0f, -42.0f},
+                                                                  .size = {-200.0f, -120.0f},
+                                                                  .name = "CheckConnection"},
                                                         .text = "Check your connection and try again",
                                                         .fontSize = 40.0f,
                                                         .color = Color::FromHex(0xB9C3E0),
-                                                        .outlined = false,
-                                                        .name = "CheckConnection"});
+                                                        .outlined = false});
   toast.gameObject().SetActive(false);
   hint.gameObject().SetActive(false);
   notice.adsNotReady = &toast.gameObject();
@@ -82,18 +82,14 @@ void AddAdsNotice(GameObject& parent, AdsNotReadyNotice& notice, const AdsNotice
 }
 
 GameObject& AddRewardGlow(GameObject& parent, Vec2 position, float size) {
-  ui::Image& rays = ui::AddImage(parent, {.position = position,
-                                          .size = Vec2(size),
+  ui::Image& rays = ui::AddImage(parent, {.place = {.position = position, .size = Vec2(size), .name = "Rays"},
                                           .sprite = sprites::kSunburst,
                                           .color = Color::FromHex(0xFFE27A, 0.55f),
-                                          .preserveAspect = true,
-                                          .name = "Rays"});
-  ui::AddImage(parent, {.position = position,
-                        .size = Vec2(size * 0.7f),
+                                          .preserveAspect = true});
+  ui::AddImage(parent, {.place = {.position = position, .size = Vec2(size * 0.7f), .name = "Glow"},
                         .sprite = sprites::kGlow,
                         .color = Color::FromHex(0xFFF4C2, 0.8f),
-                        .preserveAspect = true,
-                        .name = "Glow"});
+                        .preserveAspect = true});
   // The rays turn for as long as the screen lives (real time: they also turn at time scale 0).
   DOLocalRotate(rays.transform(), {0.0f, 0.0f, -360.0f}, 12.0f, RotateMode::FastBeyond360)
       ->SetEase(Ease::Linear)

@@ -10,11 +10,10 @@
 namespace velto::content {
 
 struct BalanceDef {
-  ui::Anchors anchors = ui::anchor::kTopLeft;
-  Vec2 pivot{0.0f, 0.5f};
-  Vec2 position{40.0f, -110.0f};
-  Vec2 size{400.0f, 120.0f};
-  std::string name = "Balance";
+  static inline const ui::Placed kPlace{.anchors = ui::anchor::kTopLeft, .pivot = {0.0f, 0.5f},
+                                        .position = {40.0f, -110.0f}, .size = {400.0f, 120.0f},
+                                        .name = "Balance"};
+  ui::Placement place;
 };
 struct Balance {
   ui::Label* amount = nullptr;  // "Amount": the balance as a plain number

@@ -16,8 +16,9 @@ const std::array<SettingLook, 3>& SettingLooks() {
 KnobSwitch AddKnobSwitch(GameObject& parent, const KnobSwitchDef& def) {
   // The kit's knob rests half the difference of width and height from the centre.
   const Vec2 size{uikit::kMinTouch + 2.0f * def.knobX, uikit::kMinTouch};
-  ui::Toggle& toggle = uikit::AddSwitch(parent, {.anchors = def.anchors, .position = def.position, .size = size,
-                                                 .isOn = true, .animateKnob = false, .name = def.name});
+  ui::Toggle& toggle = uikit::AddSwitch(parent, {.place = {.anchors = def.anchors, .position = def.position,
+                                                           .size = size, .name = def.name},
+                                                 .isOn = true, .animateKnob = false});
   KnobSwitch pieces{.toggle = &toggle};
   Transform& t = toggle.transform();
   for (int i = 0; i < t.childCount(); ++i) {
@@ -29,8 +30,8 @@ KnobSwitch AddKnobSwitch(GameObject& parent, const KnobSwitchDef& def) {
 }
 
 ui::Image& AddSettingDisc(GameObject& parent, const SettingLook& look, ui::Anchors anchors, Vec2 position, float size) {
-  return ui::AddImage(parent, {.anchors = anchors, .position = position, .size = Vec2(size), .sprite = sprites::kCircle,
-                               .color = look.color, .name = "Disc"});
+  return ui::AddImage(parent, {.place = {.anchors = anchors, .position = position, .size = Vec2(size), .name = "Disc"},
+                               .sprite = sprites::kCircle, .color = look.color});
 }
 
 void AddPopupAnimations(GameObject& root, const PopupAnimationDef& def) {

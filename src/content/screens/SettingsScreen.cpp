@@ -18,24 +18,28 @@ constexpr Vec2 kDiscAt{95.0f, 0.0f};
 // What shows only in one state: the icon on the disc and the word beside the switch.
 GameObject& AddStateMarks(GameObject& row, int icon, const char* word, Color color, const char* name) {
   GameObject& group = ui::AddRect(row, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = name}).gameObject();
-  ui::AddImage(group, {.anchors = ui::anchor::kLeft, .position = kDiscAt, .size = Vec2(0.6f * kDiscSize),
-                       .sprite = icon, .preserveAspect = true, .name = "Icon"});
-  uikit::AddText(group, {.anchors = ui::anchor::kRight, .pivot = {1.0f, 0.5f}, .position = {-238.0f, 0.0f},
-                         .size = {110.0f, 70.0f}, .text = word, .fontSize = 42.0f, .color = color, .outlined = false,
-                         .align = ui::TextAlign::Right, .name = "Word"});
+  ui::AddImage(group, {.place = {.anchors = ui::anchor::kLeft, .position = kDiscAt, .size = Vec2(0.6f * kDiscSize),
+                                 .name = "Icon"},
+                       .sprite = icon, .preserveAspect = true});
+  uikit::AddText(group, {.place = {.anchors = ui::anchor::kRight, .pivot = {1.0f, 0.5f}, .position = {-238.0f, 0.0f},
+                                   .size = {110.0f, 70.0f}, .name = "Word"},
+                         .text = word, .fontSize = 42.0f, .color = color, .outlined = false,
+                         .align = ui::TextAlign::Right});
   return group;
 }
 
 UISettings::ToggleData AddRow(GameObject& card, const SettingLook& look, float y) {
-  GameObject& row = uikit::AddPanel(card, {.anchors = ui::anchor::kTop, .position = {0.0f, y},
-                                           .size = {740.0f, kRowHeight}, .style = uikit::PanelStyle::Card,
-                                           .name = std::string(look.caption) + "Row"})
+  GameObject& row = uikit::AddPanel(card, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, y},
+                                                     .size = {740.0f, kRowHeight},
+                                                     .name = std::string(look.caption) + "Row"},
+                                           .style = uikit::PanelStyle::Card})
                         .gameObject();
   AddSettingDisc(row, look, ui::anchor::kLeft, kDiscAt, kDiscSize);
-  ui::Label& caption = uikit::AddText(row, {.anchors = ui::anchor::kLeft, .pivot = {0.0f, 0.5f},
-                                            .position = {178.0f, 0.0f}, .size = {300.0f, 90.0f},
-                                            .text = look.caption, .fontSize = 54.0f, .color = kInk,
-                                            .outlined = false, .align = ui::TextAlign::Left, .name = "Caption"});
+  ui::Label& caption = uikit::AddText(row, {.place = {.anchors = ui::anchor::kLeft, .pivot = {0.0f, 0.5f},
+                                                      .position = {178.0f, 0.0f}, .size = {300.0f, 90.0f},
+                                                      .name = "Caption"},
+                                            .text = look.caption, .fontSize = 54.0f, .color = kInk, .outlined = false,
+                                            .align = ui::TextAlign::Left});
   const KnobSwitch knob = AddKnobSwitch(row, {.anchors = ui::anchor::kRight, .position = {-130.0f, 0.0f},
                                               .knobX = UISettings::kKnobX, .name = look.caption});
   GameObject& onText = AddStateMarks(row, look.icon, "ON", kOnGreen, "OnText");
@@ -49,21 +53,22 @@ UISettings::ToggleData AddRow(GameObject& card, const SettingLook& look, float y
 void BuildSettingsScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Settings"});
   uikit::AddDimmer(root, {.alpha = 0.6f});
-  GameObject& card = uikit::AddPanel(root, {.position = {0.0f, 40.0f}, .size = {860.0f, 1080.0f}, .name = "Card"})
+  GameObject& card = uikit::AddPanel(root, {.place = {.position = {0.0f, 40.0f}, .size = {860.0f, 1080.0f},
+                                                      .name = "Card"}})
                          .gameObject();
-  uikit::AddTitle(card, {.position = {0.0f, 10.0f}, .size = {560.0f, 140.0f}, .text = "SETTINGS", .fontSize = 96.0f,
-                         .ribbon = true});
+  uikit::AddTitle(card, {.place = {.position = {0.0f, 10.0f}, .size = {560.0f, 140.0f}}, .text = "SETTINGS",
+                         .fontSize = 96.0f, .ribbon = true});
   auto* settings = root.AddComponent<UISettings>();
   settings->textColor = {kMuted, kInk};
   const auto& looks = SettingLooks();
   for (int i = 0; i < UISettings::SWITCHES; ++i)
     settings->toggleData[i] = AddRow(card, looks[i], -250.0f - static_cast<float>(i) * (kRowHeight + 30.0f));
-  settings->jumpto51 = &uikit::AddSecondaryButton(card, {.position = {0.0f, 130.0f}, .size = {560.0f, 150.0f},
-                                                         .text = "Jump to level 51", .tone = uikit::Tone::Blue,
-                                                         .name = "JumpLevel"});
-  settings->accept = &uikit::AddIconButton(card, {.position = {-20.0f, -20.0f}, .size = {140.0f, 140.0f},
-                                                  .icon = sprites::kIconClose, .tone = uikit::Tone::Red,
-                                                  .name = "Close"});
+  settings->jumpto51 = &uikit::AddSecondaryButton(card, {.place = {.position = {0.0f, 130.0f},
+                                                                   .size = {560.0f, 150.0f}, .name = "JumpLevel"},
+                                                         .text = "Jump to level 51", .tone = uikit::Tone::Blue});
+  settings->accept = &uikit::AddIconButton(card, {.place = {.position = {-20.0f, -20.0f}, .size = {140.0f, 140.0f},
+                                                            .name = "Close"},
+                                                  .icon = sprites::kIconClose, .tone = uikit::Tone::Red});
   AddPopupAnimations(root);
 }
 

@@ -47,13 +47,13 @@ Animator& AddIdleBob(GameObject& cell, int index) {
 }
 
 void AddCell(GameObject& page, UIShop& shop, ui::ToggleGroup& group, int index, Vec2 position) {
-  ui::Toggle& toggle = ui::AddToggle(page, {.position = position,
-                                            .size = kCellSize,
+  ui::Toggle& toggle = ui::AddToggle(page, {.place = {.position = position,
+                                                      .size = kCellSize,
+                                                      .name = "Skin" + std::to_string(index)},
                                             .background = sprites::kSkinCellLocked,
                                             .checkmark = sprites::kCheckBadge,
                                             .checkmarkSize = Vec2(72.0f),
-                                            .group = &group,
-                                            .name = "Skin" + std::to_string(index)});
+                                            .group = &group});
   GameObject& cell = toggle.gameObject();
   cell.GetComponent<ui::Image>()->borderScale = 0.9f;
   toggle.pressedScale = 0.92f;
@@ -61,24 +61,18 @@ void AddCell(GameObject& page, UIShop& shop, ui::ToggleGroup& group, int index, 
   ui::RectTransform& badgeRect = *ui::RectOf(badge);
   badgeRect.SetAnchors(ui::anchor::kTopRight);
   badgeRect.SetAnchoredPosition({-40.0f, -40.0f});
-  ui::AddImage(cell, {.position = {0.0f, 16.0f},
-                      .size = Vec2(170.0f),
+  ui::AddImage(cell, {.place = {.position = {0.0f, 16.0f}, .size = Vec2(170.0f), .name = "Skin"},
                       .sprite = sprites::kSkin0 + index,
-                      .preserveAspect = true,
-                      .name = "Skin"});
+                      .preserveAspect = true});
   // The lock overlay is the lock picture itself; the skin shows faintly through it.
-  ui::Image& lock = ui::AddImage(cell, {.anchors = ui::anchor::kStretch,
-                                        .size = Vec2(0.0f),
+  ui::Image& lock = ui::AddImage(cell, {.place = {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Lock"},
                                         .sprite = sprites::kSkinCellLocked,
                                         .color = Color::FromHex(0xFFFFFF, 0.86f),
-                                        .type = ui::ImageType::Sliced,
-                                        .name = "Lock"});
+                                        .type = ui::ImageType::Sliced});
   lock.borderScale = 0.9f;
-  ui::AddImage(lock.gameObject(), {.position = {0.0f, 8.0f},
-                                   .size = Vec2(104.0f),
+  ui::AddImage(lock.gameObject(), {.place = {.position = {0.0f, 8.0f}, .size = Vec2(104.0f), .name = "LockIcon"},
                                    .sprite = sprites::kIconLock,
-                                   .preserveAspect = true,
-                                   .name = "LockIcon"});
+                                   .preserveAspect = true});
   // Picture first, lock second (the shop lights that one during the draw), badge on top.
   badge.transform().SetAsLastSibling();
 
@@ -122,39 +116,37 @@ void AddGrid(GameObject& card, UIShop& shop) {
     const Vec2 at = CellPosition(i - kShopPageCells, 1) + Vec2(0.0f, 70.0f);
     AddCell(second, shop, *group, i, at);
   }
-  uikit::AddText(second, {.position = {0.0f, -130.0f},
-                          .size = {680.0f, 140.0f},
+  uikit::AddText(second, {.place = {.position = {0.0f, -130.0f}, .size = {680.0f, 140.0f}, .name = "ProgressHint"},
                           .text = "Win levels to fill the skin bar\nand unlock these",
                           .fontSize = 46.0f,
                           .color = kInk,
-                          .outlined = false,
-                          .name = "ProgressHint"});
+                          .outlined = false});
   shop.skinSpr = {sprites::kSkinCellOwned, sprites::kSkinCellInUse, sprites::kSkinCellLocked};
   shop.selectedLockedSkin = sprites::kSkinCellPick;
 }
 
 void AddPaging(GameObject& card, UIShop& shop) {
-  shop.prev = &uikit::AddIconButton(card, {.anchors = ui::anchor::kTop,
-                                           .position = {-428.0f, -310.0f},
-                                           .size = Vec2(124.0f),
+  shop.prev = &uikit::AddIconButton(card, {.place = {.anchors = ui::anchor::kTop,
+                                                     .position = {-428.0f, -310.0f},
+                                                     .size = Vec2(124.0f),
+                                                     .name = "Prev"},
                                            .icon = sprites::kIconBack,
-                                           .tone = uikit::Tone::Blue,
-                                           .name = "Prev"});
-  shop.next = &uikit::AddIconButton(card, {.anchors = ui::anchor::kTop,
-                                           .position = {428.0f, -310.0f},
-                                           .size = Vec2(124.0f),
+                                           .tone = uikit::Tone::Blue});
+  shop.next = &uikit::AddIconButton(card, {.place = {.anchors = ui::anchor::kTop,
+                                                     .position = {428.0f, -310.0f},
+                                                     .size = Vec2(124.0f),
+                                                     .name = "Next"},
                                            .icon = sprites::kIconBack,
-                                           .tone = uikit::Tone::Blue,
-                                           .name = "Next"});
+                                           .tone = uikit::Tone::Blue});
   // The arrow of Next is Prev's, turned round.
   shop.next->gameObject().transform().GetChild(0).SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
   shop.prev->gameObject().SetActive(false);
   for (int i = 0; i < 2; ++i) {
-    shop.pages.emplace_back(&ui::AddImage(card, {.anchors = ui::anchor::kTop,
-                                                 .position = {static_cast<float>(i) * 56.0f - 28.0f, -620.0f},
-                                                 .size = Vec2(34.0f),
-                                                 .sprite = i == 0 ? sprites::kPageDotCurrent : sprites::kPageDot,
-                                                 .name = "Dot" + std::to_string(i + 1)}));
+    shop.pages.emplace_back(&ui::AddImage(card, {.place = {.anchors = ui::anchor::kTop,
+                                                           .position = {static_cast<float>(i) * 56.0f - 28.0f, -620.0f},
+                                                           .size = Vec2(34.0f),
+                                                           .name = "Dot" + std::to_string(i + 1)},
+                                                 .sprite = i == 0 ? sprites::kPageDotCurrent : sprites::kPageDot}));
   }
   shop.pagesSpr = {sprites::kPageDot, sprites::kPageDotCurrent};
 }
@@ -164,53 +156,56 @@ void AddPaging(GameObject& card, UIShop& shop) {
 void AddBuy(GameObject& card, UIShop& shop) {
   const Vec2 size{440.0f, 190.0f};
   const Vec2 at{-230.0f, 150.0f};
-  ui::Button& buy = uikit::AddPrimaryButton(card, {.position = at, .size = size, .tone = uikit::Tone::Green,
-                                                   .name = "BuySkin"});
+  ui::Button& buy = uikit::AddPrimaryButton(card, {.place = {.position = at, .size = size, .name = "BuySkin"},
+                                                   .tone = uikit::Tone::Green});
   shop.buySkin = &buy;
   GameObject& button = buy.gameObject();
-  ui::Image& grey = ui::AddImage(button, {.anchors = ui::anchor::kStretch,
-                                          .size = Vec2(0.0f),
+  ui::Image& grey = ui::AddImage(button, {.place = {.anchors = ui::anchor::kStretch,
+                                                    .size = Vec2(0.0f),
+                                                    .name = "NotEnoughMoney"},
                                           .sprite = sprites::kButtonGrey,
-                                          .type = ui::ImageType::Sliced,
-                                          .name = "NotEnoughMoney"});
+                                          .type = ui::ImageType::Sliced});
   shop.notEnoughMoney = &grey.gameObject();
-  uikit::AddText(button, {.position = {0.0f, 40.0f}, .size = {400.0f, 60.0f}, .text = "Random skin",
-                          .fontSize = 44.0f, .name = "Caption"});
-  ui::AddImage(button, {.position = {-90.0f, -28.0f}, .size = Vec2(72.0f), .sprite = sprites::kCoin,
-                        .preserveAspect = true, .name = "Coin"});
-  shop.price = &uikit::AddText(button, {.anchors = ui::anchor::kCenter, .pivot = {0.0f, 0.5f},
-                                        .position = {-44.0f, -28.0f}, .size = {230.0f, 80.0f}, .text = "4000",
-                                        .fontSize = 66.0f, .align = ui::TextAlign::Left, .name = "Price"});
-  shop.notif = &ui::AddImage(button, {.anchors = ui::anchor::kTopRight, .position = {-16.0f, -16.0f},
-                                      .size = Vec2(56.0f), .sprite = sprites::kBadge, .name = "Badge"})
+  uikit::AddText(button, {.place = {.position = {0.0f, 40.0f}, .size = {400.0f, 60.0f}, .name = "Caption"},
+                          .text = "Random skin", .fontSize = 44.0f});
+  ui::AddImage(button, {.place = {.position = {-90.0f, -28.0f}, .size = Vec2(72.0f), .name = "Coin"},
+                        .sprite = sprites::kCoin, .preserveAspect = true});
+  shop.price = &uikit::AddText(button, {.place = {.anchors = ui::anchor::kCenter, .pivot = {0.0f, 0.5f},
+                                                  .position = {-44.0f, -28.0f}, .size = {230.0f, 80.0f},
+                                                  .name = "Price"},
+                                        .text = "4000", .fontSize = 66.0f, .align = ui::TextAlign::Left});
+  shop.notif = &ui::AddImage(button, {.place = {.anchors = ui::anchor::kTopRight, .position = {-16.0f, -16.0f},
+                                                .size = Vec2(56.0f), .name = "Badge"},
+                                      .sprite = sprites::kBadge})
                     .gameObject();
-  ui::Image& plate = uikit::AddPanel(card, {.position = at, .size = size, .style = uikit::PanelStyle::Dark,
-                                            .name = "SoldOut"});
-  uikit::AddText(plate.gameObject(), {.size = {400.0f, 90.0f}, .text = "SOLD OUT", .fontSize = 64.0f,
-                                      .name = "Text"});
+  ui::Image& plate = uikit::AddPanel(card, {.place = {.position = at, .size = size, .name = "SoldOut"},
+                                            .style = uikit::PanelStyle::Dark});
+  uikit::AddText(plate.gameObject(), {.place = {.size = {400.0f, 90.0f}, .name = "Text"}, .text = "SOLD OUT",
+                                      .fontSize = 64.0f});
   shop.soldOut = &plate.gameObject();
   shop.soldOut->SetActive(false);
 }
 
 void AddFreeCoins(GameObject& card, UIShop& shop) {
-  ui::Button& free = uikit::AddPrimaryButton(card, {.position = {230.0f, 150.0f}, .size = {440.0f, 190.0f},
-                                                    .tone = uikit::Tone::Orange, .name = "FreeCoins"});
+  ui::Button& free = uikit::AddPrimaryButton(card, {.place = {.position = {230.0f, 150.0f}, .size = {440.0f, 190.0f},
+                                                              .name = "FreeCoins"},
+                                                    .tone = uikit::Tone::Orange});
   shop.changeBtn = &free;
   GameObject& button = free.gameObject();
-  ui::AddImage(button, {.position = {-130.0f, 0.0f}, .size = Vec2(110.0f), .sprite = sprites::kIconVideo,
-                        .preserveAspect = true, .name = "Icon"});
-  uikit::AddText(button, {.position = {60.0f, 4.0f}, .size = {280.0f, 90.0f},
-                          .text = "+" + std::to_string(UIShop::kFreeCoins) + " <sprite=19>", .fontSize = 60.0f,
-                          .name = "Amount"});
+  ui::AddImage(button, {.place = {.position = {-130.0f, 0.0f}, .size = Vec2(110.0f), .name = "Icon"},
+                        .sprite = sprites::kIconVideo, .preserveAspect = true});
+  uikit::AddText(button, {.place = {.position = {60.0f, 4.0f}, .size = {280.0f, 90.0f}, .name = "Amount"},
+                          .text = "+" + std::to_string(UIShop::kFreeCoins) + " <sprite=19>", .fontSize = 60.0f});
 }
 
 // "Picking..." covers the page dots while the draw runs.
 void AddPurchasing(GameObject& card, UIShop& shop) {
-  ui::Image& strip = uikit::AddPanel(card, {.anchors = ui::anchor::kBottom, .position = {0.0f, 362.0f},
-                                            .size = {700.0f, 100.0f}, .style = uikit::PanelStyle::Dark,
-                                            .name = "Purchasing"});
-  uikit::AddText(strip.gameObject(), {.size = {660.0f, 80.0f}, .text = "Picking your new skin...",
-                                      .fontSize = 50.0f, .color = Color::FromHex(0xFFD23F), .name = "Text"});
+  ui::Image& strip = uikit::AddPanel(card, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 362.0f},
+                                                      .size = {700.0f, 100.0f}, .name = "Purchasing"},
+                                            .style = uikit::PanelStyle::Dark});
+  uikit::AddText(strip.gameObject(), {.place = {.size = {660.0f, 80.0f}, .name = "Text"},
+                                      .text = "Picking your new skin...", .fontSize = 50.0f,
+                                      .color = Color::FromHex(0xFFD23F)});
   shop.purchasing = &strip.gameObject();
   shop.purchasing->SetActive(false);
 }
@@ -237,10 +232,10 @@ void AddOpenClose(GameObject& root) {
 void BuildShopScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Shop"});
   auto* shop = root.AddComponent<UIShop>();
-  uikit::AddTitle(root, {.position = {0.0f, -300.0f}, .text = "SKINS", .fontSize = 104.0f, .ribbon = true,
-                         .name = "Title"});
-  ui::Image& card = uikit::AddPanel(root, {.anchors = ui::anchor::kBottom, .position = {0.0f, kCardY},
-                                           .size = kCardSize, .name = "Card"});
+  uikit::AddTitle(root, {.place = {.position = {0.0f, -300.0f}, .name = "Title"}, .text = "SKINS", .fontSize = 104.0f,
+                         .ribbon = true});
+  ui::Image& card = uikit::AddPanel(root, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, kCardY},
+                                                     .size = kCardSize, .name = "Card"}});
   AddGrid(card.gameObject(), *shop);
   AddPaging(card.gameObject(), *shop);
   AddPurchasing(card.gameObject(), *shop);
@@ -249,7 +244,8 @@ void BuildShopScreen(GameObject& root) {
 
   const Balance balance = AddBalance(root);
   shop->money = balance.amount;
-  shop->backHome = &uikit::AddIconButton(root, {.icon = sprites::kIconHome, .tone = uikit::Tone::Red, .name = "Home"});
+  shop->backHome = &uikit::AddIconButton(root, {.place = {.name = "Home"}, .icon = sprites::kIconHome,
+                                                .tone = uikit::Tone::Red});
   AddCoinFly(root, shop->coinFly, balance,
              {.anchors = ui::anchor::kBottom, .position = {230.0f, kCardY - 0.5f * kCardSize.y + 150.0f}});
   AddAdsNotice(root, shop->notice, {.position = {0.0f, 1400.0f}});

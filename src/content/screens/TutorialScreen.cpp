@@ -31,23 +31,24 @@ void AddAnimations(GameObject& root) {
 
 void BuildTutorialScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Tutorial"});
-  ui::Button& close = ui::AddButton(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f),
-                                           .color = Color{0.04f, 0.06f, 0.12f, 0.35f}, .type = ui::ImageType::Simple,
-                                           .name = "Close"});
+  ui::Button& close = ui::AddButton(root, {.place = {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f),
+                                                     .name = "Close"},
+                                           .color = Color{0.04f, 0.06f, 0.12f, 0.35f}, .type = ui::ImageType::Simple});
   close.pressedScale = 1.0f;
   GameObject& hint = ui::AddRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Hint"})
                          .gameObject();
-  uikit::AddTitle(hint, {.position = {0.0f, -420.0f}, .text = "Drag to steer", .ribbon = true, .name = "Title"});
-  uikit::AddText(hint, {.position = {0.0f, 380.0f}, .size = {900.0f, 200.0f},
-                        .text = "Touch balls of your letter to merge them.\nAvoid spikes and water!", .fontSize = 56.0f,
-                        .name = "Text"});
+  uikit::AddTitle(hint, {.place = {.position = {0.0f, -420.0f}, .name = "Title"}, .text = "Drag to steer",
+                         .ribbon = true});
+  uikit::AddText(hint, {.place = {.position = {0.0f, 380.0f}, .size = {900.0f, 200.0f}, .name = "Text"},
+                        .text = "Touch balls of your letter to merge them.\nAvoid spikes and water!",
+                        .fontSize = 56.0f});
   GameObject& arm = ui::AddRect(hint, {.anchors = ui::anchor::kBottom, .position = {0.0f, 260.0f},
                                        .size = {10.0f, 10.0f}, .name = "Arm"})
                         .gameObject();
-  ui::AddImage(arm, {.position = {40.0f, 420.0f}, .size = {230.0f, 230.0f}, .sprite = sprites::kTutorialHand,
-                     .preserveAspect = true, .name = "Hand"});
-  uikit::AddText(hint, {.anchors = ui::anchor::kBottom, .position = {0.0f, 160.0f}, .text = "Tap to start",
-                        .fontSize = 64.0f, .name = "TapHint"});
+  ui::AddImage(arm, {.place = {.position = {40.0f, 420.0f}, .size = {230.0f, 230.0f}, .name = "Hand"},
+                     .sprite = sprites::kTutorialHand, .preserveAspect = true});
+  uikit::AddText(hint, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 160.0f}, .name = "TapHint"},
+                        .text = "Tap to start", .fontSize = 64.0f});
   AddAnimations(root);
   auto* tutorial = root.AddComponent<UITutorial>();
   tutorial->anim = root.GetComponent<Animator>();

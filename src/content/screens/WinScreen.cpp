@@ -17,31 +17,29 @@ void AddBanner(GameObject& parent, GameObject*& banner, const std::string& name,
                                                    .position = {0.0f, -330.0f},
                                                    .size = {0.0f, 220.0f},
                                                    .name = name});
-  uikit::AddTitle(holder.gameObject(), {.anchors = ui::anchor::kCenter,
-                                        .position = {0.0f, 0.0f},
-                                        .size = {760.0f, 150.0f},
+  uikit::AddTitle(holder.gameObject(), {.place = {.anchors = ui::anchor::kCenter,
+                                                  .position = {0.0f, 0.0f},
+                                                  .size = {760.0f, 150.0f},
+                                                  .name = "Title"},
                                         .text = title,
                                         .fontSize = 104.0f,
-                                        .ribbon = true,
-                                        .name = "Title"});
+                                        .ribbon = true});
   banner = &holder.gameObject();
 }
 
 ui::Label& AddLevelBadge(GameObject& parent) {
-  ui::Image& badge = ui::AddImage(parent, {.anchors = ui::anchor::kTop,
-                                           .position = {0.0f, -250.0f},
-                                           .size = Vec2(200.0f),
+  ui::Image& badge = ui::AddImage(parent, {.place = {.anchors = ui::anchor::kTop,
+                                                     .position = {0.0f, -250.0f},
+                                                     .size = Vec2(200.0f),
+                                                     .name = "LevelBadge"},
                                            .sprite = sprites::kCircle,
-                                           .color = kGold,
-                                           .name = "LevelBadge"});
-  ui::AddImage(badge.gameObject(), {.size = Vec2(170.0f),
+                                           .color = kGold});
+  ui::AddImage(badge.gameObject(), {.place = {.size = Vec2(170.0f), .name = "Inner"},
                                     .sprite = sprites::kCircle,
-                                    .color = Color::FromHex(0xFF9A1F),
-                                    .name = "Inner"});
-  return uikit::AddText(badge.gameObject(), {.size = {180.0f, 120.0f},
+                                    .color = Color::FromHex(0xFF9A1F)});
+  return uikit::AddText(badge.gameObject(), {.place = {.size = {180.0f, 120.0f}, .name = "Level"},
                                              .text = "1",
-                                             .fontSize = 96.0f,
-                                             .name = "Level"});
+                                             .fontSize = 96.0f});
 }
 }  // namespace
 
@@ -59,55 +57,54 @@ void BuildWinScreen(GameObject& root) {
   bonusBanner->SetActive(false);
   win->level = &AddLevelBadge(root);
 
-  ui::Image& card = uikit::AddPanel(root, {.position = {0.0f, -60.0f}, .size = {920.0f, 1040.0f}, .name = "Card"});
+  ui::Image& card = uikit::AddPanel(root, {.place = {.position = {0.0f, -60.0f}, .size = {920.0f, 1040.0f},
+                                                     .name = "Card"}});
   GameObject& body = card.gameObject();
-  uikit::AddText(body, {.anchors = ui::anchor::kTop,
-                        .position = {0.0f, -90.0f},
+  uikit::AddText(body, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -90.0f}, .name = "Caption"},
                         .text = "YOUR REWARD",
                         .fontSize = 62.0f,
                         .color = kInk,
-                        .outlined = false,
-                        .name = "Caption"});
+                        .outlined = false});
   AddRewardGlow(body, {0.0f, 300.0f}, 420.0f);
-  win->reward = &uikit::AddText(body, {.position = {0.0f, 290.0f},
-                                       .size = {760.0f, 150.0f},
+  win->reward = &uikit::AddText(body, {.place = {.position = {0.0f, 290.0f},
+                                                 .size = {760.0f, 150.0f},
+                                                 .name = "Reward"},
                                        .text = "<sprite=19> 0",
                                        .fontSize = 120.0f,
-                                       .color = Color::FromHex(0xFFFFFF),
-                                       .name = "Reward"});
+                                       .color = Color::FromHex(0xFFFFFF)});
 
   // The dial and the needle share one scale of their art, so the needle turns about the
   // dial's centre (12 art pixels above its bottom edge) and its tip reaches the rim.
   constexpr float kArtScale = 1.3f;
-  ui::Image& dial = ui::AddImage(body, {.pivot = {0.5f, 0.0f},
-                                        .position = {0.0f, -190.0f},
-                                        .size = Vec2(600.0f, 312.0f) * kArtScale,
-                                        .sprite = sprites::kNeedleDial,
-                                        .name = "Dial"});
-  ui::Image& needle = ui::AddImage(dial.gameObject(), {.anchors = ui::anchor::kBottom,
-                                                       .pivot = {0.5f, 0.1f},
-                                                       .position = {0.0f, 12.0f * kArtScale},
-                                                       .size = Vec2(64.0f, 320.0f) * kArtScale,
-                                                       .sprite = sprites::kNeedle,
-                                                       .name = "Needle"});
+  ui::Image& dial = ui::AddImage(body, {.place = {.pivot = {0.5f, 0.0f},
+                                                  .position = {0.0f, -190.0f},
+                                                  .size = Vec2(600.0f, 312.0f) * kArtScale,
+                                                  .name = "Dial"},
+                                        .sprite = sprites::kNeedleDial});
+  ui::Image& needle = ui::AddImage(dial.gameObject(), {.place = {.anchors = ui::anchor::kBottom,
+                                                                 .pivot = {0.5f, 0.1f},
+                                                                 .position = {0.0f, 12.0f * kArtScale},
+                                                                 .size = Vec2(64.0f, 320.0f) * kArtScale,
+                                                                 .name = "Needle"},
+                                                       .sprite = sprites::kNeedle});
   win->needle = ui::RectOf(needle.gameObject());
 
-  ui::Button& watch = uikit::AddPrimaryButton(body, {.anchors = ui::anchor::kBottom,
-                                                     .position = {0.0f, 150.0f},
-                                                     .size = {700.0f, 190.0f},
+  ui::Button& watch = uikit::AddPrimaryButton(body, {.place = {.anchors = ui::anchor::kBottom,
+                                                               .position = {0.0f, 150.0f},
+                                                               .size = {700.0f, 190.0f},
+                                                               .name = "WatchAds"},
                                                      .text = "<sprite=19> 0",
                                                      .tone = uikit::Tone::Orange,
-                                                     .icon = sprites::kIconVideo,
-                                                     .name = "WatchAds"});
+                                                     .icon = sprites::kIconVideo});
   win->watchAds = &watch;
   win->rewardText = watch.gameObject().GetComponentInChildren<ui::Label>(true);
 
-  win->cont = &uikit::AddSecondaryButton(root, {.anchors = ui::anchor::kBottom,
-                                                .position = {0.0f, 230.0f},
-                                                .size = {520.0f, 160.0f},
+  win->cont = &uikit::AddSecondaryButton(root, {.place = {.anchors = ui::anchor::kBottom,
+                                                          .position = {0.0f, 230.0f},
+                                                          .size = {520.0f, 160.0f},
+                                                          .name = "Continue"},
                                                 .text = "Continue",
-                                                .tone = uikit::Tone::Green,
-                                                .name = "Continue"});
+                                                .tone = uikit::Tone::Green});
 
   // Confetti rains over the card each time the screen comes up; it never takes a press.
   ui::RectTransform& confetti = ui::AddRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Confetti"});

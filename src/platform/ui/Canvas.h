@@ -9,8 +9,8 @@
 //  - A canvas below another one draws with its parent's UI unless overrideSorting is on;
 //    then it draws as a list of its own, placed among all canvases by sortingOrder (ties:
 //    hierarchy order). Root canvases are sorted the same way. Later covers earlier.
-//  - Inside one canvas, sibling order is draw order; the pointer goes to the topmost
-//    raycast target (the reverse of draw order, across canvases too).
+//  - Inside one canvas, sibling order is draw order; a press is offered from the topmost
+//    graphic down (the reverse of draw order, across canvases too; InputFilter.h).
 //  - All UI of one canvas with one sprite atlas and one font is one draw list, drawn in
 //    one call unless a RectMask changes the clip.
 #include <vector>
@@ -18,6 +18,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/InputFilter.h"
 #include "platform/ui/RectTransform.h"
 
 namespace velto::ui {
@@ -51,7 +52,7 @@ class Canvas final : public Component {
     Graphic* graphic;
     float alpha;  // of the canvas groups above
     ClipRect clip;
-    bool blocks;  // false under a canvas group that lets presses through
+    InputFilter input;  // the graphic's own filter, or Ignore under a group that ignores input
   };
   // The graphics this canvas draws, in draw order, as of the last layout.
   const std::vector<DrawEntry>& drawEntries() const { return entries_; }

@@ -1,13 +1,14 @@
 #pragma once
-// Graphic: anything the UI draws (images, labels), with its colour and raycast switch.
+// Graphic: anything the UI draws (images, labels), with its colour and input filter.
 // Rules: a graphic draws only with a RectTransform on its object (builders add one) and a
 // canvas above it, while active and enabled. Its colour multiplies its art; the alpha of
 // every CanvasGroup above it multiplies in, and so does the tint of a selectable that
-// targets it (pressed, disabled). A raycast target takes the pointer where its rectangle
-// is, the topmost one first; a graphic with raycastTarget false is never hit.
+// targets it (pressed, disabled). A graphic is hit where its rectangle is, and what a hit
+// does is its inputFilter's (InputFilter.h).
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/InputFilter.h"
 #include "platform/ui/RectTransform.h"
 
 namespace velto::ui {
@@ -27,7 +28,7 @@ struct DrawContext {
 class Graphic : public Component {
  public:
   Color color;
-  bool raycastTarget = true;
+  InputFilter inputFilter = InputFilter::Stop;
 
   // A multiplier kept apart from `color`, so press feedback never fights game code.
   Color tint() const { return tint_; }

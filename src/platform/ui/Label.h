@@ -5,8 +5,8 @@
 // inside the rectangle horizontally (left, centre, right) and vertically (top, middle on
 // the capitals, bottom). With autoShrink a text wider or taller than the rectangle is drawn
 // smaller until it fits (never below minFontSize); it never grows. Sprites keep their
-// colours; letters take `color` unless a colour tag says otherwise. Labels are not
-// raycast targets unless asked.
+// colours; letters take `color` unless a colour tag says otherwise. Labels ignore input
+// unless asked.
 #include <string>
 
 #include "platform/Font.h"
@@ -19,7 +19,7 @@ enum class VerticalAlign { Top, Middle, Bottom };
 
 class Label final : public Graphic {
  public:
-  Label() { raycastTarget = false; }
+  Label() { inputFilter = InputFilter::Ignore; }
 
   std::string text;
   float fontSize = 64.0f;

@@ -1,14 +1,16 @@
 #pragma once
 // Builders: one call makes a UI object with its RectTransform and widget, from a
 // definition struct whose every field has a default, e.g.
-//   ui::AddButton(parent, {.anchors = ui::anchor::kBottom, .position = {0, 240},
-//                          .size = {600, 180}, .sprite = 3, .onClick = [] { ... }, .name = "Play"});
-// Rules: designated fields must keep the order of the struct (placement first, name
-// last). The new object is the last child of the parent. Builders place and wire; they
-// choose no art: sprites are indices of the registered atlas (-1 a plain rectangle), and
-// the game's styled pieces are built on top of these. Images made here are no raycast
-// targets unless asked (decoration must not eat presses); buttons, toggles, sliders and
-// panels are.
+//   ui::AddButton(parent, {.place = {.anchors = ui::anchor::kBottom, .position = {0, 240},
+//                                    .size = {600, 180}, .name = "Play"},
+//                          .sprite = 3, .onClick = [] { ... }});
+// Rules: designated fields must keep the order of the struct: the placement first
+// (Placement.h; a plain rectangle takes a placement alone). The new object is the last
+// child of the parent. Builders place and wire; they choose no art: sprites are indices
+// of the registered atlas (-1 a plain rectangle), and the game's styled pieces are built
+// on top of these. Images and labels made here ignore
+// input unless asked (decoration must not eat presses); buttons, toggles, sliders and
+// panels stop it (InputFilter.h).
 #include <functional>
 #include <string>
 
@@ -19,20 +21,13 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 
 namespace velto::ui {
-
-struct RectDef {
-  Anchors anchors = anchor::kCenter;
-  Vec2 pivot{0.5f};
-  Vec2 position{0.0f};
-  Vec2 size{100.0f};
-  std::string name = "Rect";
-};
 
 struct CanvasDef {
   int sortingOrder = 0;
@@ -42,10 +37,8 @@ struct CanvasDef {
 };
 
 struct ImageDef {
-  Anchors anchors = anchor::kCenter;
-  Vec2 pivot{0.5f};
-  Vec2 position{0.0f};
-  Vec2 size{100.0f};
+  static inline const Placed kPlace{.name = "Image"};
+  Placement place;
   int sprite = -1;
   Color color;
   ImageType type = ImageType::Simple;
@@ -53,15 +46,12 @@ struct ImageDef {
   int fillOrigin = 0;
   float fillAmount = 1.0f;
   bool preserveAspect = false;
-  bool raycastTarget = false;
-  std::string name = "Image";
+  InputFilter inputFilter = InputFilter::Ignore;
 };
 
 struct LabelDef {
-  Anchors anchors = anchor::kCenter;
-  Vec2 pivot{0.5f};
-  Vec2 position{0.0f};
-  Vec2 size{600.0f, 100.0f};
+  static inline const Placed kPlace{.size = {600.0f, 100.0f}, .name = "Label"};
+  Placement place;
   std::string text;
   float fontSize = 64.0f;
   Color color;
@@ -69,14 +59,11 @@ struct LabelDef {
   VerticalAlign verticalAlign = VerticalAlign::Middle;
   Color outlineColor = Color::FromHex(0x1E2440);
   float outlineWidth = 0.0f;
-  std::string name = "Label";
 };
 
 struct ButtonDef {
-  Anchors anchors = anchor::kCenter;
-  Vec2 pivot{0.5f};
-  Vec2 position{0.0f};
-  Vec2 size{400.0f, 160.0f};
+  static inline const Placed kPlace{.size = {400.0f, 160.0f}, .name = "Button"};
+  Placement place;
   int sprite = -1;
   Color color;
   ImageType type = ImageType::Sliced;
@@ -88,25 +75,19 @@ struct ButtonDef {
   int icon = -1;               // an "Icon" image child when not -1
   Vec2 iconSize{0.0f};         // 0: fits the button's height
   std::function<void()> onClick;
-  std::string name = "Button";
 };
 
 struct PanelDef {
-  Anchors anchors = anchor::kCenter;
-  Vec2 pivot{0.5f};
-  Vec2 position{0.0f};
-  Vec2 size{800.0f, 600.0f};
+  static inline const Placed kPlace{.size = {800.0f, 600.0f}, .name = "Panel"};
+  Placement place;
   int sprite = -1;
   Color color;
-  bool blocksInput = true;  // presses on the panel go no further
-  std::string name = "Panel";
+  InputFilter inputFilter = InputFilter::Stop;  // presses on the panel go no further
 };
 
 struct ToggleDef {
-  Anchors anchors = anchor::kCenter;
-  Vec2 pivot{0.5f};
-  Vec2 position{0.0f};
-  Vec2 size{200.0f, 120.0f};
+  static inline const Placed kPlace{.size = {200.0f, 120.0f}, .name = "Toggle"};
+  Placement place;
   int background = -1;  // the toggle's own image
   Color backgroundColor;
   int checkmark = -1;   // the "Checkmark" child, shown while on
@@ -115,14 +96,11 @@ struct ToggleDef {
   bool isOn = false;
   ToggleGroup* group = nullptr;
   std::function<void(bool)> onValueChanged;
-  std::string name = "Toggle";
 };
 
 struct SliderDef {
-  Anchors anchors = anchor::kCenter;
-  Vec2 pivot{0.5f};
-  Vec2 position{0.0f};
-  Vec2 size{700.0f, 60.0f};
+  static inline const Placed kPlace{.size = {700.0f, 60.0f}, .name = "Slider"};
+  Placement place;
   int track = -1;  // the slider's own image
   Color trackColor;
   int fill = -1;   // the "Fill" child
@@ -136,11 +114,10 @@ struct SliderDef {
   bool wholeNumbers = false;
   bool interactable = true;
   std::function<void(float)> onValueChanged;
-  std::string name = "Slider";
 };
 
 // Gives an existing object (a template's root) a RectTransform placed as asked.
-RectTransform& InitRect(GameObject& object, const RectDef& def);
+RectTransform& InitRect(GameObject& object, const Placement& place);
 // A root canvas as a new root object of the scene (full view, stretched).
 Canvas& AddRootCanvas(Scene& scene, const CanvasDef& def = {});
 // Makes an object a canvas: a root one at the top, a sub-canvas below another.
@@ -148,7 +125,7 @@ Canvas& InitCanvas(GameObject& object, const CanvasDef& def = {});
 // A sub-canvas child, stretched over its parent.
 Canvas& AddCanvas(GameObject& parent, const CanvasDef& def = {});
 
-RectTransform& AddRect(GameObject& parent, const RectDef& def = {});
+RectTransform& AddRect(GameObject& parent, const Placement& place = {});
 Image& AddImage(GameObject& parent, const ImageDef& def = {});
 Label& AddLabel(GameObject& parent, const LabelDef& def = {});
 Button& AddButton(GameObject& parent, const ButtonDef& def = {});

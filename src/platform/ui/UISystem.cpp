@@ -65,7 +65,7 @@ struct UISystem::Walk {
   Canvas* owner;  // the canvas whose list this subtree draws into
   const RectTransform* parent;
   float alpha;
-  bool blocks;
+  bool ignoresInput;  // under a canvas group that ignores input
   ClipRect clip;
 };
 
@@ -82,7 +82,7 @@ void UISystem::Layout(Vec2 viewSize) {
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (const Canvas* canvas : drawOrder_)
     for (const Canvas::DrawEntry& e : canvas->entries_)
-      if (e.graphic->raycastTarget) targets_.push_back({e.graphic, &canvas->rootCanvas(), e.clip, e.blocks});
+      if (e.input != InputFilter::Ignore) targets_.push_back({e.graphic, &canvas->rootCanvas(), e.clip, e.input});
 }
 
 void UISystem::LayoutCanvas(Canvas& root, Vec2 viewSize) {
@@ -94,7 +94,7 @@ void UISystem::LayoutCanvas(Canvas& root, Vec2 viewSize) {
   root.viewSize_ = viewSize;
   const Vec2 half = 0.5f * viewSize / root.scaleFactor_;
   canvasRect_ = {-half, half};
-  Visit(root.gameObject(), {root, &root, nullptr, 1.0f, true, {}});
+  Visit(root.gameObject(), {root, &root, nullptr, 1.0f, false, {}});
 }
 
 // The UI parts of one object, found in one pass. The engine's own UI classes are told
@@ -143,13 +143,13 @@ void UISystem::Visit(GameObject& object, Walk walk) {
   }
   if (CanvasGroup* group = parts.group; group && group->IsActiveAndEnabled()) {
     walk.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-    walk.blocks = walk.blocks && group->blocksRaycasts;
+    walk.ignoresInput = walk.ignoresInput || group->ignoreInput;
   }
   if (rect) {
     if (parts.masked) walk.clip = Intersect(walk.clip, ViewBox(*rect, walk.root));
     for (const auto& c : object.components())
       if (Graphic* g = AsGraphic(c.get()); g && g->IsActiveAndEnabled())
-        walk.owner->entries_.push_back({g, walk.alpha, walk.clip, walk.blocks});
+        walk.owner->entries_.push_back({g, walk.alpha, walk.clip, walk.ignoresInput ? InputFilter::Ignore : g->inputFilter});
     walk.parent = rect;
   }
   Transform& t = object.transform();
@@ -173,16 +173,41 @@ void UISystem::BuildDrawLists() {
 
 // ---- pointer -------------------------------------------------------------------------------
 
+bool UISystem::Hits(const Target& target, Vec2 viewPoint) const {
+  if (!target.graphic || !target.root) return false;
+  const ClipRect& clip = target.clip;
+  if (clip.enabled && (viewPoint.x < clip.min.x || viewPoint.x > clip.max.x || viewPoint.y < clip.min.y ||
+                       viewPoint.y > clip.max.y))
+    return false;
+  const RectTransform* rect = target.graphic->rectTransform();
+  return rect && target.graphic->HitsLocal(rect->CanvasToLocal(target.root->ViewToCanvas(viewPoint)));
+}
+
+int UISystem::NextHit(Vec2 viewPoint, int above) const {
+  for (int i = above - 1; i >= 0; --i)
+    if (Hits(targets_[i], viewPoint)) return i;
+  return -1;
+}
+
 Graphic* UISystem::Raycast(Vec2 viewPoint) const {
-  for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
-    if (!it->blocks || !it->graphic || !it->root) continue;
-    if (it->clip.enabled && (viewPoint.x < it->clip.min.x || viewPoint.x > it->clip.max.x ||
-                             viewPoint.y < it->clip.min.y || viewPoint.y > it->clip.max.y))
+  const int hit = NextHit(viewPoint, static_cast<int>(targets_.size()));
+  return hit < 0 ? nullptr : targets_[hit].graphic.Get();
+}
+
+UISystem::Reach UISystem::Reached(Vec2 viewPoint) const {
+  Reach reach;
+  std::vector<Capture>& handlers = reach.handlers;
+  for (int i = NextHit(viewPoint, static_cast<int>(targets_.size())); i >= 0 && !reach.stopped;
+       i = NextHit(viewPoint, i)) {
+    const Target& target = targets_[i];
+    reach.stopped = target.filter == InputFilter::Stop;
+    Component* handler = HandlerFor(target.graphic->gameObject());
+    // A Pass label on its own button must not press the button twice.
+    if (!handler || std::any_of(handlers.begin(), handlers.end(), [&](const Capture& c) { return c.component == handler; }))
       continue;
-    const RectTransform* rect = it->graphic->rectTransform();
-    if (rect && it->graphic->HitsLocal(rect->CanvasToLocal(it->root->ViewToCanvas(viewPoint)))) return it->graphic.Get();
+    handlers.push_back({handler, dynamic_cast<PointerHandler*>(handler), target.root});
   }
-  return nullptr;
+  return reach;
 }
 
 Vec2 UISystem::ViewCenterOf(const RectTransform& rect) const {
@@ -194,15 +219,17 @@ Vec2 UISystem::ViewCenterOf(const RectTransform& rect) const {
 }
 
 PointerHandler* UISystem::capturedHandler() const {
-  return captured_ && captured_->IsActiveAndEnabled() ? capturedHandler_ : nullptr;
+  for (const Capture& c : captures_)
+    if (c.component && c.component->IsActiveAndEnabled()) return c.handler;
+  return nullptr;
 }
 
-PointerEvent UISystem::EventAt(Vec2 viewPoint) const {
+PointerEvent UISystem::EventAt(const Capture& capture, Vec2 viewPoint) const {
   PointerEvent e;
   e.viewPosition = viewPoint;
-  if (pressedRoot_) {
-    e.canvasPosition = pressedRoot_->ViewToCanvas(viewPoint);
-    e.canvasDelta = e.canvasPosition - pressedRoot_->ViewToCanvas(lastPointer_);
+  if (capture.root) {
+    e.canvasPosition = capture.root->ViewToCanvas(viewPoint);
+    e.canvasDelta = e.canvasPosition - capture.root->ViewToCanvas(lastPointer_);
   }
   return e;
 }
@@ -211,42 +238,34 @@ void UISystem::ProcessInput(Input& input) {
   const Vec2 pointer(input.pointerX(), input.pointerY());
   if (input.pointerPressed()) Press(input, pointer);
   if (input.pointerHeld() && pointer != lastPointer_)
-    if (PointerHandler* handler = capturedHandler()) handler->OnDrag(EventAt(pointer));
+    for (const Capture& c : captures_)
+      if (c.component && c.component->IsActiveAndEnabled()) c.handler->OnDrag(EventAt(c, pointer));
   if (input.pointerReleased()) Release(pointer);
   lastPointer_ = pointer;
 }
 
 void UISystem::Press(Input& input, Vec2 pointer) {
-  captured_ = nullptr;
-  capturedHandler_ = nullptr;
-  pressedGraphic_ = nullptr;
-  pressedRoot_ = nullptr;
-  Graphic* hit = Raycast(pointer);
-  if (!hit) return;
-  input.ConsumePointer();
-  pressedGraphic_ = hit;
-  for (const Target& t : targets_)
-    if (t.graphic == hit) pressedRoot_ = t.root.Get();
+  Reach reach = Reached(pointer);
+  if (reach.stopped) input.ConsumePointer();
+  captures_ = std::move(reach.handlers);
   lastPointer_ = pointer;
-  Component* handler = HandlerFor(hit->gameObject());
-  if (!handler) return;
-  captured_ = handler;
-  capturedHandler_ = dynamic_cast<PointerHandler*>(handler);
-  capturedHandler_->OnPointerDown(EventAt(pointer));
+  // Each checked again: an earlier handler's reaction may hide or destroy a later one.
+  for (const Capture& c : captures_)
+    if (c.component && c.component->IsActiveAndEnabled()) c.handler->OnPointerDown(EventAt(c, pointer));
 }
 
 void UISystem::Release(Vec2 pointer) {
-  PointerHandler* handler = capturedHandler();
-  if (handler) {
-    const PointerEvent e = EventAt(pointer);
-    handler->OnPointerUp(e);
-    Graphic* over = Raycast(pointer);
-    // A click needs the release over the same handler and that handler still there.
-    if (over && captured_ && HandlerFor(over->gameObject()) == captured_.Get()) handler->OnPointerClick(e);
+  const std::vector<Capture> held = std::move(captures_);
+  captures_.clear();
+  for (const Capture& c : held) {
+    if (!c.component || !c.component->IsActiveAndEnabled()) continue;
+    const PointerEvent e = EventAt(c, pointer);
+    c.handler->OnPointerUp(e);
+    // A click needs the release to reach the same handler again, and that handler still there.
+    const std::vector<Capture> over = Reached(pointer).handlers;
+    if (c.component && std::any_of(over.begin(), over.end(), [&](const Capture& o) { return o.component == c.component; }))
+      c.handler->OnPointerClick(e);
   }
-  captured_ = nullptr;
-  capturedHandler_ = nullptr;
-  pressedGraphic_ = nullptr;
 }
 
 }  // namespace velto::ui
