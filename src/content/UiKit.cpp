@@ -1,6 +1,7 @@
 #include "content/UiKit.h"
 
 #include "platform/ui/UITweens.h"
+#include "services/CoinText.h"
 
 namespace velto::uikit {
 
@@ -145,7 +146,7 @@ ui::Label& AddText(GameObject& parent, const TextDef& def) {
                                .name = def.name});
 }
 
-std::string CoinText(const std::string& amount) { return "<sprite=19> " + amount; }
+std::string CoinText(const std::string& amount) { return coin_text::Leading(amount); }
 
 ui::Image& AddBalancePill(GameObject& parent, const CoinBalanceDef& def) {
   return ui::AddImage(parent, {.anchors = def.anchors,

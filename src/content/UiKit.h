@@ -114,7 +114,7 @@ struct CoinBalanceDef {
   Vec2 pivot{0.0f, 0.5f};
   Vec2 position{40.0f, -110.0f};
   Vec2 size{380.0f, 120.0f};
-  std::string amount = "0";  // the label reads "<sprite=19> " and this
+  std::string amount = "0";  // the label reads the coin icon and this
   std::string name = "Coins";
 };
 // A dark pill with the coin sprite and the amount; the label child is "Amount".

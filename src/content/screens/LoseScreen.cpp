@@ -2,6 +2,7 @@
 #include "content/screens/RewardPieces.h"
 #include "content/screens/RewardScreens.h"
 #include "ui/rewards/UILose.h"
+#include "services/CoinText.h"
 
 namespace velto::content {
 
@@ -39,7 +40,7 @@ void BuildLoseScreen(GameObject& root) {
   AddRewardGlow(body, {0.0f, -10.0f}, 380.0f);
   lose->reward = &uikit::AddText(body, {.position = {0.0f, -20.0f},
                                         .size = {760.0f, 150.0f},
-                                        .text = "<sprite=19> 0",
+                                        .text = coin_text::Leading(0),
                                         .fontSize = 120.0f,
                                         .name = "Reward"});
   uikit::AddText(body, {.anchors = ui::anchor::kBottom,

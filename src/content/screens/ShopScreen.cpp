@@ -12,6 +12,7 @@
 #include "platform/Animator.h"
 #include "platform/ui/RectMask.h"
 #include "ui/rewards/UIShop.h"
+#include "services/CoinText.h"
 
 namespace velto::content {
 
@@ -200,7 +201,7 @@ void AddFreeCoins(GameObject& card, UIShop& shop) {
   ui::AddImage(button, {.position = {-130.0f, 0.0f}, .size = Vec2(110.0f), .sprite = sprites::kIconVideo,
                         .preserveAspect = true, .name = "Icon"});
   uikit::AddText(button, {.position = {60.0f, 4.0f}, .size = {280.0f, 90.0f},
-                          .text = "+" + std::to_string(UIShop::kFreeCoins) + " <sprite=19>", .fontSize = 60.0f,
+                          .text = coin_text::Trailing("+" + std::to_string(UIShop::kFreeCoins)), .fontSize = 60.0f,
                           .name = "Amount"});
 }
 

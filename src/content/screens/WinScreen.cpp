@@ -4,6 +4,7 @@
 #include "content/screens/RewardPieces.h"
 #include "content/screens/RewardScreens.h"
 #include "ui/rewards/UIWin.h"
+#include "services/CoinText.h"
 
 namespace velto::content {
 
@@ -71,7 +72,7 @@ void BuildWinScreen(GameObject& root) {
   AddRewardGlow(body, {0.0f, 300.0f}, 420.0f);
   win->reward = &uikit::AddText(body, {.position = {0.0f, 290.0f},
                                        .size = {760.0f, 150.0f},
-                                       .text = "<sprite=19> 0",
+                                       .text = coin_text::Leading(0),
                                        .fontSize = 120.0f,
                                        .color = Color::FromHex(0xFFFFFF),
                                        .name = "Reward"});
@@ -95,7 +96,7 @@ void BuildWinScreen(GameObject& root) {
   ui::Button& watch = uikit::AddPrimaryButton(body, {.anchors = ui::anchor::kBottom,
                                                      .position = {0.0f, 150.0f},
                                                      .size = {700.0f, 190.0f},
-                                                     .text = "<sprite=19> 0",
+                                                     .text = coin_text::Leading(0),
                                                      .tone = uikit::Tone::Orange,
                                                      .icon = sprites::kIconVideo,
                                                      .name = "WatchAds"});
