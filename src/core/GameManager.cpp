@@ -208,11 +208,7 @@ void GameManager::CountWinChallenges() {
   const int letter = LevelController && LevelController->playerMove && LevelController->playerMove->mergeBall
                          ? LevelController->playerMove->mergeBall->currText
                          : 0;
-  if (!dQuestCompletion[0] && (dQuestID[0] == 0 || dQuestID[0] == 1)) ChallengeProgress(0, 1);
-  if (!dQuestCompletion[1] && ((dQuestID[1] == 2 && letter > 11) || (dQuestID[1] == 3 && letter > 24)))
-    ChallengeProgress(1, 1);
-  if (!dQuestCompletion[2] && (((dQuestID[2] == 0 || dQuestID[2] == 1) && !IsRevive) || (dQuestID[2] == 3 && !IsSpike)))
-    ChallengeProgress(2, 1);
+  for (const int slot : profile_.SlotsAWinCounts(letter, IsRevive, IsSpike)) ChallengeProgress(slot, 1);
 }
 
 TimedRoutine GameManager::FinishWon() {

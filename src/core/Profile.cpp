@@ -83,15 +83,6 @@ std::vector<std::string> Profile::StoredKeys() {
   return keys;
 }
 
-void Profile::Save() const {
-  SaveSkinBought();
-  SaveDQuestComplete();
-  SaveDQuestCurrent();
-  SaveDQuestID();
-  SaveDClaim();
-  data.Save();
-}
-
 void Profile::SaveSkinBought() const { SaveList(skinBought, kSkinBoughtKey); }
 void Profile::LoadSkinBought() { LoadList(skinBought, kSkinBoughtKey); }
 void Profile::SaveDQuestComplete() const { SaveList(dQuestCompletion, kQuestCompleteKey); }
@@ -202,8 +193,6 @@ void Profile::TakePrestige() {
   data.Save();
 }
 
-void Profile::OfferPrestige() { Store(&UserData::canPrestige, true); }
-
 // ---- daily challenges ----
 
 bool Profile::ProgressChallenge(int slot, std::int64_t amount) {
@@ -218,6 +207,22 @@ bool Profile::ProgressChallenge(int slot, std::int64_t amount) {
 
 bool Profile::CountsCoins() const {
   return ValidSlot(kCoinsSlot) && !dQuestCompletion[kCoinsSlot] && (dQuestID[kCoinsSlot] == 0 || dQuestID[kCoinsSlot] == 1);
+}
+
+std::vector<int> Profile::SlotsAWinCounts(int letter, bool revived, bool spiked) const {
+  const auto open = [&](int slot, auto&& kindCounts) {
+    return ValidSlot(slot) && !dQuestCompletion[At(slot)] && kindCounts(dQuestID[At(slot)]);
+  };
+  std::vector<int> slots;
+  if (open(0, [](int kind) { return kind == 0 || kind == 1; })) slots.push_back(0);
+  if (open(1, [&](int kind) { return (kind == 2 && letter > 11) || (kind == 3 && letter > 24); })) slots.push_back(1);
+  if (open(2, [&](int kind) { return ((kind == 0 || kind == 1) && !revived) || (kind == 3 && !spiked); }))
+    slots.push_back(2);
+  return slots;
+}
+
+bool Profile::CountsUpgrades() const {
+  return ValidSlot(0) && !dQuestCompletion[0] && (dQuestID[0] == 2 || dQuestID[0] == 3);
 }
 
 bool Profile::CountCoins(std::int64_t coins) { return CountsCoins() && ProgressChallenge(kCoinsSlot, coins); }

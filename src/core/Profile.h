@@ -43,9 +43,6 @@ class Profile {
   void Load();
   // Every key the profile lives under: the record and each list entry.
   static std::vector<std::string> StoredKeys();
-  // Writes the record and every list to the store and the store to disk.
-  void Save() const;
-
   // The lists, one store entry per element; they reach disk with the next Save.
   void SaveSkinBought() const;
   void LoadSkinBought();
@@ -95,7 +92,6 @@ class Profile {
   bool GrantLetter();
   // One rank up (kept below the largest int), back to letter A, the offer gone.
   void TakePrestige();
-  void OfferPrestige();
 
   // ---- daily challenges ----
   // Adds to a slot's progress (clamped, stored); true when it has reached its requirement.
@@ -105,6 +101,12 @@ class Profile {
   // Counts coins for the coins challenge when it counts them; true when it has reached
   // its requirement.
   bool CountCoins(std::int64_t coins);
+  // The slots a won run moves on by one, in slot order: slot 0 of kind 0 or 1; slot 1 of
+  // kind 2 past letter L (index 11) or of kind 3 at Z; slot 2 of kind 0 or 1 without a
+  // revive or of kind 3 without a spike hit. Done challenges count no more.
+  std::vector<int> SlotsAWinCounts(int letter, bool revived, bool spiked) const;
+  // Whether buying a letter counts: slot 0 of kind 2 or 3, open.
+  bool CountsUpgrades() const;
   // Marks a reached challenge done; true the first time.
   bool CompleteChallenge(int slot);
   // Claims a done challenge once; false when it is not done or claimed already.

@@ -195,9 +195,7 @@ void UIMenu::Upgrade() {
   auto* gm = GameManager::Instance();
   if (EveryLetterBought() || gm->Money() < UpgradePrice()) return;
   ButtonFeedback::Press(SFX::UPGRADE);
-  if (!gm->dQuestCompletion.empty() && !gm->dQuestCompletion[0] && !gm->dQuestID.empty() &&
-      (gm->dQuestID[0] == 2 || gm->dQuestID[0] == 3))
-    gm->ChallengeProgress(0, 1);
+  if (gm->profile().CountsUpgrades()) gm->ChallengeProgress(0, 1);
   const int upgradeLevel = gm->UpgradeLevel();
   const bool wasTutorial = gm->UpgradeTutorial();
   if (!gm->profile().UpgradeLetter()) return;

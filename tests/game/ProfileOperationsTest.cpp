@@ -14,6 +14,7 @@
 
 #include "app/GameSetup.h"
 #include "core/Profile.h"
+#include "services/CoinText.h"
 #include "pilot/GamePilot.h"
 #include "ui/UIManager.h"
 #include "ui/UIMenu.h"
@@ -40,7 +41,7 @@ class ProfileOperations : public ::testing::Test {
   UserData OnDisk() { return UserData::Read(PreferenceStore(prefs().path()).GetString(UserData::kKey)).profile; }
   void Hold(int money) {
     profile.data.money = money;
-    profile.Save();
+    profile.data.Save();
   }
 
   HeadlessApp app_;
@@ -179,6 +180,20 @@ TEST_F(ProfileOperations, EachOperationIsOneWriteOfTheTextTheGameHasAlwaysStored
   EXPECT_EQ(reread.GetInt("SaveDQuestID0"), 2);
   EXPECT_EQ(reread.GetInt("SaveDQuestID2"), 3);
   for (const auto& key : Profile::StoredKeys()) EXPECT_TRUE(reread.HasKey(key)) << key;
+}
+
+// The labels' coin texts, as the screens and stage templates have always shown them.
+TEST(CoinTextForms, EachFormPutsTheIconWhereTheLabelsAlwaysHadIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {coin_text::Leading(0), "<sprite=19> 0"},
+      {coin_text::Leading("12.34K"), "<sprite=19> 12.34K"},
+      {coin_text::Trailing(400), "400 <sprite=19>"},
+      {coin_text::Trailing("+2500"), "+2500 <sprite=19>"},
+      {coin_text::Gain("2.7K"), "<sprite=19> +2.7K"},
+      {coin_text::Icons(3), "<sprite=19> <sprite=19> <sprite=19>"},
+      {coin_text::Icons(0), ""},
+  };
+  for (const auto& [made, shown] : cases) EXPECT_EQ(made, shown);
 }
 
 // The shop inside the whole game: the draw's purchase lands in the stored profile as the

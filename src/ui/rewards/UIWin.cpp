@@ -61,7 +61,7 @@ void UIWin::EnableUI() {
   audio->PlayBGM(BGM::WATER, false);
   audio->PlayBGM(false);
   paid_ = false;
-  SetText(reward, coin_text::Leading(SuffixFormat::FormatWithSuffix(gm->TempMoney)));
+  SetText(reward, coin_text::Leading(SuffixFormat::FormatWithSuffix(Profile::WinPayout(gm->TempMoney, 1))));
   SetText(playerCoin, std::to_string(gm->Money()));
   SetText(level, std::to_string(gm->Level()));
   if (bonus) bonus->SetActive(gm->BonusLevel());
