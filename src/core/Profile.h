@@ -9,6 +9,9 @@
 //  - Every operation checks, changes and saves in one write: the store gets each changed
 //    entry and the record, then goes to disk once. An operation that refuses (coins
 //    short, a sold-out letter, a slot or skin out of range) changes and saves nothing.
+//  - The challenge steps (progress, done, claim, kind) only set their store entries: they
+//    happen in play, several a second, and reach disk with the next write of the profile
+//    (a claim with its coins, in the same write).
 //  - Counts (the balance, challenge progress) change only through ClampedAdd, so they
 //    stay inside 0..2^31-1 whatever the amount.
 //  - Each rule lives here once: the prices, the finish reward, the payout of a win, which
