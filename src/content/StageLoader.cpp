@@ -15,6 +15,7 @@
 #include "platform/Animator.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "services/CoinText.h"
 
 namespace velto::content {
 
@@ -355,7 +356,7 @@ class StageBuilder {
       level_.finishHoles.push_back(&hole.transform());
       LabelPlace place = kBesideHole;
       place.anchor = {0.0f, SliceTop(j), z - data_.length};
-      HoleLabels(line, j, place, AlphabetName(j), "<sprite=19> +100");
+      HoleLabels(line, j, place, AlphabetName(j), coin_text::Gain("100"));
     }
   }
 
@@ -391,7 +392,7 @@ class StageBuilder {
     spot.transform().SetLocalPosition({0.0f, 0.0f, chestZ});
     level_.finishHoles.push_back(&spot.transform());
     const LabelPlace overChest{{0.0f, 0.0f, chestZ - data_.length}, {0.0f, 3.4f, 0.0f}, {0.0f, 2.7f, 0.0f}, 0.9f};
-    HoleLabels(line, 0, overChest, "TREASURE", "<sprite=19> <sprite=19> <sprite=19>");
+    HoleLabels(line, 0, overChest, "TREASURE", coin_text::Icons(3));
     // The chest shows the coins it holds; they join the run's coins when the stage starts.
     const Ref<TextLabel> prize = line.GetComponent<FinishLine>()->reward.back();
     prize->gameObject().AddComponent<CoinReward>()->coinReward = prize;

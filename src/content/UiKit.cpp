@@ -1,6 +1,7 @@
 #include "content/UiKit.h"
 
 #include "platform/ui/UITweens.h"
+#include "services/CoinText.h"
 
 namespace velto::uikit {
 
@@ -140,7 +141,7 @@ ui::Label& AddText(GameObject& parent, const TextDef& def) {
                                .outlineWidth = def.outlined ? 0.08f : 0.0f});
 }
 
-std::string CoinText(const std::string& amount) { return "<sprite=19> " + amount; }
+std::string CoinText(const std::string& amount) { return coin_text::Leading(amount); }
 
 ui::Image& AddBalancePill(GameObject& parent, const CoinBalanceDef& def) {
   const ui::Placed place = def.place.Or(CoinBalanceDef::kPlace);

@@ -101,7 +101,7 @@ struct CoinBalanceDef {
                                         .position = {40.0f, -110.0f}, .size = {380.0f, 120.0f},
                                         .name = "Coins"};
   ui::Placement place;
-  std::string amount = "0";  // the label reads "<sprite=19> " and this
+  std::string amount = "0";  // the label reads the coin icon and this
 };
 // A dark pill with the coin sprite and the amount; the label child is "Amount".
 ui::Label& AddCoinBalance(GameObject& parent, const CoinBalanceDef& def);

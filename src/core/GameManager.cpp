@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/ClampedCount.h"
-#include "core/PrefsExt.h"
 #include "gameplay/Alphabet.h"
 #include "gameplay/CameraMovement.h"
 #include "gameplay/LevelController.h"
@@ -30,36 +29,6 @@ namespace velto {
 
 namespace {
 constexpr float kFinishWait = 3.5f;
-
-// The stored lists' key prefixes; an entry's key is the prefix and its index.
-constexpr const char* kSkinBoughtKey = "SaveSkinBought";
-constexpr const char* kQuestCompleteKey = "SaveDQuestComplete";
-constexpr const char* kQuestCurrentKey = "SaveDQuestCurrent";
-constexpr const char* kQuestIdKey = "SaveDQuestID";
-constexpr const char* kQuestClaimKey = "SaveDClaimID";
-
-template <typename T>
-void SaveList(const std::vector<T>& list, const std::string& prefix) {
-  auto& prefs = Application::Current().prefs();
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if constexpr (std::is_same_v<T, bool>)
-      PrefsExt::SetBool(prefix + std::to_string(i), list[i]);
-    else
-      prefs.SetInt(prefix + std::to_string(i), list[i]);
-  }
-}
-
-template <typename T>
-void LoadList(std::vector<T>& list, const std::string& prefix) {
-  auto& prefs = Application::Current().prefs();
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string key = prefix + std::to_string(i);
-    if constexpr (std::is_same_v<T, bool>)
-      list[i] = PrefsExt::GetBool(key, list[i]);
-    else
-      list[i] = prefs.GetInt(key, list[i]);
-  }
-}
 }  // namespace
 
 // The sound switches reach the stored profile through the audio manager's event.
@@ -78,44 +47,16 @@ void GameManager::Start() {
 
 // --- profile -----------------------------------------------------------------------
 
-std::optional<DateTime> GameManager::LastClaimTime() const {
-  if (userData.lastClaimTime.empty()) return std::nullopt;
-  return UserData::ParseDateTime(userData.lastClaimTime);
-}
-
 void GameManager::SetLastClaimTime(std::optional<DateTime> v) {
-  Store(userData.lastClaimTime, v ? UserData::FormatDateTime(*v) : std::string());
+  profile_.Store(&UserData::lastClaimTime, v ? UserData::FormatDateTime(*v) : std::string());
 }
 
 DateTime GameManager::LastChallengeDate() const {
-  const auto yesterday = Application::Current().gameClock().Now() - std::chrono::hours(24);
-  if (userData.lastChallengeDate.empty()) return yesterday;
-  return UserData::ParseDateTime(userData.lastChallengeDate).value_or(yesterday);
+  return profile_.LastChallengeDate(Application::Current().gameClock().Now());
 }
 
-void GameManager::SetLastChallengeDate(DateTime v) { Store(userData.lastChallengeDate, UserData::FormatDateTime(v)); }
-
-void GameManager::SaveSkinBought() { SaveList(skinBought, kSkinBoughtKey); }
-void GameManager::LoadSkinBought() { LoadList(skinBought, kSkinBoughtKey); }
-void GameManager::SaveDQuestComplete() { SaveList(dQuestCompletion, kQuestCompleteKey); }
-void GameManager::LoadDQuestComplete() { LoadList(dQuestCompletion, kQuestCompleteKey); }
-void GameManager::SaveDQuestCurrent() { SaveList(dQuestCurrent, kQuestCurrentKey); }
-void GameManager::LoadDQuestCurrent() { LoadList(dQuestCurrent, kQuestCurrentKey); }
-void GameManager::SaveDQuestID() { SaveList(dQuestID, kQuestIdKey); }
-void GameManager::LoadDQuestID() { LoadList(dQuestID, kQuestIdKey); }
-void GameManager::SaveDClaim() { SaveList(dQuestClaim, kQuestClaimKey); }
-void GameManager::LoadDClaim() { LoadList(dQuestClaim, kQuestClaimKey); }
-
-std::vector<std::string> GameManager::StoredKeys() {
-  const std::pair<const char*, int> lists[] = {{kSkinBoughtKey, kSkinCount},
-                                               {kQuestCompleteKey, kQuestSlots},
-                                               {kQuestCurrentKey, kQuestSlots},
-                                               {kQuestIdKey, kQuestSlots},
-                                               {kQuestClaimKey, kQuestSlots}};
-  std::vector<std::string> keys{UserData::kKey};
-  for (const auto& [prefix, length] : lists)
-    for (int i = 0; i < length; ++i) keys.push_back(prefix + std::to_string(i));
-  return keys;
+void GameManager::SetLastChallengeDate(DateTime v) {
+  profile_.Store(&UserData::lastChallengeDate, UserData::FormatDateTime(v));
 }
 
 void GameManager::AddLatestLevel() {
@@ -138,20 +79,7 @@ TimedRoutine GameManager::Preload() {
   device.targetFrameRate = 60;
   device.multiTouchEnabled = false;
   device.screenNeverSleeps = true;
-  userData = UserData::Load();
-  skinBought.assign(kSkinCount, false);
-  dQuestCompletion.assign(kQuestSlots, false);
-  dQuestCurrent.assign(kQuestSlots, 0);
-  dQuestID.assign(kQuestSlots, 0);
-  dQuestRequirement.assign(kQuestSlots, 0);
-  dQuestClaim.assign(kQuestSlots, false);
-  LoadSkinBought();
-  LoadDQuestComplete();
-  LoadDQuestCurrent();
-  LoadDQuestID();
-  LoadDClaim();
-  skinBought[0] = true;
-  SaveSkinBought();
+  profile_.Load();
   if (FirstOpen()) {
     SetFirstOpen(false);
     AdsManager::Instance()->SendBareAnalytics("velto_first_open");
@@ -280,7 +208,7 @@ TimedRoutine GameManager::FinishBonus(bool win) {
   co_await WaitForSeconds{kFinishWait};
   AudioManager::Instance()->PlayBGM(false);
   if (win) AddTempMoney(std::int64_t{Prestige()} * 500);
-  if (!dQuestCompletion[1] && (dQuestID[1] == 0 || dQuestID[1] == 1)) ChallengeProgress(1, TempMoney);
+  CountCoinsChallenge(TempMoney);
   AdsManager::Instance()->SendFirebaseAnalytics(
       "level_end", EventParams{{"关卡", "b" + std::to_string(BonusLevelInt)}, {"skin_int", std::to_string(SkinUsed() + 1)}});
   UIManager::Instance()->UIState(UISTATE::WIN, 0);
@@ -290,18 +218,7 @@ void GameManager::CountWinChallenges() {
   const int letter = LevelController && LevelController->playerMove && LevelController->playerMove->mergeBall
                          ? LevelController->playerMove->mergeBall->currText
                          : 0;
-  if (!dQuestCompletion[0] && (dQuestID[0] == 0 || dQuestID[0] == 1)) ChallengeProgress(0, 1);
-  if (!dQuestCompletion[1] && ((dQuestID[1] == 2 && letter > 11) || (dQuestID[1] == 3 && letter > 24)))
-    ChallengeProgress(1, 1);
-  if (!dQuestCompletion[2] && (((dQuestID[2] == 0 || dQuestID[2] == 1) && !IsRevive) || (dQuestID[2] == 3 && !IsSpike)))
-    ChallengeProgress(2, 1);
-}
-
-int GameManager::FinishReward(int hole) const {
-  // Each factor fits 36 bits at most, so the product cannot overflow 64.
-  const std::int64_t perHole = std::clamp<std::int64_t>(std::int64_t{baseReward} + std::int64_t{rewardIncrement} * hole,
-                                                        std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  return ClampedAdd(0, perHole * (std::int64_t{Prestige()} + 1));
+  for (const int slot : profile_.SlotsAWinCounts(letter, IsRevive, IsSpike)) ChallengeProgress(slot, 1);
 }
 
 TimedRoutine GameManager::FinishWon() {
@@ -346,24 +263,17 @@ EventParams GameManager::LevelParams() const {
   };
 }
 
-void GameManager::AddMoney(std::int64_t amount) { SetMoney(ClampedAdd(Money(), amount)); }
-
 void GameManager::AddTempMoney(std::int64_t amount) { TempMoney = ClampedAdd(TempMoney, amount); }
 
-void GameManager::AddChallengeProgress(int slot, std::int64_t amount) {
-  const auto s = static_cast<std::size_t>(slot);
-  dQuestCurrent[s] = ClampedAdd(dQuestCurrent[s], amount);
-  SaveDQuestCurrent();
+void GameManager::ChallengeProgress(int slot, std::int64_t amount) {
+  if (!profile_.ProgressChallenge(slot, amount)) return;
+  auto* ui = UIManager::Instance();
+  if (!IsQuestComplete && ui->challengeDone) ui->challengeDone->SetActive(true);
+  IsQuestComplete = true;
 }
 
-void GameManager::ChallengeProgress(int slot, std::int64_t amount) {
-  const auto s = static_cast<std::size_t>(slot);
-  AddChallengeProgress(slot, amount);
-  if (dQuestCurrent[s] >= dQuestRequirement[s]) {
-    auto* ui = UIManager::Instance();
-    if (!IsQuestComplete && ui->challengeDone) ui->challengeDone->SetActive(true);
-    IsQuestComplete = true;
-  }
+void GameManager::CountCoinsChallenge(std::int64_t coins) {
+  if (profile_.CountsCoins()) ChallengeProgress(Profile::kCoinsSlot, coins);
 }
 
 void GameManager::Revive() {

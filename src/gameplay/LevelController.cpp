@@ -9,11 +9,12 @@
 #include "platform/GameObject.h"
 #include "services/ParticleManager.h"
 #include "services/SuffixFormat.h"
+#include "services/CoinText.h"
 
 namespace velto {
 
 namespace {
-std::string CoinText(int amount) { return "<sprite=19> +" + SuffixFormat::FormatWithSuffix(amount); }
+std::string CoinText(int amount) { return coin_text::Gain(SuffixFormat::FormatWithSuffix(amount)); }
 }  // namespace
 
 void LevelController::Init() {

@@ -28,7 +28,7 @@ void UIFirstTutorial::Next() {
     tutorialID = 1;
   } else if (tutorialID == 1) {
     if (tutorial) tutorial->SetActive(false);
-    GameManager::Instance()->SetFirstTutorial(false);
+    GameManager::Instance()->profile().EndFirstTutorial();
     UIManager::Instance()->SetActiveTutorial(true);
     SendLevelStartEvent();
   }

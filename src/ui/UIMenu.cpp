@@ -17,11 +17,11 @@
 #include "ui/UIManager.h"
 #include "ui/rewards/UIShop.h"
 #include "ui/rewards/UIDaily.h"
+#include "services/CoinText.h"
 
 namespace velto {
 
 namespace {
-constexpr int kEveryLetterBought = 26;  // the top upgrade level: Z, then MAX
 constexpr int kFirstStagesLevels = 3;  // levels 1 to 3 have a strip of their own
 constexpr int kCycleStages = 5;
 
@@ -37,7 +37,7 @@ T* Entry(std::vector<Ref<T>>& list, int index) {
 
 std::string PrestigeMark(int prestige) { return "<sup><sprite=0>" + PrestigeRankHeld(prestige); }
 
-bool EveryLetterBought() { return GameManager::Instance()->UpgradeLevel() >= kEveryLetterBought; }
+bool EveryLetterBought() { return GameManager::Instance()->profile().EveryLetterBought(); }
 }  // namespace
 
 void UIMenu::Start() {
@@ -54,16 +54,9 @@ void UIMenu::Start() {
   connect(rvUpgrade, [this] { RVUpgrade(); });
 }
 
-int UIMenu::UpgradePrice(int upgradeLevel, int prestigeRank) {
-  const int n = upgradeLevel + 26 * prestigeRank;
-  const int t = n / 5;
-  return static_cast<int>(static_cast<float>(t) * 1.5f + 1.0f) * (n + 1) * 200;
-}
+int UIMenu::UpgradePrice(int upgradeLevel, int prestigeRank) { return Profile::UpgradePrice(upgradeLevel, prestigeRank); }
 
-int UIMenu::UpgradePrice() const {
-  auto* gm = GameManager::Instance();
-  return UpgradePrice(gm->UpgradeLevel(), gm->Prestige());
-}
+int UIMenu::UpgradePrice() const { return GameManager::Instance()->profile().UpgradePrice(); }
 
 void UIMenu::Shown(const Ref<ui::Button>& button, bool shown) {
   if (button) button->gameObject().SetActive(shown);
@@ -132,7 +125,7 @@ void UIMenu::ShowUpgradeOffer() {
   if (upgradeCharacter)
     upgradeCharacter->text =
         rank < 1 ? from + " -> " + to : from + PrestigeMark(rank) + "</sup> -> " + to + PrestigeMark(rank);
-  if (price) price->text = std::to_string(UpgradePrice()) + " <sprite=19>";
+  if (price) price->text = coin_text::Trailing(UpgradePrice());
   Shown(rvUpgrade, false);
   Shown(upgrade, true);
   const bool affordable = gm->Money() >= UpgradePrice();
@@ -202,20 +195,17 @@ void UIMenu::Upgrade() {
   auto* gm = GameManager::Instance();
   if (EveryLetterBought() || gm->Money() < UpgradePrice()) return;
   ButtonFeedback::Press(SFX::UPGRADE);
-  if (!gm->dQuestCompletion.empty() && !gm->dQuestCompletion[0] && !gm->dQuestID.empty() &&
-      (gm->dQuestID[0] == 2 || gm->dQuestID[0] == 3))
-    gm->ChallengeProgress(0, 1);
+  if (gm->profile().CountsUpgrades()) gm->ChallengeProgress(0, 1);
   const int upgradeLevel = gm->UpgradeLevel();
-  gm->AddMoney(-std::int64_t{UpgradePrice()});
+  const bool wasTutorial = gm->UpgradeTutorial();
+  if (!gm->profile().UpgradeLetter()) return;
   auto* ads = AdsManager::Instance();
   ads->SendAdjustEvent(ADJUST_EVENT::UPGRADE);
   ads->SendFirebaseAnalytics("upgrade", EventParams{{"starting_letter", AlphabetName(upgradeLevel - 1)},
                                                     {"starting_letter_int", std::to_string(upgradeLevel)},
                                                     {"关卡", std::to_string(gm->Level())}});
-  gm->SetUpgradeLevel(upgradeLevel + 1);
   ButtonFeedback::LogClick("upgrade");
-  if (gm->UpgradeTutorial()) {
-    gm->SetUpgradeTutorial(false);
+  if (wasTutorial) {
     // The lifted button goes back to drawing with the rest of the menu.
     if (upgradeCanvas) upgradeCanvas->overrideSorting = false;
     ShowObject(tutorial, false);
@@ -247,7 +237,7 @@ void UIMenu::RVUpgrade() {
         adsManager->SendAdjustEvent(ADJUST_EVENT::UPGRADE);
         adsManager->SendFirebaseAnalytics("rv_rewarded", EventParams{{"rv_reward", "upgrade"}});
         gm->isRVUpgrade = false;
-        gm->SetUpgradeLevel(gm->UpgradeLevel() + 1);
+        gm->profile().GrantLetter();
         self->UpgradeDone();
       },
       nullptr, RV_PLACE::UPGRADE);

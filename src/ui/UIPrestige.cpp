@@ -2,9 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 
 #include "core/GameManager.h"
 #include "core/PrestigeRank.h"
@@ -24,10 +21,7 @@ const std::string kRankMark = "<sup><voffset=25><sprite=21>";
 }  // namespace
 
 // A damaged profile may hold any rank; the price then stops at the largest balance.
-int UIPrestige::PriceFor(int prestige) {
-  const std::int64_t price = std::int64_t{prestige} * kPricePerRank + kFirstPrice;
-  return static_cast<int>(std::min<std::int64_t>(price, std::numeric_limits<int>::max()));
-}
+int UIPrestige::PriceFor(int prestige) { return Profile::PrestigePrice(prestige); }
 
 std::string UIPrestige::CurrentRankText(int prestige) {
   return prestige <= 0 ? "Z" : "Z" + kRankMark + PrestigeRankHeld(prestige);
@@ -63,8 +57,8 @@ void UIPrestige::BuyPrestige() {
     log::Info(fmt::format("Prestige not bought: {} coins are short of the price {}", gm->Money(), currPrice));
     return;
   }
+  if (!gm->profile().Spend(currPrice)) return;
   ButtonFeedback::Press(SFX::ACCEPT);
-  gm->AddMoney(-std::int64_t{currPrice});
   Grant("buy_prestige");
 }
 
@@ -90,10 +84,8 @@ void UIPrestige::Grant(const char* eventName) {
   if (taken_) return;
   taken_ = true;
   auto* gm = GameManager::Instance();
-  gm->SetCanPrestige(false);
-  if (gm->Prestige() < std::numeric_limits<int>::max()) gm->SetPrestige(gm->Prestige() + 1);
+  gm->profile().TakePrestige();
   AdsManager::Instance()->SendFirebaseAnalytics(eventName, "prestige_level", std::to_string(gm->Prestige()));
-  gm->SetUpgradeLevel(1);
   if (auto* stage = gm->LevelController.Get()) stage->UpgradeCharacter();
   UIManager::Instance()->UIState(UISTATE::MENU, 0);
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Profile.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -28,8 +29,8 @@ class Label;
 
 class UIPrestige final : public Component {
  public:
-  static constexpr int kFirstPrice = 50000;
-  static constexpr int kPricePerRank = 5000;
+  static constexpr int kFirstPrice = Profile::kFirstPrestigePrice;
+  static constexpr int kPricePerRank = Profile::kPrestigePricePerRank;
 
   Ref<GameObject> notEnoughMoney;
   Ref<ui::Button> buyPrestige;

@@ -53,7 +53,7 @@ void UISettings::Music(bool active) {
 void UISettings::Vibrate(bool active) {
   ClickFeedback();
   ShowSwitch(VIBRATE, active);
-  GameManager::Instance()->SetVibrate(active);
+  GameManager::Instance()->profile().SetVibrate(active);
   Application::Current().device().vibrationEnabled = active;
 }
 
@@ -66,7 +66,7 @@ void UISettings::Accept() {
 
 void UISettings::JumpLevel() {
   ButtonFeedback::Press(SFX::ACCEPT);
-  GameManager::Instance()->SetLevel(kJumpLevel);
+  GameManager::Instance()->profile().JumpToLevel(kJumpLevel);
   UIManager::Instance()->StartTransition(0.0f, true);
 }
 

@@ -2,6 +2,7 @@
 #include "content/screens/RewardPieces.h"
 #include "content/screens/RewardScreens.h"
 #include "ui/rewards/UILose.h"
+#include "services/CoinText.h"
 
 namespace velto::content {
 
@@ -38,7 +39,7 @@ void BuildLoseScreen(GameObject& root) {
   lose->reward = &uikit::AddText(body, {.place = {.position = {0.0f, -20.0f},
                                                   .size = {760.0f, 150.0f},
                                                   .name = "Reward"},
-                                        .text = "<sprite=19> 0",
+                                        .text = coin_text::Leading(0),
                                         .fontSize = 120.0f});
   uikit::AddText(body, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 90.0f}, .name = "Hint"},
                         .text = "Keep trying: every run pays!",

@@ -9,6 +9,7 @@
 #include "platform/Animator.h"
 #include "ui/SaveNotice.h"
 #include "ui/UIMenu.h"
+#include "services/CoinText.h"
 
 namespace velto::content {
 
@@ -138,7 +139,7 @@ void AddUpgrade(GameObject& root, UIMenu& menu) {
                                                           .text = "", .tone = uikit::Tone::Green});
   menu.upgrade = &upgrade;
   menu.price = &uikit::AddText(upgrade.gameObject(), {.place = {.size = {340.0f, 100.0f}, .name = "Price"},
-                                                      .text = "400 <sprite=19>", .fontSize = 62.0f});
+                                                      .text = coin_text::Trailing(400), .fontSize = 62.0f});
   menu.rvUpgrade = &uikit::AddSecondaryButton(group, {.place = {.anchors = ui::anchor::kRight, .pivot = {1.0f, 0.5f},
                                                                 .position = {-30.0f, -30.0f}, .size = {380.0f, 160.0f},
                                                                 .name = "RVUpgrade"},

@@ -12,6 +12,7 @@
 #include "platform/Animator.h"
 #include "platform/ui/RectMask.h"
 #include "ui/rewards/UIShop.h"
+#include "services/CoinText.h"
 
 namespace velto::content {
 
@@ -195,7 +196,7 @@ void AddFreeCoins(GameObject& card, UIShop& shop) {
   ui::AddImage(button, {.place = {.position = {-130.0f, 0.0f}, .size = Vec2(110.0f), .name = "Icon"},
                         .sprite = sprites::kIconVideo, .preserveAspect = true});
   uikit::AddText(button, {.place = {.position = {60.0f, 4.0f}, .size = {280.0f, 90.0f}, .name = "Amount"},
-                          .text = "+" + std::to_string(UIShop::kFreeCoins) + " <sprite=19>", .fontSize = 60.0f});
+                          .text = coin_text::Trailing("+" + std::to_string(UIShop::kFreeCoins)), .fontSize = 60.0f});
 }
 
 // "Picking..." covers the page dots while the draw runs.

@@ -4,6 +4,7 @@
 #include "content/screens/RewardPieces.h"
 #include "content/screens/RewardScreens.h"
 #include "ui/rewards/UIWin.h"
+#include "services/CoinText.h"
 
 namespace velto::content {
 
@@ -69,7 +70,7 @@ void BuildWinScreen(GameObject& root) {
   win->reward = &uikit::AddText(body, {.place = {.position = {0.0f, 290.0f},
                                                  .size = {760.0f, 150.0f},
                                                  .name = "Reward"},
-                                       .text = "<sprite=19> 0",
+                                       .text = coin_text::Leading(0),
                                        .fontSize = 120.0f,
                                        .color = Color::FromHex(0xFFFFFF)});
 
@@ -93,7 +94,7 @@ void BuildWinScreen(GameObject& root) {
                                                                .position = {0.0f, 150.0f},
                                                                .size = {700.0f, 190.0f},
                                                                .name = "WatchAds"},
-                                                     .text = "<sprite=19> 0",
+                                                     .text = coin_text::Leading(0),
                                                      .tone = uikit::Tone::Orange,
                                                      .icon = sprites::kIconVideo});
   win->watchAds = &watch;

@@ -38,7 +38,7 @@ void ChallengeButton::SetData(const std::string& desc, int requirement, int rewa
   const auto s = static_cast<std::size_t>(id);
   ShowTexts(desc, requirement, rewardCoins);
   ShowClaimed(false);
-  gm->dQuestRequirement[s] = requirement;
+  gm->profile().SetRequirement(id, requirement);
   tempReward = rewardCoins;
   if (gm->dQuestCurrent[s] >= requirement && !gm->dQuestCompletion[s]) {
     if (!gm->dQuestClaim[s]) gm->IsQuestComplete = true;
@@ -58,23 +58,15 @@ void ChallengeButton::UpdateData(const std::string& desc, int requirement, int r
 }
 
 void ChallengeButton::QuestFinish() {
-  auto* gm = GameManager::Instance();
-  const auto s = static_cast<std::size_t>(id);
-  if (!gm->dQuestCompletion[s]) {
+  if (GameManager::Instance()->profile().CompleteChallenge(id))
     AdsManager::Instance()->SendFirebaseAnalytics("daily_challenge_completed");
-    gm->dQuestCompletion[s] = true;
-    gm->SaveDQuestComplete();
-  }
   ShowClaimed(true);
 }
 
 void ChallengeButton::Claim() {
   auto* gm = GameManager::Instance();
-  const auto s = static_cast<std::size_t>(id);
   ButtonFeedback::Press(SFX::ACCEPT);
-  if (gm->dQuestClaim[s] || !gm->dQuestCompletion[s]) return;
-  gm->dQuestClaim[s] = true;
-  gm->SaveDClaim();
+  if (!gm->profile().ClaimChallenge(id)) return;
   coinFly.SetPayout(gm->Money(), tempReward);
   ButtonFeedback::LogClick("claim_challenge");
   AdsManager::Instance()->SendFirebaseAnalytics("claim_challenge");

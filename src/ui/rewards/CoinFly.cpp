@@ -1,6 +1,7 @@
 #include "ui/rewards/CoinFly.h"
 
 #include <string>
+#include <utility>
 
 #include "core/ClampedCount.h"
 #include "core/GameManager.h"
@@ -45,6 +46,7 @@ Vec2 CanvasCenterOf(GameObject& object) {
 void CoinFly::SetPayout(int balanceBefore, int payout) {
   temp = payout / kCoinCount;
   tempTotalCoin = ClampedAdd(balanceBefore, payout);
+  payout_ = payout;
 }
 
 void CoinFly::MoveBurstTo(ui::RectTransform& burst, GameObject& spot) {
@@ -56,9 +58,9 @@ void CoinFly::Play(Component& owner) {
   UIManager::Instance()->RaycastTarget(true);
   auto* gm = GameManager::Instance();
   shown_ = gm->Money();
-  gm->SetMoney(tempTotalCoin);  // the whole payout is stored before anything flies
+  // The whole payout is stored before anything flies, and only once.
+  flightTotal_ = gm->profile().Pay(std::exchange(payout_, 0));
   flightTemp_ = temp;
-  flightTotal_ = tempTotalCoin;
   started_ = true;
   arrived_ = 0;
   if (static_cast<int>(getCoin.size()) != kCoinCount || !coinObj) {

@@ -3,7 +3,7 @@
 // fly one after another to the coin icon by the balance, and each arrival plays the coin
 // sound, vibrates and counts the balance label up by `temp`; the sixth shows exactly
 // `tempTotalCoin`. Rules:
-//  - The payout is stored whole when the fly starts (Money = tempTotalCoin, one write), so
+//  - The payout is paid whole into the profile when the fly starts (one write), so
 //    quitting or leaving the screen mid-flight can never pay part of it; the arrivals only
 //    show the count. The sixth arrival runs the owner's last-arrival action.
 //  - Start raises the screen manager's input blocker; who takes it down is the owner's
@@ -34,7 +34,7 @@ class CoinFly {
   Ref<GameObject> coinObj;                  // where the coins fly to
   Ref<ui::Label> balance;                     // counted up at each arrival
   int temp = 0;                             // added to the shown balance per arrival
-  int tempTotalCoin = 0;                    // the balance after the payout
+  int tempTotalCoin = 0;                    // the balance after the payout, as set
   std::function<void()> onLastArrival;
 
   // Sets the amounts the usual way: a share of payout per coin, landing on Money + payout
@@ -56,6 +56,7 @@ class CoinFly {
   bool started_ = false;
   int arrived_ = 0;
   int shown_ = 0;
+  int payout_ = 0;       // what the next start pays
   int flightTemp_ = 0;   // the amounts of the flight in the air
   int flightTotal_ = 0;
 };

@@ -99,8 +99,7 @@ void UIDaily::UpdateRewardState() {
     const double elapsed = HoursBetween(*last, Now());
     if (elapsed > claimDeadline) {
       // The streak is lost; the reward stays claimable, now as day 1.
-      gm->SetLastClaimTime(std::nullopt);
-      gm->SetCurrentStreak(0);
+      gm->profile().LoseStreak();
       EnableUI();
     } else if (elapsed < claimCooldown) {
       canClaimReward = false;
@@ -135,7 +134,6 @@ void UIDaily::RenewIfNewDay() {
   const GameClock::Moment now = Now();
   if (GameClock::LocalDaysBetween(gm->LastChallengeDate(), now) < 1) return;
   GetNewChallenge();
-  gm->SetLastChallengeDate(GameClock::StartOfLocalDay(now));
 }
 
 void UIDaily::ClaimReward(int id) {
@@ -147,8 +145,7 @@ void UIDaily::ClaimReward(int id) {
   if (auto* day = Entry(dailyBtns, id)) day->SetInteractable(false);
   if (auto* mark = Entry(claimed, id)) mark->SetActive(true);
   AdsManager::Instance()->SendFirebaseAnalytics("claim_daily_login", "day", std::to_string(id + 1));
-  gm->SetCurrentStreak(id + 1 > kLastDay ? 0 : id + 1);
-  gm->SetLastClaimTime(Now());
+  gm->profile().ClaimLoginDay(id, kLastDay + 1, Now());
   tempMoney = kLoginCoins[static_cast<std::size_t>(id)];
   coinFly.SetPayout(gm->Money(), tempMoney);
   GetMoneyAnimation(id);
@@ -164,32 +161,22 @@ const std::vector<UIDaily::ChallengeQuest>& UIDaily::Pool(int slot) const {
 }
 
 void UIDaily::GetNewChallenge() {
-  auto* gm = GameManager::Instance();
-  for (int s = 0; s < GameManager::kQuestSlots; ++s) {
-    const auto i = static_cast<std::size_t>(s);
-    gm->dQuestCurrent[i] = 0;
-    gm->dQuestCompletion[i] = false;
-    gm->dQuestClaim[i] = false;
-  }
-  gm->SaveDQuestComplete();
-  gm->SaveDQuestCurrent();
-  gm->SaveDClaim();
+  std::vector<int> kinds;
   for (int s = 0; s < GameManager::kQuestSlots; ++s)
-    gm->dQuestID[static_cast<std::size_t>(s)] = Random::Range(0, std::max<int>(1, static_cast<int>(Pool(s).size())));
-  gm->SaveDQuestID();
+    kinds.push_back(Random::Range(0, std::max<int>(1, static_cast<int>(Pool(s).size()))));
+  GameManager::Instance()->profile().RenewChallenges(kinds, GameClock::StartOfLocalDay(Now()));
   SetChallengeData(false);
 }
 
 void UIDaily::ClampStoredKind(int slot) {
   auto* gm = GameManager::Instance();
-  int& kind = gm->dQuestID[static_cast<std::size_t>(slot)];
+  const int kind = gm->dQuestID[static_cast<std::size_t>(slot)];
   const int size = static_cast<int>(Pool(slot).size());
   if (size == 0 || (kind >= 0 && kind < size)) return;
   const int clamped = std::clamp(kind, 0, size - 1);
   log::Warning(fmt::format("Daily challenge slot {}: the stored kind {} is not among its {} challenges; it becomes {}",
                            slot, kind, size, clamped));
-  kind = clamped;
-  gm->SaveDQuestID();
+  gm->profile().SetChallengeKind(slot, clamped);
 }
 
 void UIDaily::SetChallengeData(bool isUpdate) {

@@ -82,7 +82,7 @@ void UIGetSkin::ChooseTarget() {
     if (!Owned(gm->skinBought, target)) break;
     --target;
   }
-  if (target != gm->RandomSkin()) gm->SetRandomSkin(target);
+  if (target != gm->RandomSkin()) gm->profile().SetRandomSkin(target);
   ShowTarget(target);
 }
 
@@ -172,7 +172,7 @@ void UIGetSkin::Continue(bool act) {
   UIManager::Instance()->RaycastTarget(true);
   if (act) {
     auto* gm = GameManager::Instance();
-    gm->SetRandomSkin(gm->RandomSkin() - 1);
+    gm->profile().SetRandomSkin(gm->RandomSkin() - 1);
   }
   Leave();
 }

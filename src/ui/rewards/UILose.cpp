@@ -7,16 +7,13 @@
 #include "platform/ui/Label.h"
 #include "services/AudioManager.h"
 #include "services/Chronos.h"
+#include "services/CoinText.h"
 #include "services/SuffixFormat.h"
 #include "ui/ButtonFeedback.h"
 #include "ui/UIManager.h"
 #include "ui/UINoConnection.h"
 
 namespace velto {
-
-namespace {
-const std::string kCoinPrefix = "<sprite=19> ";
-}
 
 void UILose::Start() {
   if (cont) cont->onClick.AddListener([this] { Continue(); });
@@ -32,12 +29,11 @@ void UILose::EnableUI() {
   paid_ = false;
   gm->AddTempMoney(kConsolationCoins);
   if (retry) retry->SetInteractable(!gm->BonusLevel());
-  if (reward) reward->text = kCoinPrefix + SuffixFormat::FormatWithSuffix(gm->TempMoney);
+  if (reward) reward->text = coin_text::Leading(SuffixFormat::FormatWithSuffix(gm->TempMoney));
   if (playerCoin) playerCoin->text = std::to_string(gm->Money());
   UINoConnection::ShowIfOffline();
   // Only the consolation coins count for the coins challenge.
-  if (!gm->dQuestCompletion[1] && (gm->dQuestID[1] == 0 || gm->dQuestID[1] == 1))
-    gm->ChallengeProgress(1, kConsolationCoins);
+  gm->CountCoinsChallenge(kConsolationCoins);
 }
 
 bool UILose::Pay(const char* buttonName) {
@@ -47,7 +43,7 @@ bool UILose::Pay(const char* buttonName) {
   ButtonFeedback::Press(SFX::ACCEPT);
   coinFly.SetPayout(gm->Money(), gm->TempMoney);
   ButtonFeedback::LogClick(buttonName);
-  if (reward) reward->text = kCoinPrefix + std::to_string(gm->TempMoney);
+  if (reward) reward->text = coin_text::Leading(gm->TempMoney);
   GetMoneyAnimation();
   return true;
 }

@@ -58,10 +58,7 @@ void SetInteractable(const Ref<ui::Button>& button, bool on) {
   if (button) button->SetInteractable(on);
 }
 
-bool Owns(const GameManager& gm, int skinIndex) {
-  return skinIndex >= 0 && static_cast<std::size_t>(skinIndex) < gm.skinBought.size() &&
-         gm.skinBought[static_cast<std::size_t>(skinIndex)];
-}
+bool Owns(const GameManager& gm, int skinIndex) { return gm.profile().OwnsSkin(skinIndex); }
 
 void DressBalls(int skinIndex) {
   if (auto* stage = GameManager::Instance()->LevelController.Get()) stage->ChangeCharacter(skinIndex);
@@ -134,7 +131,7 @@ void UIShop::EnableUI() {
 void UIShop::UpdatePrice() {
   auto* gm = GameManager::Instance();
   auto* screens = UIManager::Instance();
-  const int cost = SkinPrice(gm->TotalSkin());
+  const int cost = Profile::SkinPrice(gm->TotalSkin());
   screens->canBuy = false;
   SetText(price, cost);
   Show(notEnoughMoney, false);
@@ -171,18 +168,18 @@ void UIShop::SetSkinAnimations(bool enabled) {
     if (animator) animator->SetEnabled(enabled);
 }
 
-void UIShop::UnlockCell(int index) {
+void UIShop::ShowOwnedCell(int index) {
   SetCellSprite(index, kLookOwned);
   if (auto* toggle = At(skinBtn, index)) toggle->SetInteractable(true);
-  if (auto* button = At(skinButton, index)) {
-    Show(button->locked, false);
+  if (auto* button = At(skinButton, index)) Show(button->locked, false);
+}
+
+void UIShop::UnlockCell(int index) {
+  ShowOwnedCell(index);
+  if (auto* button = At(skinButton, index))
     button->UnlockSkin();
-    return;
-  }
-  // A grid without this cell still records the skin.
-  SkinButton record;
-  record.skinID = index;
-  record.UnlockSkin();
+  else
+    GameManager::Instance()->profile().UnlockSkin(index);  // a grid without this cell still records the skin
 }
 
 // Putting the skin on goes through its toggle, so the group turns the old one off and a
@@ -196,7 +193,7 @@ void UIShop::ChangeSkin(bool act, int skinID) {
   auto* gm = GameManager::Instance();
   tempID = skinID;
   SetCellSprite(gm->SkinUsed(), kLookOwned);
-  gm->SetSkinUsed(skinID);
+  gm->profile().WearSkin(skinID);
   SetCellSprite(skinID, kLookInUse);
   DressBalls(gm->SkinUsed());
 }
@@ -215,7 +212,7 @@ void PutOn(UIShop& shop, int skinIndex) {
 
 void UIShop::BuySkin() {
   auto* gm = GameManager::Instance();
-  const int cost = SkinPrice(gm->TotalSkin());
+  const int cost = Profile::SkinPrice(gm->TotalSkin());
   if (isDrawing() || SoldOut() || gm->Money() < cost) return;
   ButtonFeedback::LogClick("buy_skin");
   SetText(price, cost);
@@ -281,6 +278,16 @@ void UIShop::Reveal(int index) {
     screens->RaycastTarget(false);
     return;
   }
+  // The skin, its price, the count and wearing it go to disk in one write: a crash keeps
+  // the old profile or the new one, never a skin without its price.
+  const int wasWorn = gm->SkinUsed();
+  if (!gm->profile().BuySkin(index)) {
+    log::Warning(fmt::format("Shop: {} coins no longer reach the price {} of skin {}; nothing is charged", gm->Money(),
+                             Profile::SkinPrice(gm->TotalSkin()), index));
+    EndDraw();
+    screens->RaycastTarget(false);
+    return;
+  }
   if (GameObject* cell = At(skin, index)) {
     if (auto* animator = At(skinAnim, index)) animator->SetEnabled(false);
     Ref<UIShop> self(this);
@@ -291,15 +298,8 @@ void UIShop::Reveal(int index) {
     SetSkinAnimations(true);
   }
   SetLockPicture(index, skinSpr.size() > kLookLocked ? skinSpr[kLookLocked] : -1);
-  const int cost = SkinPrice(gm->TotalSkin());
-  // The skin, its price and the count go to disk in one write: a crash keeps the old
-  // profile or the new one, never a skin without its price.
-  UnlockCell(index);
-  gm->userData.money -= cost;
-  gm->userData.totalSkin += 1;
-  SetCellSprite(gm->SkinUsed(), kLookOwned);
-  gm->userData.usedSkin = index;
-  gm->userData.Save();
+  ShowOwnedCell(index);
+  SetCellSprite(wasWorn, kLookOwned);
   screens->RaycastTarget(false);
   AdsManager::Instance()->SendFirebaseAnalytics("get_skin", EventParams{{"skin_int", std::to_string(index)}});
   PutOn(*this, index);
@@ -380,7 +380,7 @@ void UIShop::GetFreeSkin() {
   }
   UnlockCell(index);
   SetCellSprite(gm->SkinUsed(), kLookOwned);
-  gm->SetSkinUsed(index);
+  gm->profile().WearSkin(index);
   PutOn(*this, index);
 }
 

@@ -18,6 +18,7 @@
 //    clamped into that range with a log line, never a shop skin given away.
 #include <vector>
 
+#include "core/Profile.h"
 #include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -40,7 +41,7 @@ class ToggleGroup;
 
 class UIShop final : public Component {
  public:
-  static constexpr int kFreeCoins = 2500;
+  static constexpr int kFreeCoins = Profile::kFreeCoins;
   static constexpr float kPageOffset = 700.0f;  // where a page waits beside the view
   static constexpr float kPageSlideSeconds = 0.5f;
   static constexpr int kSaleCells = 6;          // the draw lights cells 0..5
@@ -78,7 +79,7 @@ class UIShop final : public Component {
   std::vector<Ref<ui::RectTransform>> containerSkin;
 
   // The price of the next skin after `totalSkin` purchases.
-  static int SkinPrice(int totalSkin) { return totalSkin * 2000 + 4000; }
+  static int SkinPrice(int totalSkin) { return Profile::SkinPrice(totalSkin); }
 
   TimedRoutine Init();
   void OnDisable() override;
@@ -103,6 +104,7 @@ class UIShop final : public Component {
   void ConnectButtons();
   bool SoldOut() const;
   void ShowSoldOut();
+  void ShowOwnedCell(int index);
   void UnlockCell(int index);
   void SetCellSprite(int index, int look);
   void SetLockPicture(int index, int sprite);

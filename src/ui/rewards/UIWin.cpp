@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/ClampedCount.h"
 #include "core/GameManager.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -14,6 +13,7 @@
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
 #include "services/Chronos.h"
+#include "services/CoinText.h"
 #include "services/SuffixFormat.h"
 #include "ui/ButtonFeedback.h"
 #include "ui/UIManager.h"
@@ -23,8 +23,6 @@
 namespace velto {
 
 namespace {
-const std::string kCoinPrefix = "<sprite=19> ";
-
 void SetText(const Ref<ui::Label>& label, const std::string& text) {
   if (label) label->text = text;
 }
@@ -53,7 +51,7 @@ void UIWin::LateUpdate() {
   // After this frame's tweens, so the preview names the multiplier under the needle as drawn.
   // It keeps following the needle after the payout, from the coins the run had then.
   const int runCoins = paid_ ? paidRunCoins_ : GameManager::Instance()->TempMoney;
-  SetText(rewardText, kCoinPrefix + SuffixFormat::FormatWithSuffix(ClampedProduct(runCoins, MultiplierAt(NeedleAngle()))));
+  SetText(rewardText, coin_text::Leading(SuffixFormat::FormatWithSuffix(Profile::WinPayout(runCoins, MultiplierAt(NeedleAngle())))));
 }
 
 void UIWin::EnableUI() {
@@ -63,7 +61,7 @@ void UIWin::EnableUI() {
   audio->PlayBGM(BGM::WATER, false);
   audio->PlayBGM(false);
   paid_ = false;
-  SetText(reward, kCoinPrefix + SuffixFormat::FormatWithSuffix(gm->TempMoney));
+  SetText(reward, coin_text::Leading(SuffixFormat::FormatWithSuffix(Profile::WinPayout(gm->TempMoney, 1))));
   SetText(playerCoin, std::to_string(gm->Money()));
   SetText(level, std::to_string(gm->Level()));
   if (bonus) bonus->SetActive(gm->BonusLevel());
@@ -145,13 +143,13 @@ std::function<void()> UIWin::MultiplyReward(int multiplier) {
     win.paid_ = true;
     ads->SendAdjustEvent(ADJUST_EVENT::MULTIPLY_REWARD);
     ads->SendFirebaseAnalytics("rv_rewarded", "rv_reward", "multiply");
-    const int payout = ClampedProduct(gm->TempMoney, multiplier);
+    const int payout = Profile::WinPayout(gm->TempMoney, multiplier);
     win.coinFly.SetPayout(gm->Money(), payout);
-    SetText(win.reward, kCoinPrefix + std::to_string(payout));
+    SetText(win.reward, coin_text::Leading(payout));
     ads->SendFirebaseAnalytics("multiply_reward", EventParams{{"multiply_type", "x" + std::to_string(multiplier)},
                                                               {"multiply_result", std::to_string(payout)}});
     // Coins paid through the video count for the coins challenge without the done notice.
-    if (!gm->dQuestCompletion[1] && (gm->dQuestID[1] == 0 || gm->dQuestID[1] == 1)) gm->AddChallengeProgress(1, payout);
+    gm->profile().CountCoins(payout);
     win.GetMoneyAnimation();
     Chronos::WaitOnSecond(
         [self] {
@@ -167,9 +165,10 @@ void UIWin::Continue() {
   auto* gm = GameManager::Instance();
   ButtonFeedback::Press(SFX::ACCEPT);
   ButtonFeedback::LogClick("continue_win");
-  coinFly.SetPayout(gm->Money(), gm->TempMoney);
-  if (!gm->dQuestCompletion[1] && (gm->dQuestID[1] == 0 || gm->dQuestID[1] == 1)) gm->ChallengeProgress(1, gm->TempMoney);
-  SetText(reward, kCoinPrefix + SuffixFormat::FormatWithSuffix(gm->TempMoney));
+  const int payout = Profile::WinPayout(gm->TempMoney, 1);
+  coinFly.SetPayout(gm->Money(), payout);
+  gm->CountCoinsChallenge(payout);
+  SetText(reward, coin_text::Leading(SuffixFormat::FormatWithSuffix(payout)));
   GetMoneyAnimation();
   Ref<UIWin> self(this);
   Chronos::WaitOnRealtimeSecond(
