@@ -18,7 +18,7 @@
 #include "pilot/GamePilot.h"
 #include "ui/UIManager.h"
 #include "ui/UIMenu.h"
-#include "ui/rewards/SkinOrder.h"
+#include "services/SkinOrder.h"
 #include "ui/rewards/UIShop.h"
 
 #include "support/GameFixture.h"
