@@ -1,8 +1,8 @@
 #pragma once
-// GameManager: the hub of play. It owns the stored profile and the per-index lists,
-// builds the stage of the current level (or the bonus stage), ends runs as a win, a
-// revive offer or a loss with the finish reward and the level analytics, advances the
-// level counter with its bonus schedule, and revives a failed run.
+// GameManager: the front of the rules, under the names the rest of the game knows. It owns
+// the stored profile and the per-index lists and advances the level counter with its bonus
+// schedule; the run (core/Run.h) and the stages (core/StageDirector.h) are its parts, and
+// their fields show here as references so every familiar name still reaches them.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Run.h"
+#include "core/StageDirector.h"
 #include "core/UserData.h"
 #include "platform/Ref.h"
 #include "platform/Render.h"
@@ -22,6 +24,10 @@ class CameraMovement;
 class LevelController;
 
 class GameManager final : public SceneSingleton<GameManager> {
+  // First, so the references below bind to parts that already exist.
+  Run run_{*this};
+  StageDirector stages_{*this};
+
  public:
   static constexpr int kSkinCount = 9;
   static constexpr int kQuestSlots = 3;
@@ -36,10 +42,10 @@ class GameManager final : public SceneSingleton<GameManager> {
   bool prestigeOrder = false;
 
   // Scene references.
-  Ref<Camera> cam;
-  Ref<GameObject> objectParent;
+  Ref<Camera>& cam = stages_.cam;
+  Ref<GameObject>& objectParent = stages_.objectParent;
   std::vector<std::shared_ptr<Material>> ballMaterials;
-  Ref<CameraMovement> camMove;
+  Ref<CameraMovement>& camMove = stages_.camMove;
 
   // Profile data.
   UserData userData;
@@ -51,17 +57,21 @@ class GameManager final : public SceneSingleton<GameManager> {
   std::vector<int> dQuestRequirement;
 
   // Run state, never stored.
-  int TempMoney = 0;
-  int BonusLevelInt = 0;
-  bool IsGameplay = false;
-  bool IsRevive = false;
-  bool IsSpike = false;
+  int& TempMoney = run_.TempMoney;
+  int& BonusLevelInt = stages_.BonusLevelInt;
+  bool& IsGameplay = run_.IsGameplay;
+  bool& IsRevive = run_.IsRevive;
+  bool& IsSpike = run_.IsSpike;
   bool IsQuestComplete = false;
-  bool isRVUpgrade = false;
-  Ref<GameObject> Player;
-  Ref<velto::LevelController> LevelController;
-  Ref<GameObject> environment;
+  bool& isRVUpgrade = run_.isRVUpgrade;
+  Ref<GameObject>& Player = run_.Player;
+  Ref<velto::LevelController>& LevelController = stages_.LevelController;
+  Ref<GameObject>& environment = stages_.environment;
 
+  Run& run() { return run_; }
+  StageDirector& stages() { return stages_; }
+
+  void Awake() override;
   void Start() override;
 
   TimedRoutine Preload();
@@ -86,9 +96,9 @@ class GameManager final : public SceneSingleton<GameManager> {
   void AddChallengeProgress(int slot, std::int64_t amount);
   // Adds to a daily-challenge slot's progress and raises the done notice once.
   void ChallengeProgress(int slot, std::int64_t amount);
-  bool IsFinishing() const { return finishRoutine_.IsRunning(); }
+  bool IsFinishing() const { return run_.IsFinishing(); }
   // Why no stage could be built for this level, for the screen; empty when one was.
-  const std::string& StageProblem() const { return stageProblem_; }
+  const std::string& StageProblem() const { return stages_.StageProblem(); }
 
   // Profile properties: each setter writes the whole profile (TutorialCount excepted).
   bool Sound() const { return userData.sound; }
@@ -153,20 +163,6 @@ class GameManager final : public SceneSingleton<GameManager> {
     field = value;
     userData.Save();
   }
-  TimedRoutine FinishRoutine(bool win, float delay);
-  TimedRoutine FinishBonus(bool win);
-  TimedRoutine FinishWon();
-  TimedRoutine FinishLost(float delay);
-  void CountWinChallenges();
-  EventParams LevelParams() const;
-  int PickStageNumber() const;
-  int PickBonusNumber();
-  void BuildStage(const std::string& path);
-  bool TryBuildStage(const std::string& path);
-  bool OffersFinish(GameObject& stage) const;
-
-  RoutineHandle finishRoutine_;
-  std::string stageProblem_;
 };
 
 }  // namespace velto
