@@ -15,7 +15,6 @@
 #include "core/UserData.h"
 #include "platform/Ref.h"
 #include "platform/Render.h"
-#include "platform/services/EventLog.h"
 #include "services/SceneSingleton.h"
 
 namespace velto {
