@@ -7,32 +7,48 @@
 #include <utility>
 
 #include "core/ClampedCount.h"
-#include "gameplay/Alphabet.h"
+#include "core/RunEvents.h"
 #include "gameplay/CameraMovement.h"
 #include "gameplay/LevelController.h"
-#include "gameplay/MergeBall.h"
-#include "gameplay/PlayerMovement.h"
+#include "gameplay/PlayView.h"
 #include "platform/Application.h"
-#include "platform/Log.h"
 #include "platform/Physics.h"
-#include "platform/Random.h"
 #include "platform/Tween.h"
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
 #include "services/Chronos.h"
-#include "services/Const.h"
-#include "services/FirebaseInit.h"
-#include "services/MDL.h"
-#include "ui/UIManager.h"
 
 namespace velto {
 
 namespace {
-constexpr float kFinishWait = 3.5f;
+// Gameplay's view of the run and the profile: every read asks the game manager of the
+// scene at that moment, as gameplay did when it called the manager itself.
+class ManagerView final : public PlayView {
+ public:
+  bool IsGameplay() const override { return GM().IsGameplay; }
+  bool BonusLevel() const override { return GM().BonusLevel(); }
+  int Prestige() const override { return GM().Prestige(); }
+  int UpgradeLevel() const override { return GM().UpgradeLevel(); }
+  int SkinUsed() const override { return GM().SkinUsed(); }
+  int FinishReward(int hole) const override { return GM().FinishReward(hole); }
+  int CameraType() const override { return GM().cameraType; }
+  GameObject* Player() const override { return GM().Player.Get(); }
+  velto::LevelController* Stage() const override { return GM().LevelController.Get(); }
+  Camera* Cam() const override { return GM().cam.Get(); }
+  const std::vector<std::shared_ptr<Material>>& BallMaterials() const override { return GM().ballMaterials; }
+
+ private:
+  static GameManager& GM() { return *GameManager::Instance(); }
+};
+
+const ManagerView kManagerView;
 }  // namespace
 
-// The sound switches reach the stored profile through the audio manager's event.
+// Gameplay reads the run through the view; the sound switches reach the stored profile
+// through the audio manager's event.
 void GameManager::Awake() {
+  PlayView::Provide(kManagerView);
+  run_.Listen(scene().dispatcher());
   audioSettings_ = scene().dispatcher().Connect<AudioSettingChanged>([this](const AudioSettingChanged& changed) {
     if (changed.setting == AudioSettingChanged::Setting::Sound)
       SetSound(changed.on);
@@ -88,92 +104,9 @@ TimedRoutine GameManager::Preload() {
   co_await WaitForPhysicsStep{};
 }
 
-int GameManager::PickStageNumber() const {
-  return Level() > Const::TOTAL_LEVEL ? Random::Range(1, Const::TOTAL_LEVEL) : Level();
-}
-
-int GameManager::PickBonusNumber() {
-  int k = (Level() - 3) / 5;
-  if (k > Const::TOTAL_BONUS_LEVEL) k = Random::Range(1, Const::TOTAL_BONUS_LEVEL);
-  if (Level() == 3) k = 1;
-  return k;
-}
-
-// A stage that is missing, or that would leave the run without an end, gives way to the
-// first stage of its kind; when that one fails too the game says so on screen.
-void GameManager::BuildStage(const std::string& path) {
-  stageProblem_.clear();
-  const std::string fallback = std::string(BonusLevel() ? Const::BONUS_PATH : Const::STAGE_PATH) + "1";
-  if (TryBuildStage(path) || (path != fallback && TryBuildStage(fallback))) return;
-  stageProblem_ = "This stage could not be built. Please reinstall the game.";
-  log::Error("No playable stage for " + path + ": neither it nor " + fallback + " can be built");
-}
-
-bool GameManager::TryBuildStage(const std::string& path) {
-  TemplatePtr stage = Application::Current().assets().Load(path);
-  if (!stage) {
-    MDL::LogWarning("This Path: " + path + " may not be found, therefore return null");
-    return false;
-  }
-  Transform* parent = objectParent ? &objectParent->transform() : nullptr;
-  GameObject& built = scene().Instantiate(*stage, parent);
-  if (OffersFinish(built)) {
-    environment = &built;
-    return true;
-  }
-  MDL::LogWarning("Stage " + path + (BonusLevel() ? " has no chest" : " has no finish hole for every letter") +
-                  " and cannot end a run; it is not played");
-  built.SetActive(false);
-  scene().Destroy(built);
-  return false;
-}
-
-// A normal run ends in the hole of the ball's letter, which can be any letter by the
-// finish; a bonus run ends at the chest.
-bool GameManager::OffersFinish(GameObject& stage) const {
-  auto* level = stage.GetComponent<velto::LevelController>();
-  if (!level || !level->finish) return false;
-  auto tagged = [](GameObject& root, const char* tag) {
-    const auto colliders = root.GetComponentsInChildren<Collider>(true);
-    return std::any_of(colliders.begin(), colliders.end(), [&](Collider* c) { return c->gameObject().tag == tag; });
-  };
-  if (!tagged(stage, "Finish")) return false;
-  if (BonusLevel()) return tagged(stage, "Chest");
-  if (level->finishHoles.size() < static_cast<std::size_t>(velto::LevelController::kHoleCount)) return false;
-  return std::all_of(level->finishHoles.begin(), level->finishHoles.end(),
-                     [&](const Ref<Transform>& hole) { return hole && tagged(hole->gameObject(), "Hole"); });
-}
-
 TimedRoutine GameManager::LoadLevel(bool /*next*/) {
-  IsSpike = IsGameplay = IsRevive = false;
-  TempMoney = 0;
-  if (LevelController) scene().Destroy(LevelController->gameObject());
-  // The old ball lives until the end of this frame; nothing may follow it meanwhile.
-  Player = nullptr;
-  const int stage = PickStageNumber();
-  if (camMove) camMove->ResetCamera();
-  AudioManager::Instance()->pitch = 1.0f;
-  co_await WaitForPhysicsStep{};
-
-  if (environment) scene().Destroy(*environment);
-  MDL::Log(std::string(Const::STAGE_PATH) + std::to_string(stage));
-  if (!BonusLevel()) {
-    BuildStage(std::string(Const::STAGE_PATH) + std::to_string(stage));
-  } else {
-    BonusLevelInt = PickBonusNumber();
-    BuildStage(std::string(Const::BONUS_PATH) + std::to_string(BonusLevelInt));
-  }
-  co_await WaitForPhysicsStep{};
-
-  if (environment) LevelController = environment->GetComponent<velto::LevelController>();
-  if (LevelController) LevelController->Init();
-  scene().physics().SetGravity({0.0f, -20.0f, 0.0f});
-  if (cam) {
-    DOKill(*cam);
-    DOKill(cam->transform());
-    cam->fieldOfView = 60.0f;
-  }
-  co_await WaitForPhysicsStep{};
+  run_.Reset();
+  co_await stages_.LoadLevel(StageChoice{Level(), BonusLevel()});
 }
 
 TimedRoutine GameManager::RetryLevel() {
@@ -189,86 +122,13 @@ TimedRoutine GameManager::SkipLevel() {
 
 // --- end of a run ------------------------------------------------------------------
 
-void GameManager::FinishGame(bool win, float delay) {
-  if (finishRoutine_.IsRunning()) StopRoutine(finishRoutine_);
-  finishRoutine_ = StartRoutine(FinishRoutine(win, delay));
-}
+void GameManager::FinishGame(bool win, float delay) { run_.Finish(win, delay); }
 
-TimedRoutine GameManager::FinishRoutine(bool win, float delay) {
-  isRVUpgrade = true;
-  if (BonusLevel())
-    co_await FinishBonus(win);
-  else if (win)
-    co_await FinishWon();
-  else
-    co_await FinishLost(delay);
-}
-
-TimedRoutine GameManager::FinishBonus(bool win) {
-  co_await WaitForSeconds{kFinishWait};
-  AudioManager::Instance()->PlayBGM(false);
-  if (win) AddTempMoney(std::int64_t{Prestige()} * 500);
-  CountCoinsChallenge(TempMoney);
-  AdsManager::Instance()->SendFirebaseAnalytics(
-      "level_end", EventParams{{"关卡", "b" + std::to_string(BonusLevelInt)}, {"skin_int", std::to_string(SkinUsed() + 1)}});
-  UIManager::Instance()->UIState(UISTATE::WIN, 0);
-}
-
-void GameManager::CountWinChallenges() {
-  const int letter = LevelController && LevelController->playerMove && LevelController->playerMove->mergeBall
-                         ? LevelController->playerMove->mergeBall->currText
-                         : 0;
-  for (const int slot : profile_.SlotsAWinCounts(letter, IsRevive, IsSpike)) ChallengeProgress(slot, 1);
-}
-
-TimedRoutine GameManager::FinishWon() {
-  AddTempMoney(FinishReward(LevelController ? LevelController->finishID : 0));
-  CountWinChallenges();
-  co_await WaitForSeconds{kFinishWait};
-  AudioManager::Instance()->PlayBGM(false);
-  AdsManager::Instance()->SendFirebaseAnalytics("level_end", LevelParams());
-  AdsManager::Instance()->SendAdjustEvent(ADJUST_EVENT::COMPLETE_LEVEL);
-  UIManager::Instance()->UIState(UISTATE::WIN, 0);
-  co_await WaitForSeconds{1.0f};
-}
-
-TimedRoutine GameManager::FinishLost(float delay) {
-  co_await WaitForSeconds{delay};
-  auto* ads = AdsManager::Instance();
-  const bool reviveEnabled = ads->firebaseInit && ads->firebaseInit->reviveEnable;
-  if (!IsRevive && reviveEnabled) {
-    AudioManager::Instance()->PlayBGM(false);
-    UIManager::Instance()->UIState(UISTATE::REVIVE, 0);
-    co_return;
-  }
-  EventParams params = LevelParams();
-  const std::string reason = LevelController && LevelController->playerMove ? LevelController->playerMove->failReason : "";
-  params.insert(params.end() - 1, {"fail_reason", reason});
-  ads->SendFirebaseAnalytics("level_fail", params);
-  ads->SendAdjustEvent(ADJUST_EVENT::LEVEL_FAIL);
-  AudioManager::Instance()->PlayBGM(false);
-  UIManager::Instance()->UIState(UISTATE::LOSE, 0);
-}
-
-EventParams GameManager::LevelParams() const {
-  const int start = ((UpgradeLevel() - 1) % 26 + 26) % 26;
-  const int end = LevelController && LevelController->playerMove ? LevelController->playerMove->GetCurrLetter() : start;
-  return {
-      {"关卡", std::to_string(Level())},
-      {"starting_letter", AlphabetName(start)},
-      {"starting_letter_int", std::to_string(start + 1)},
-      {"ending_letter", AlphabetName(end)},
-      {"ending_letter_int", std::to_string(end + 1)},
-      {"skin_int", std::to_string(SkinUsed() + 1)},
-  };
-}
-
-void GameManager::AddTempMoney(std::int64_t amount) { TempMoney = ClampedAdd(TempMoney, amount); }
+void GameManager::AddTempMoney(std::int64_t amount) { run_.AddTempMoney(amount); }
 
 void GameManager::ChallengeProgress(int slot, std::int64_t amount) {
   if (!profile_.ProgressChallenge(slot, amount)) return;
-  auto* ui = UIManager::Instance();
-  if (!IsQuestComplete && ui->challengeDone) ui->challengeDone->SetActive(true);
+  if (!IsQuestComplete) scene().dispatcher().Trigger(ChallengeCompleted{slot});
   IsQuestComplete = true;
 }
 
@@ -276,26 +136,7 @@ void GameManager::CountCoinsChallenge(std::int64_t coins) {
   if (profile_.CountsCoins()) ChallengeProgress(Profile::kCoinsSlot, coins);
 }
 
-void GameManager::Revive() {
-  if (!LevelController || !Player) return;
-  Transform& ball = Player->transform();
-  Transform* point = LevelController->NearestRevivePoint();
-  const float z = point ? point->position().z : ball.position().z;
-  ball.SetPosition({0.0f, ball.localScale().x / 2.0f, z});
-  if (camMove) camMove->ResetPosition();
-  UIManager::Instance()->UIState(UISTATE::INGAME, 0);
-  IsRevive = true;
-  AudioManager::Instance()->PlayBGM(true);
-  if (LevelController->playerMove) LevelController->playerMove->ResetPlayer();
-  Ref<GameManager> self(this);
-  Chronos::WaitOnSecond(
-      [self] {
-        if (!self) return;
-        self->IsGameplay = true;
-        if (self->LevelController) self->LevelController->UnfreezeBall();
-      },
-      1.0f);
-}
+void GameManager::Revive() { run_.Revive(); }
 
 // --- camera and helpers ------------------------------------------------------------
 
@@ -309,13 +150,9 @@ void GameManager::ZoomInCamera() {
   Ref<GameManager> self(this);
   DOMove(cam->transform(), {0.0f, 30.0f, -5.0f}, 0.7f)->SetIgnoreTimeScale().OnComplete([self] {
     if (!self) return;
-    self->IsGameplay = true;
     Application::Current().time().SetTimeScale(1.0f);
-    if (auto& curved = UIManager::Instance()->curvedWorld) {
-      curved->SetEnabled(false);
-      curved->SetEnabled(true);
-    }
-    if (self->LevelController) self->LevelController->UnfreezeBall();
+    self->scene().dispatcher().Trigger(CameraZoomedIn{});
+    self->run_.ResumePlay();
   });
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Folder core/ (the rules) includes only core/, gameplay/, services/ and platform/.
-// GameManager: the hub of play. The stored profile and the per-index lists belong to its
-// Profile (the one writer of stored data); the front keeps their names, forwarding. It
-// builds the stage of the current level (or the bonus stage), ends runs as a win, a
-// revive offer or a loss with the finish reward and the level analytics, advances the
-// level counter with its bonus schedule, and revives a failed run.
+// GameManager: the front of the rules, under the names the rest of the game knows. Its
+// parts are the profile (core/Profile.h, the one writer of stored data), the run
+// (core/Run.h) and the stages (core/StageDirector.h); their fields show here as
+// references so every familiar name still reaches them. It advances the level counter
+// with its bonus schedule.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "core/Profile.h"
+#include "core/Run.h"
+#include "core/StageDirector.h"
 #include "core/UserData.h"
 #include "platform/Dispatcher.h"
 #include "platform/Ref.h"
 #include "platform/Render.h"
-#include "platform/services/EventLog.h"
 #include "services/SceneSingleton.h"
 #include "services/Tuning.h"
 
@@ -27,8 +28,10 @@ class CameraMovement;
 class LevelController;
 
 class GameManager final : public SceneSingleton<GameManager> {
-  // First, so the reference members below bind to a built profile.
+  // First, so the references below bind to parts that already exist.
   Profile profile_;
+  Run run_{*this};
+  StageDirector stages_{*this};
 
  public:
   static constexpr int kSkinCount = Profile::kSkinCount;
@@ -50,10 +53,10 @@ class GameManager final : public SceneSingleton<GameManager> {
   bool& prestigeOrder = tuning.prestigeOrder;
 
   // Scene references.
-  Ref<Camera> cam;
-  Ref<GameObject> objectParent;
+  Ref<Camera>& cam = stages_.cam;
+  Ref<GameObject>& objectParent = stages_.objectParent;
   std::vector<std::shared_ptr<Material>> ballMaterials;
-  Ref<CameraMovement> camMove;
+  Ref<CameraMovement>& camMove = stages_.camMove;
 
   // Profile data: the names every caller knows, bound to the profile that owns them.
   UserData& userData = profile_.data;
@@ -65,16 +68,19 @@ class GameManager final : public SceneSingleton<GameManager> {
   std::vector<int>& dQuestRequirement = profile_.dQuestRequirement;
 
   // Run state, never stored.
-  int TempMoney = 0;
-  int BonusLevelInt = 0;
-  bool IsGameplay = false;
-  bool IsRevive = false;
-  bool IsSpike = false;
+  int& TempMoney = run_.TempMoney;
+  int& BonusLevelInt = stages_.BonusLevelInt;
+  bool& IsGameplay = run_.IsGameplay;
+  bool& IsRevive = run_.IsRevive;
+  bool& IsSpike = run_.IsSpike;
   bool IsQuestComplete = false;
-  bool isRVUpgrade = false;
-  Ref<GameObject> Player;
-  Ref<velto::LevelController> LevelController;
-  Ref<GameObject> environment;
+  bool& isRVUpgrade = run_.isRVUpgrade;
+  Ref<GameObject>& Player = run_.Player;
+  Ref<velto::LevelController>& LevelController = stages_.LevelController;
+  Ref<GameObject>& environment = stages_.environment;
+
+  Run& run() { return run_; }
+  StageDirector& stages() { return stages_; }
 
   void Awake() override;
   void Start() override;
@@ -103,9 +109,9 @@ class GameManager final : public SceneSingleton<GameManager> {
   void ChallengeProgress(int slot, std::int64_t amount);
   // Counts coins a run paid for the coins challenge, when it counts them.
   void CountCoinsChallenge(std::int64_t coins);
-  bool IsFinishing() const { return finishRoutine_.IsRunning(); }
+  bool IsFinishing() const { return run_.IsFinishing(); }
   // Why no stage could be built for this level, for the screen; empty when one was.
-  const std::string& StageProblem() const { return stageProblem_; }
+  const std::string& StageProblem() const { return stages_.StageProblem(); }
 
   // Profile properties: each setter writes the whole profile (TutorialCount excepted).
   bool Sound() const { return userData.sound; }
@@ -166,21 +172,7 @@ class GameManager final : public SceneSingleton<GameManager> {
   static std::vector<std::string> StoredKeys() { return Profile::StoredKeys(); }
 
  private:
-  TimedRoutine FinishRoutine(bool win, float delay);
-  TimedRoutine FinishBonus(bool win);
-  TimedRoutine FinishWon();
-  TimedRoutine FinishLost(float delay);
-  void CountWinChallenges();
-  EventParams LevelParams() const;
-  int PickStageNumber() const;
-  int PickBonusNumber();
-  void BuildStage(const std::string& path);
-  bool TryBuildStage(const std::string& path);
-  bool OffersFinish(GameObject& stage) const;
-
-  RoutineHandle finishRoutine_;
   Connection audioSettings_;
-  std::string stageProblem_;
 };
 
 }  // namespace velto

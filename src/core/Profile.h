@@ -135,6 +135,11 @@ class Profile {
   void SetVibrate(bool on) { Store(&UserData::vibrate, on); }
   void JumpToLevel(int level) { Store(&UserData::level, level); }
   void EndFirstTutorial() { Store(&UserData::firstTutorial, false); }
+  // One more play that showed the control tutorial; kept in memory until the next save,
+  // as the count only matters within the first plays.
+  void CountControlTutorial() { ++data.tutorialCount; }
+  // The developer's coin switch: the balance replaced outright at a start.
+  void OverwriteBalance(int coins) { Store(&UserData::money, coins); }
 
   // One field set and the record saved: what the front's property setters forward to.
   template <typename T>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
+#include "gameplay/PlayView.h"
 #include "gameplay/PlayerMovement.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
@@ -11,17 +11,17 @@ namespace velto {
 
 int CameraMovement::CameraTypeIndex() const {
   const int count = static_cast<int>(std::min(offset.size(), offsetRot.size()));
-  return std::clamp(GameManager::Instance()->cameraType, 0, std::max(count - 1, 0));
+  return std::clamp(PlayView::Current().CameraType(), 0, std::max(count - 1, 0));
 }
 
 void CameraMovement::LateUpdate() {
-  auto* gm = GameManager::Instance();
-  if (isShop || !gm->Player || offset.empty()) return;
-  Transform& ball = gm->Player->transform();
+  GameObject* player = PlayView::Current().Player();
+  if (isShop || !player || offset.empty()) return;
+  Transform& ball = player->transform();
   const Vec3 b = ball.position();
   if (transform().position().z >= b.z) return;
   const Vec3 o = offset[static_cast<std::size_t>(CameraTypeIndex())];
-  auto* movement = gm->Player->GetComponent<PlayerMovement>();
+  auto* movement = player->GetComponent<PlayerMovement>();
   const float height = movement && movement->isFinish ? o.y + b.y : o.y;
   transform().SetPosition({o.x, height, b.z - o.z});
 }
@@ -34,8 +34,8 @@ void CameraMovement::ResetCamera() {
 }
 
 void CameraMovement::ResetPosition() {
-  auto* gm = GameManager::Instance();
-  const float z = gm->Player ? gm->Player->transform().position().z : 0.0f;
+  GameObject* player = PlayView::Current().Player();
+  const float z = player ? player->transform().position().z : 0.0f;
   transform().SetPosition({0.0f, 8.1f, z - 10.0f});
 }
 

@@ -2,10 +2,11 @@
 
 #include <limits>
 
-#include "core/GameManager.h"
 #include "gameplay/Alphabet.h"
 #include "gameplay/MergeBall.h"
+#include "gameplay/PlayView.h"
 #include "gameplay/PlayerMovement.h"
+#include "gameplay/RunEvents.h"
 #include "platform/GameObject.h"
 #include "services/ParticleManager.h"
 #include "services/SuffixFormat.h"
@@ -18,15 +19,15 @@ std::string CoinText(int amount) { return coin_text::Gain(SuffixFormat::FormatWi
 }  // namespace
 
 void LevelController::Init() {
-  auto& gm = *GameManager::Instance();
+  const PlayView& view = PlayView::Current();
   playerMove = gameObject().GetComponentInChildren<PlayerMovement>();
-  gm.Player = playerMove ? &playerMove->gameObject() : nullptr;
+  scene().dispatcher().Trigger(StageBallFound{playerMove ? &playerMove->gameObject() : nullptr});
   mergeBalls.clear();
   for (auto* ball : gameObject().GetComponentsInChildren<MergeBall>()) mergeBalls.emplace_back(ball);
   finishLine = finish && finish->parent() ? finish->parent()->gameObject().GetComponent<FinishLine>() : nullptr;
   finishCover.assign(kHoleCount, nullptr);
-  ChangeCharacter(gm.SkinUsed());
-  if (gm.BonusLevel()) return;
+  ChangeCharacter(view.SkinUsed());
+  if (view.BonusLevel()) return;
   for (int j = 0; j < kHoleCount && j < static_cast<int>(finishHoles.size()); ++j)
     if (finishHoles[j]->childCount() > 4) finishCover[j] = &finishHoles[j]->GetChild(4).gameObject();
   if (finishHoles.size() >= kHoleCount && finishHoles[25]->childCount() > 3)
@@ -46,7 +47,7 @@ void LevelController::UpgradeCharacter() {
 }
 
 void LevelController::UpgradeFinishLine() {
-  if (!GameManager::Instance()->BonusLevel() && finishLine) finishLine->UpdateFinish();
+  if (!PlayView::Current().BonusLevel() && finishLine) finishLine->UpdateFinish();
 }
 
 void LevelController::UnfreezeBall() {
@@ -55,8 +56,8 @@ void LevelController::UnfreezeBall() {
 }
 
 Transform* LevelController::FinishHole(int id) {
-  auto& gm = *GameManager::Instance();
-  if (gm.BonusLevel()) {
+  const PlayView& view = PlayView::Current();
+  if (view.BonusLevel()) {
     if (!finishHoles.empty()) {
       const Vec3 base = finishHoles[0]->position();
       ParticleManager::Instance()->StartParticle("Conffeti", base + Vec3(4, 0, 0), 0.0f, &transform());
@@ -67,7 +68,7 @@ Transform* LevelController::FinishHole(int id) {
   if (id > 25) {
     // A ball beyond Z uses the Z hole, which takes the ball's colour.
     const auto& skin = playerMove && playerMove->mergeBall ? playerMove->mergeBall->render[static_cast<std::size_t>(
-                                                                 std::clamp(gm.SkinUsed(), 0, MergeBall::kSkinCount - 1))]
+                                                                 std::clamp(view.SkinUsed(), 0, MergeBall::kSkinCount - 1))]
                                                            : Ref<MeshRenderer>();
     if (zRender && skin) zRender->sharedMaterial = skin->sharedMaterial;
     id = 25;
@@ -97,21 +98,22 @@ Transform* LevelController::NearestRevivePoint() {
 
 void FinishLine::UpdateFinish() {
   if (finish.size() < 2) return;
-  auto& gm = *GameManager::Instance();
+  const PlayView& view = PlayView::Current();
   for (std::size_t j = 0; j < finish.size(); ++j) {
     std::string letter = AlphabetName(static_cast<int>(j));
-    if (gm.Prestige() >= 1) letter += "<sup><sprite=0>" + std::to_string(gm.Prestige());
+    if (view.Prestige() >= 1) letter += "<sup><sprite=0>" + std::to_string(view.Prestige());
     if (j < character.size() && character[j]) character[j]->text = letter;
-    if (j < reward.size() && reward[j]) reward[j]->text = CoinText(gm.FinishReward(static_cast<int>(j)));
+    if (j < reward.size() && reward[j]) reward[j]->text = CoinText(view.FinishReward(static_cast<int>(j)));
   }
 }
 
 void CoinReward::Start() {
-  auto& gm = *GameManager::Instance();
-  const int hole = gm.LevelController ? gm.LevelController->finishID : 0;
-  const int amount = (gm.UpgradeLevel() - 1) / 26 * 10000 + 100 + hole * 50;
+  const PlayView& view = PlayView::Current();
+  const LevelController* stage = view.Stage();
+  const int hole = stage ? stage->finishID : 0;
+  const int amount = (view.UpgradeLevel() - 1) / 26 * 10000 + 100 + hole * 50;
   if (coinReward) coinReward->text = CoinText(amount);
-  gm.AddTempMoney(amount);
+  scene().dispatcher().Trigger(CoinRewardShown{amount});
 }
 
 void LoadMeshFilter::Start() {

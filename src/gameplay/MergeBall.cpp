@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
 #include "gameplay/Alphabet.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/PlayView.h"
 #include "gameplay/PlayerMovement.h"
+#include "gameplay/RunEvents.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
@@ -19,7 +20,7 @@ constexpr float kScaleTime = 0.2f;
 constexpr float kPitchStep = 0.4f;
 constexpr float kPitchHold = 0.5f;
 
-GameManager& GM() { return *GameManager::Instance(); }
+const PlayView& View() { return PlayView::Current(); }
 }  // namespace
 
 int MergeBall::WalkSpeedHash() {
@@ -33,7 +34,7 @@ float MergeBall::PopFactor() const { return static_cast<float>(ShownLetter()) * 
 
 std::string MergeBall::LabelText() const {
   std::string label = AlphabetName(ShownLetter());
-  const int prestige = GM().Prestige();
+  const int prestige = View().Prestige();
   if (prestige >= 1) label += "<sup><sprite=0>" + std::to_string(prestige) + "</sup>";
   return label;
 }
@@ -49,10 +50,10 @@ void MergeBall::Start() {
   rb = gameObject().GetComponent<Rigidbody>();
   SetUpSkins();
   player = gameObject().GetComponent<PlayerMovement>();
-  auto& gm = GM();
-  if (gm.BonusLevel()) currText = 25;
+  const PlayView& view = View();
+  if (view.BonusLevel()) currText = 25;
   baseCurrText = currText;
-  if (!isSpawn) currText = baseCurrText + gm.UpgradeLevel() - 1;
+  if (!isSpawn) currText = baseCurrText + view.UpgradeLevel() - 1;
   if (rb && !rb->useGravity)
     ParticleManager::Instance()->StartParticle("Item", transform().position(), 0.0f, &transform());
   SetPlayerSpeed();
@@ -88,10 +89,10 @@ void MergeBall::Update() {
 // --- looks -------------------------------------------------------------------------
 
 void MergeBall::TintActiveSkin() {
-  auto& gm = GM();
-  const auto slot = static_cast<std::size_t>(std::clamp(gm.SkinUsed(), 0, kSkinCount - 1));
-  if (render[slot] && !gm.ballMaterials.empty())
-    render[slot]->sharedMaterial = gm.ballMaterials[static_cast<std::size_t>(currText % 26)];
+  const PlayView& view = View();
+  const auto slot = static_cast<std::size_t>(std::clamp(view.SkinUsed(), 0, kSkinCount - 1));
+  if (render[slot] && !view.BallMaterials().empty())
+    render[slot]->sharedMaterial = view.BallMaterials()[static_cast<std::size_t>(currText % 26)];
 }
 
 void MergeBall::LetterDisplayUpdate() {
@@ -99,7 +100,7 @@ void MergeBall::LetterDisplayUpdate() {
   if (text) {
     text->gameObject().SetActive(true);
     text->text = LabelText();
-    if (GM().BonusLevel()) text->gameObject().SetActive(false);
+    if (View().BonusLevel()) text->gameObject().SetActive(false);
   }
   const float s = SizeFactor();
   if (text) DOScale(text->transform(), 1.0f / s, kScaleTime);
@@ -107,7 +108,7 @@ void MergeBall::LetterDisplayUpdate() {
 }
 
 void MergeBall::SetPlayerSpeed() {
-  if (player) player->speed = PlayerSpeed(currText, GM().Prestige());
+  if (player) player->speed = PlayerSpeed(currText, View().Prestige());
 }
 
 void MergeBall::KillScaleTweens() {
@@ -120,19 +121,19 @@ void MergeBall::ChangeSkin(int id) {
   id = std::clamp(id, 0, kSkinCount - 1);
   for (auto& slot : skins)
     if (slot) slot->SetActive(false);
-  auto& gm = GM();
+  const PlayView& view = View();
   if (skins[id]) {
     skins[id]->SetActive(true);
     anim = skins[id]->GetComponentInChildren<Animator>(true);
-    if (gm.BonusLevel()) currText = 25;
+    if (view.BonusLevel()) currText = 25;
     auto* renderer = skins[id]->GetComponentInChildren<MeshRenderer>(true);
-    if (renderer && !gm.ballMaterials.empty())
-      renderer->sharedMaterial = gm.ballMaterials[static_cast<std::size_t>(gm.BonusLevel() ? 25 : currText % 26)];
+    if (renderer && !view.BallMaterials().empty())
+      renderer->sharedMaterial = view.BallMaterials()[static_cast<std::size_t>(view.BonusLevel() ? 25 : currText % 26)];
   }
 }
 
 void MergeBall::UpgradeCharacter() {
-  currText = baseCurrText + GM().UpgradeLevel() - 1;
+  currText = baseCurrText + View().UpgradeLevel() - 1;
   SetPlayerSpeed();
   KillScaleTweens();
   LetterDisplayUpdate();
@@ -170,15 +171,13 @@ void MergeBall::Merge(MergeBall& other) {
   ++currText;
   TintActiveSkin();
   if (player) {
-    auto& gm = GM();
     Application::Current().device().Vibrate(25);
     SetPlayerSpeed();
     ParticleManager::Instance()->StartParticle("Merge", transform().position() + Vec3(0, 0, 2), 2.0f,
                                                static_cast<float>(currText) * 0.05f + 1.0f);
     AudioManager::Instance()->PlaySFX(SFX::MERGE);
     IncreasingPitch();
-    if (!gm.dQuestCompletion.empty() && !gm.dQuestCompletion[2] && gm.dQuestID[2] == 2) gm.ChallengeProgress(2, 1);
-    if (gm.prestigeOrder && !gm.CanPrestige() && currText > 24) gm.SetCanPrestige(true);
+    scene().dispatcher().Trigger(BallsMerged{currText});
   }
   KillScaleTweens();
   if (gameObject().activeInHierarchy()) other.gameObject().SetActive(false);
@@ -214,18 +213,16 @@ TimedRoutine MergeBall::ResetPitchLater() {
 
 void MergeBall::HitSpike() {
   if (isSpike) return;
-  auto& gm = GM();
-  gm.IsSpike = true;
+  scene().dispatcher().Trigger(SpikeHit{});
   isSpike = true;
   Application::Current().device().Vibrate(50);
-  if (currText > gm.UpgradeLevel() - 1) {
+  if (currText > View().UpgradeLevel() - 1) {
     LoseLetter();
     return;
   }
   if (player) player->failReason = "spike";
-  gm.IsGameplay = false;
   if (rb) rb->SetConstraints(kFreezeAll);
-  gm.FinishGame(false, 0.0f);
+  scene().dispatcher().Trigger(BallFailed{0.0f});
 }
 
 void MergeBall::LoseLetter() {
@@ -246,9 +243,10 @@ void MergeBall::LoseLetter() {
 }
 
 void MergeBall::ForceBall() {
-  auto& gm = GM();
+  const PlayView& view = View();
   if (!tempBall) return;
-  Transform* stage = gm.LevelController ? &gm.LevelController->transform() : nullptr;
+  LevelController* level = view.Stage();
+  Transform* stage = level ? &level->transform() : nullptr;
   GameObject& spawned = scene().Instantiate(*tempBall, transform().position(), transform().rotation(), stage);
   auto* ball = spawned.GetComponent<MergeBall>();
   if (!ball) return;
@@ -256,7 +254,7 @@ void MergeBall::ForceBall() {
   ball->rb = spawned.GetComponent<Rigidbody>();
   ball->currText = currText + 1;
   if (ball->rb) ball->rb->AddExplosionForce(100.0f, spawned.transform().position() - Vec3(0, 1, 0), 20.0f);
-  ball->ChangeSkin(gm.SkinUsed());
+  ball->ChangeSkin(view.SkinUsed());
 }
 
 void MergeBall::FallInWater() {
@@ -264,17 +262,15 @@ void MergeBall::FallInWater() {
     if (auto* collider = gameObject().GetComponent<Collider>()) collider->SetEnabled(false);
     return;
   }
-  auto& gm = GM();
   AudioManager::Instance()->PlaySFX(SFX::SPLASH);
   ParticleManager::Instance()->StartParticle("Water Splash", transform().position(), 2.0f, 2.5f);
   Application::Current().device().Vibrate(50);
   player->failReason = "out";
-  gm.IsGameplay = false;
   if (rb) {
     rb->SetVelocity({0.0f, 0.0f, 0.0f});
     rb->SetConstraints(kFreezePosition);
   }
-  gm.FinishGame(false, 3.0f);
+  scene().dispatcher().Trigger(BallFailed{3.0f});
 }
 
 }  // namespace velto

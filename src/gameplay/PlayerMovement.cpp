@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "core/GameManager.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/MergeBall.h"
+#include "gameplay/PlayView.h"
+#include "gameplay/RunEvents.h"
 #include "platform/Application.h"
 #include "platform/Tween.h"
 #include "services/AudioManager.h"
@@ -23,8 +24,7 @@ void PlayerMovement::Start() {
 
 void PlayerMovement::Update() {
   if (isRotating) transform().RotateWorld({0.0f, 1.0f, 0.0f}, 1.0f);
-  auto* gm = GameManager::Instance();
-  if (!gm->IsGameplay) return;
+  if (!PlayView::Current().IsGameplay()) return;
   if (isFinish) {
     if (!FinishStep()) return;
   } else {
@@ -36,9 +36,8 @@ void PlayerMovement::Update() {
 // After the finish trigger: heavier gravity, then hang the ball over its hole.
 // Returns whether the ball is still driven.
 bool PlayerMovement::FinishStep() {
-  auto* gm = GameManager::Instance();
   scene().physics().SetGravity({0.0f, -50.0f, 0.0f});
-  if (gm->BonusLevel() || !finishLine) return false;
+  if (PlayView::Current().BonusLevel() || !finishLine) return false;
   const Vec3 p = transform().position();
   if (finishLine->position().z < p.z) {
     transform().SetPosition({p.x, p.y, finishLine->position().z});
@@ -84,18 +83,18 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
 }
 
 void PlayerMovement::EnterFinish() {
-  auto* gm = GameManager::Instance();
+  const PlayView& view = PlayView::Current();
   const int index = mergeBall ? mergeBall->currText : 0;
   const float letter = index > 25 ? 25.0f : static_cast<float>(index);
   speed = std::fmod(letter, 26.0f) * 3.0f + 4.0f;
-  if (gm->SkinUsed() == 8 && !gm->BonusLevel() && mergeBall) mergeBall->stopAnimation = true;
+  if (view.SkinUsed() == 8 && !view.BonusLevel() && mergeBall) mergeBall->stopAnimation = true;
   if (speed > 80.0f) speed = 80.0f;
   if (rb) rb->SetConstraints(kFreezePositionX);
-  if (gm->cam) DOFieldOfView(*gm->cam, 60.0f + std::fmod(letter, 26.0f), 2.0f);
+  if (Camera* cam = view.Cam()) DOFieldOfView(*cam, 60.0f + std::fmod(letter, 26.0f), 2.0f);
   isFinish = true;
   deltaPos = 0.0f;
   DOLocalMoveX(transform(), 0.0f, 1.0f);
-  if (gm->LevelController && mergeBall) finishLine = gm->LevelController->FinishHole(mergeBall->currText);
+  if (LevelController* stage = view.Stage(); stage && mergeBall) finishLine = stage->FinishHole(mergeBall->currText);
 }
 
 void PlayerMovement::CollectCoin(GameObject& coin) {
@@ -103,12 +102,11 @@ void PlayerMovement::CollectCoin(GameObject& coin) {
   TheDevice().Vibrate(25);
   scene().Destroy(coin);
   ParticleManager::Instance()->StartParticle("Coin_Collect", transform().position(), 1.5f, 1.0f);
-  GameManager::Instance()->AddTempMoney(50);
+  scene().dispatcher().Trigger(CoinPicked{kCoinValue});
 }
 
 void PlayerMovement::TakeLaunchPad() {
-  auto* gm = GameManager::Instance();
-  if (!gm->dQuestCompletion.empty() && !gm->dQuestCompletion[1] && gm->dQuestID[1] == 4) gm->ChallengeProgress(1, 1);
+  scene().dispatcher().Trigger(LaunchPadTaken{});
   AudioManager::Instance()->PlaySFX(SFX::LAUNCH_PAD);
   if (rb) rb->AddForce({0.0f, 800.0f, 0.0f});
 }
@@ -128,11 +126,11 @@ void PlayerMovement::ReachHole() {
   auto* particles = ParticleManager::Instance();
   const Vec3 p = transform().position();
   particles->StartParticle("Finish_VFX", p, 2.0f, 1.0f);
-  auto* gm = GameManager::Instance();
-  Transform* stage = gm->LevelController ? &gm->LevelController->transform() : nullptr;
+  LevelController* level = PlayView::Current().Stage();
+  Transform* stage = level ? &level->transform() : nullptr;
   particles->StartParticle("Conffeti", p + Vec3(4, 0, 0), 0.0f, stage);
   particles->StartParticle("Conffeti", p + Vec3(-4, 0, 0), 0.0f, stage);
-  gm->FinishGame(true, 0.0f);
+  scene().dispatcher().Trigger(BallFinished{});
   isRotating = true;
 }
 
@@ -141,7 +139,7 @@ void PlayerMovement::ReachChest(GameObject& chest) {
   if (rb) rb->SetConstraints(kFreezeAll);
   if (auto* animator = chest.GetComponent<Animator>()) animator->SetEnabled(true);
   speed = 0.0f;
-  GameManager::Instance()->FinishGame(true, 0.0f);
+  scene().dispatcher().Trigger(BallFinished{});
 }
 
 void PlayerMovement::ResetPlayer() {

@@ -14,6 +14,7 @@ class MergeBall;
 class PlayerMovement final : public Component {
  public:
   static constexpr float kForcePerPixel = 20.0f;
+  static constexpr int kCoinValue = 50;  // what one coin on the track is worth
 
   Ref<MergeBall> mergeBall;
   Ref<Rigidbody> rb;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "gameplay/LevelController.h"
 #include "platform/Application.h"
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
@@ -34,7 +33,35 @@ void Show(const Ref<GameObject>& screen, bool active) {
 void SetTimeScale(float scale) { Application::Current().time().SetTimeScale(scale); }
 }  // namespace
 
+void UIManager::Awake() { ListenToTheRules(scene().dispatcher()); }
+
 void UIManager::Start() { StartRoutine(Preload()); }
+
+void UIManager::ListenToTheRules(Dispatcher& dispatcher) {
+  ruleConnections_.clear();
+  ruleConnections_.push_back(dispatcher.Connect<RunEnded>([this](const RunEnded& e) { ShowRunEnd(e.kind); }));
+  ruleConnections_.push_back(dispatcher.Connect<RunRevived>([this](const RunRevived&) { UIState(UISTATE::INGAME, 0); }));
+  ruleConnections_.push_back(dispatcher.Connect<CameraZoomedIn>([this](const CameraZoomedIn&) { RestartCurvedWorld(); }));
+  ruleConnections_.push_back(dispatcher.Connect<ChallengeCompleted>([this](const ChallengeCompleted&) {
+    Show(challengeDone, true);
+  }));
+}
+
+void UIManager::ShowRunEnd(RunEnd kind) {
+  switch (kind) {
+    case RunEnd::Won:
+    case RunEnd::BonusEnded: UIState(UISTATE::WIN, 0); break;
+    case RunEnd::ReviveOffered: UIState(UISTATE::REVIVE, 0); break;
+    case RunEnd::Lost: UIState(UISTATE::LOSE, 0); break;
+  }
+}
+
+// Restarting the bend makes it pick up the camera where the zoom left it.
+void UIManager::RestartCurvedWorld() {
+  if (!curvedWorld) return;
+  curvedWorld->SetEnabled(false);
+  curvedWorld->SetEnabled(true);
+}
 
 void UIManager::Init() { StartRoutine(Preload()); }
 
@@ -110,7 +137,7 @@ void UIManager::StartDailyRewards() {
   StopRoutine(_RewardStateUpdate);
   _RewardStateUpdate = StartRoutine(RewardStateUpdate());
   auto* gm = GameManager::Instance();
-  if (cheatMoney) gm->SetMoney(CheatMoney);
+  if (cheatMoney) gm->profile().OverwriteBalance(CheatMoney);
   if (!uiDaily) return;
   uiDaily->RenewIfNewDay();
   uiDaily->SetChallengeData(false);
@@ -286,19 +313,15 @@ void UIManager::SetActiveTutorial(bool act) {
   // The control tutorial comes before the first three plays only.
   if (gm->TutorialCount() > 2) {
     UIState(UISTATE::INGAME, 0);
-    gm->IsGameplay = true;
-    if (gm->LevelController) gm->LevelController->UnfreezeBall();
-    AudioManager::Instance()->PlayBGM(true);
+    gm->run().StartPlay();
     return;
   }
   Show(mainMenu, false);
   Show(tutorial, act);
   if (act) return;
-  AudioManager::Instance()->PlayBGM(true);
   UIState(UISTATE::INGAME, 0);
-  gm->IsGameplay = true;
-  gm->SetTutorialCount(gm->TutorialCount() + 1);
-  if (gm->LevelController) gm->LevelController->UnfreezeBall();
+  gm->profile().CountControlTutorial();
+  gm->run().StartPlay();
 }
 
 }  // namespace velto

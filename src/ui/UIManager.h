@@ -10,7 +10,13 @@
 //  - Every screen field is a handle that reads empty while its template is missing; the
 //    actions and the back key skip what is empty, so a missing screen never stops the game.
 //  - The boot routine (Preload) runs once, from the first active frame, and fills the fields.
+//  - The end of a run, a revive and a completed challenge reach the screens as the rules'
+//    events (core/RunEvents.h); the manager connects to them when it wakes.
+#include <vector>
+
+#include "core/RunEvents.h"
 #include "platform/Animator.h"
+#include "platform/Dispatcher.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -78,6 +84,7 @@ class UIManager final : public SceneSingleton<UIManager> {
   bool cheatMoney = false;
   RoutineHandle _RewardStateUpdate;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -106,7 +113,11 @@ class UIManager final : public SceneSingleton<UIManager> {
   void TakeScreenComponents();
   void ShowFirstScreen();
   void StartDailyRewards();
+  void ListenToTheRules(Dispatcher& dispatcher);
+  void ShowRunEnd(RunEnd kind);
+  void RestartCurvedWorld();
 
+  std::vector<Connection> ruleConnections_;
   int stateChanges_ = 0;
   bool booted_ = false;
 };

@@ -1,12 +1,10 @@
 #include "ui/UITransition.h"
 
 #include "core/GameManager.h"
-#include "gameplay/LevelController.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/ui/UITweens.h"
 #include "platform/Tween.h"
-#include "services/AudioManager.h"
 #include "ui/LevelStartEvent.h"
 #include "ui/UIManager.h"
 
@@ -85,10 +83,7 @@ TimedRoutine UITransition::_StartTransition(bool retry, float delay) {
   // The new attempt starts only once the cover is fully open.
   Uncover([] {
     SendLevelStartEvent();
-    auto* gm = GameManager::Instance();
-    gm->IsGameplay = true;
-    AudioManager::Instance()->PlayBGM(true);
-    if (gm->LevelController) gm->LevelController->UnfreezeBall();
+    GameManager::Instance()->run().StartPlay();
   });
 }
 

@@ -203,13 +203,15 @@ const std::set<std::string> kStoredLists = {"skinBought", "dQuestCompletion", "d
                                             "dQuestClaim"};
 
 // Calls that write the stored profile: the saving setters, the list savers, the record
-// itself and the stored lists' elements.
+// itself and the stored lists' elements. A call made on the profile (`profile().`) is one
+// of its operations, which check and save for themselves.
 std::vector<std::string> ProfileWritesIn(const SourceLine& line) {
   const std::string code = CodeOf(line.text);
   std::vector<std::string> writes;
   for (const auto& [word, after] : IdentifiersOf(code)) {
     Scan scan(code, after);
-    if (kProfileSetters.contains(word) && scan.Take("(")) {
+    const bool onTheProfile = std::string_view(code).substr(0, after - word.size()).ends_with("profile().");
+    if (kProfileSetters.contains(word) && !onTheProfile && scan.Take("(")) {
       writes.push_back(word);
     } else if (word == "userData" && scan.Take(".")) {
       const std::string field = scan.Identifier();
@@ -340,6 +342,7 @@ TEST(LayerRules, ProfileWritesAreFoundInTheirEveryFormAndReadsAreLeftAlone) {
       {"const bool same = gm->userData.money == 3;", {}},
       {"label->SetLevelText(3); ui->SetMoneyLabel();", {}},
       {"// gm->SetMoney(0) is what the profile does", {}},
+      {"gm->profile().SetRandomSkin(target);", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ProfileWritesIn({"src/ui/X.cpp", 1, c.code}), c.writes) << c.code;
 
@@ -361,64 +364,14 @@ TEST(LayerRules, AnalyticsEventsLeaveOnlyThroughAdsManager) {
   EXPECT_EQ(Joined(AnalyticsProblems(tree)), "src/core/GameManager.cpp:1 logs an analytics event past AdsManager\n");
 }
 
-// Includes that go the wrong way today; each goes when its folder's change is merged,
-// and then its line here goes too.
-const Allowed kWrongWayIncludesBeingRemoved = {
-    // Gameplay will raise run events instead of calling the game manager.
-    {"src/gameplay/CameraMovement.cpp", "core/GameManager.h"},
-    {"src/gameplay/LevelController.cpp", "core/GameManager.h"},
-    {"src/gameplay/MergeBall.cpp", "core/GameManager.h"},
-    {"src/gameplay/PlayerMovement.cpp", "core/GameManager.h"},
-    // The rules will announce the end of a run instead of driving the screens.
-    {"src/core/GameManager.cpp", "ui/UIManager.h"},
-};
-
 TEST(Layers, EveryFolderIncludesOnlyTheFoldersBelowIt) {
   const Sources sources = ReadSources();
   ASSERT_GT(sources.size(), 1000u) << "the sources were not found under " << VELTO_SOURCE_DIR;
-  EXPECT_EQ(Joined(LayerProblems(sources, kWrongWayIncludesBeingRemoved)), "");
+  EXPECT_EQ(Joined(LayerProblems(sources, {})), "");
 }
 
-// Profile writes outside core today; each goes when the screen asks a profile operation.
-const Allowed kProfileWritesBeingMoved = {
-    // A merge up to Z will raise a run event; the rules unlock the prestige rank.
-    {"src/gameplay/MergeBall.cpp", "SetCanPrestige"},
-    // The screens will ask profile operations (pay, spend, unlock, claim, progress).
-    {"src/ui/UIFirstTutorial.cpp", "SetFirstTutorial"},
-    {"src/ui/UIManager.cpp", "SetMoney"},
-    {"src/ui/UIManager.cpp", "SetTutorialCount"},
-    {"src/ui/UIMenu.cpp", "SetUpgradeLevel"},
-    {"src/ui/UIMenu.cpp", "SetUpgradeTutorial"},
-    {"src/ui/UIPrestige.cpp", "SetCanPrestige"},
-    {"src/ui/UIPrestige.cpp", "SetPrestige"},
-    {"src/ui/UIPrestige.cpp", "SetUpgradeLevel"},
-    {"src/ui/UISettings.cpp", "SetLevel"},
-    {"src/ui/UISettings.cpp", "SetVibrate"},
-    {"src/ui/rewards/ChallengeButton.cpp", "SaveDClaim"},
-    {"src/ui/rewards/ChallengeButton.cpp", "SaveDQuestComplete"},
-    {"src/ui/rewards/ChallengeButton.cpp", "dQuestClaim[]"},
-    {"src/ui/rewards/ChallengeButton.cpp", "dQuestCompletion[]"},
-    {"src/ui/rewards/CoinFly.cpp", "SetMoney"},
-    {"src/ui/rewards/SkinButton.cpp", "SaveSkinBought"},
-    {"src/ui/rewards/SkinButton.cpp", "skinBought[]"},
-    {"src/ui/rewards/UIDaily.cpp", "SaveDClaim"},
-    {"src/ui/rewards/UIDaily.cpp", "SaveDQuestComplete"},
-    {"src/ui/rewards/UIDaily.cpp", "SaveDQuestCurrent"},
-    {"src/ui/rewards/UIDaily.cpp", "SaveDQuestID"},
-    {"src/ui/rewards/UIDaily.cpp", "SetCurrentStreak"},
-    {"src/ui/rewards/UIDaily.cpp", "SetLastChallengeDate"},
-    {"src/ui/rewards/UIDaily.cpp", "SetLastClaimTime"},
-    {"src/ui/rewards/UIDaily.cpp", "dQuestClaim[]"},
-    {"src/ui/rewards/UIDaily.cpp", "dQuestCompletion[]"},
-    {"src/ui/rewards/UIDaily.cpp", "dQuestCurrent[]"},
-    {"src/ui/rewards/UIDaily.cpp", "dQuestID[]"},
-    {"src/ui/rewards/UIGetSkin.cpp", "SetRandomSkin"},
-    {"src/ui/rewards/UIShop.cpp", "SetSkinUsed"},
-    {"src/ui/rewards/UIShop.cpp", "userData"},
-};
-
 TEST(Layers, NoScreenTemplatePilotOrGameplayFileWritesTheStoredProfile) {
-  EXPECT_EQ(Joined(ProfileWriterProblems(ReadSources(), kProfileWritesBeingMoved)), "");
+  EXPECT_EQ(Joined(ProfileWriterProblems(ReadSources(), {})), "");
 }
 
 TEST(Layers, EveryAnalyticsEventLeavesThroughAdsManager) { EXPECT_EQ(Joined(AnalyticsProblems(ReadSources())), ""); }
