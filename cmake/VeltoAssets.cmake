@@ -47,22 +47,32 @@ foreach(clip IN LISTS VELTO_SOUND_CLIPS)
 endforeach()
 
 # The display face has no Chinese letters; the few the game's labels use come from a
-# subset of WenQuanYi Micro Hei, cut at build time so the package stays small.
+# subset of AR PL UMing, cut at build time so the package stays small. Its embedding flag
+# allows installing it with the game, which the usual sans faces' flags do not.
 find_program(VELTO_PYFTSUBSET pyftsubset REQUIRED)
-set(VELTO_FALLBACK_FACE /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+set(VELTO_FALLBACK_FACE /usr/share/fonts/truetype/arphic/uming.ttc)
 set(velto_fallback_font ${VELTO_BUILD_ASSET_DIR}/fonts/Fallback.ttf)
 add_custom_command(OUTPUT ${velto_fallback_font}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VELTO_BUILD_ASSET_DIR}/fonts
   COMMAND ${VELTO_PYFTSUBSET} ${VELTO_FALLBACK_FACE} --font-number=0
           --text-file=${CMAKE_SOURCE_DIR}/assets/fonts/Fallback.txt --output-file=${velto_fallback_font}
+          --no-hinting
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/Fallback.txt ${VELTO_BUILD_ASSET_DIR}/fonts/Fallback.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/fonts/Fallback.txt
   COMMENT "Cutting the fallback font to the game's Chinese letters"
   VERBATIM)
 
+# The window's own icon, read by the game from its data folder.
+set(velto_window_icon ${VELTO_BUILD_ASSET_DIR}/icon.png)
+add_custom_command(OUTPUT ${velto_window_icon}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELTO_BUILD_ASSET_DIR}
+  COMMAND ${RSVG_CONVERT} -w 128 -h 128 ${CMAKE_SOURCE_DIR}/packaging/velto.svg -o ${velto_window_icon}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/velto.svg
+  COMMENT "Drawing the window icon" VERBATIM)
+
 add_custom_target(velto_data ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/stages ${VELTO_BUILD_ASSET_DIR}/stages
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/config ${VELTO_BUILD_ASSET_DIR}/config
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/velto-assets.txt ${VELTO_BUILD_ASSET_DIR}/velto-assets.txt
-  DEPENDS ${velto_sound_files} ${velto_fallback_font}
+  DEPENDS ${velto_sound_files} ${velto_fallback_font} ${velto_window_icon}
   COMMENT "Game data into ${VELTO_BUILD_ASSET_DIR}")

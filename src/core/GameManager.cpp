@@ -181,6 +181,7 @@ bool GameManager::TryBuildStage(const std::string& path) {
   GameObject& built = scene().Instantiate(*stage, parent);
   if (OffersFinish(built)) {
     environment = &built;
+    log::Info("Stage " + path + " built for level " + std::to_string(Level()));
     return true;
   }
   MDL::LogWarning("Stage " + path + (BonusLevel() ? " has no chest" : " has no finish hole for every letter") +
@@ -258,6 +259,7 @@ void GameManager::FinishGame(bool win, float delay) {
 
 TimedRoutine GameManager::FinishRoutine(bool win, float delay) {
   isRVUpgrade = true;
+  log::Info(std::string(BonusLevel() ? "Bonus run " : "Run ") + (win ? "won" : "lost") + " on level " + std::to_string(Level()));
   if (BonusLevel())
     co_await FinishBonus(win);
   else if (win)
