@@ -120,9 +120,14 @@ void SetIcon(SDL_Window* window, const std::string& path) {
 }  // namespace
 
 bool ShowMessageBox(const std::string& title, const std::string& text) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0) return true;
-  log::Warning(std::string("No message box could be shown: ") + SDL_GetError());
-  return false;
+  // With its video system up SDL draws the box itself through the desktop's own driver;
+  // without it, it only tries outside helpers that a desktop may lack.
+  const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const bool shown =
+      video && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0;
+  if (!shown) log::Warning(std::string("No message box could be shown: ") + SDL_GetError());
+  if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return shown;
 }
 
 std::unique_ptr<Window> Window::Create(const WindowConfig& config) {

@@ -35,6 +35,12 @@ std::string WaitForWindow(const std::string& title, double seconds) {
   return "";
 }
 
+// The window id ("0x600002") at the start of such a line.
+std::string WindowId(const std::string& line) {
+  const std::size_t start = line.find("0x");
+  return line.substr(start, line.find(' ', start) - start);
+}
+
 std::string StartupWMClass() {
   std::ifstream in(fs::path(VELTO_SOURCE_DIR) / "packaging/org.velto.Velto.desktop");
   for (std::string line; std::getline(in, line);)
@@ -49,7 +55,7 @@ TEST(Desktop, TheWindowsClassIsTheDesktopEntrysAndItCarriesAnIcon) {
   ASSERT_TRUE(game.WaitForLine("Window open with", 60)) << game.output();
   const std::string window = WaitForWindow("Velto", 30);
   ASSERT_FALSE(window.empty()) << "no window titled Velto";
-  const std::string id = window.substr(window.find("0x"), window.find(' ', window.find("0x")) - window.find("0x"));
+  const std::string id = WindowId(window);
   const auto [classStatus, classes] = test::RunCommand("xprop -id " + id + " WM_CLASS");
   EXPECT_NE(classes.find("\"" + wmClass + "\", \"" + wmClass + "\""), std::string::npos) << classes;
   const auto [iconStatus, icon] = test::RunCommand("xprop -id " + id + " _NET_WM_ICON | head -c 300");
@@ -91,9 +97,12 @@ TEST(DesktopSecondCopyBox, FromADesktopABoxSaysTheGameIsAlreadyRunning) {
   // Both streams go to a pipe here, as they go to the session's journal from a desktop.
   test::GameProcess second({"--windowed", "--mute", "--frames", "30", "--data-dir", folder});
   const std::string box = WaitForWindow("Velto is already running", 30);
-  EXPECT_FALSE(box.empty()) << "no message box";
-  second.Signal(SIGTERM);
-  second.Wait();
+  ASSERT_FALSE(box.empty()) << "no message box";
+  // The box belongs to a process of its own; cutting its connection to the display
+  // closes it as a player's click would, and the game then ends.
+  test::RunCommand("xkill -id " + WindowId(box));
+  const int status = second.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << second.output();
   EXPECT_NE(second.output().find("Velto is already running with the data folder " + folder), std::string::npos)
       << "the log line is gone: " << second.output();
 }

@@ -89,8 +89,8 @@ struct LevelCase {
 class LogWords : public ::testing::TestWithParam<LevelCase> {};
 
 // The plain lines (start, the folders, the stage built) always; the services' fixed
-// lines ("Chronos Init...", the stage's resource path) only with --verbose, in the file
-// and on the console alike.
+// lines (the remote configuration's, the stage's resource path) only with --verbose, in
+// the file and on the console alike.
 TEST_P(LogWords, PlainLinesByDefaultAndTheFixedLinesWithVerbose) {
   const fs::path root = test::TestDataDir("LogWords");
   const auto [status, output] =
@@ -100,7 +100,7 @@ TEST_P(LogWords, PlainLinesByDefaultAndTheFixedLinesWithVerbose) {
   for (const std::string& shown : {file, output}) {
     EXPECT_NE(shown.find("starting; data in " + (root / "data").string()), std::string::npos) << shown;
     EXPECT_NE(shown.find("Stage Prefabs/Stages/Stage1 built for level 1"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("Chronos Init...") != std::string::npos, GetParam().debugShown) << shown;
+    EXPECT_EQ(shown.find("] Remote data loaded and ready") != std::string::npos, GetParam().debugShown) << shown;
     EXPECT_EQ(shown.find("] Prefabs/Stages/Stage1\n") != std::string::npos, GetParam().debugShown) << shown;
   }
 }

@@ -52,7 +52,7 @@ zcat "$root/share/doc/velto/changelog.gz" | head -1 | grep -q "^velto ($game_ver
 
 # lintian, where the machine has it: no error and no warning.
 if command -v lintian >/dev/null; then
-  lintian --allow-root --fail-on error,warning --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 ||
+  lintian --allow-root --fail-on error,warning --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
     { cat "$scratch/lintian.log"; echo "lintian finds faults in the package"; exit 1; }
   if grep -E '^(E|W):' "$scratch/lintian.log"; then exit 1; fi
 fi
