@@ -55,6 +55,8 @@ install(FILES ${velto_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${velto_manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${VELTO_DOC_DIR})
 
+# The package target makes the Debian package (cpack -G chooses another by hand).
+set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velto)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Velto")
