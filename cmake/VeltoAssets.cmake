@@ -62,17 +62,9 @@ add_custom_command(OUTPUT ${velto_fallback_font}
   COMMENT "Cutting the fallback font to the game's Chinese letters"
   VERBATIM)
 
-# The window's own icon, read by the game from its data folder.
-set(velto_window_icon ${VELTO_BUILD_ASSET_DIR}/icon.png)
-add_custom_command(OUTPUT ${velto_window_icon}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELTO_BUILD_ASSET_DIR}
-  COMMAND ${RSVG_CONVERT} -w 128 -h 128 ${CMAKE_SOURCE_DIR}/packaging/velto.svg -o ${velto_window_icon}
-  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/velto.svg
-  COMMENT "Drawing the window icon" VERBATIM)
-
 add_custom_target(velto_data ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/stages ${VELTO_BUILD_ASSET_DIR}/stages
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/config ${VELTO_BUILD_ASSET_DIR}/config
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/velto-assets.txt ${VELTO_BUILD_ASSET_DIR}/velto-assets.txt
-  DEPENDS ${velto_sound_files} ${velto_fallback_font} ${velto_window_icon}
+  DEPENDS ${velto_sound_files} ${velto_fallback_font}
   COMMENT "Game data into ${VELTO_BUILD_ASSET_DIR}")

@@ -10,10 +10,13 @@ set(VELTO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/velto)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(VELTO_ICON_SIZES 48 64 128 256 512)
 set(velto_icons)
+# Laid out in the build tree as installed, so the game finds its window icon at the same
+# place beside its data folder in both (see Application.cpp).
 foreach(size IN LISTS VELTO_ICON_SIZES)
-  set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/${VELTO_APP_ID}.png)
+  set(icon_dir ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps)
+  set(icon ${icon_dir}/${VELTO_APP_ID}.png)
   add_custom_command(OUTPUT ${icon}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
     COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} ${CMAKE_SOURCE_DIR}/packaging/velto.svg -o ${icon}
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/velto.svg
     VERBATIM)
@@ -21,6 +24,7 @@ foreach(size IN LISTS VELTO_ICON_SIZES)
   install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 add_custom_target(velto_icons ALL DEPENDS ${velto_icons})
+add_dependencies(velto velto_icons)
 
 # One version number: project() gives it to --version, the recordings, the package, the
 # AppStream release and the changelog.

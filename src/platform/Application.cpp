@@ -50,7 +50,8 @@ Application::Application(AppConfig config)
     wc.height = config_.windowHeight;
     wc.fullscreen = config_.fullscreen;
     wc.vsync = !config_.simulatedClock;
-    wc.iconPath = (std::filesystem::path(AssetDirectory()) / "icon.png").string();
+    // The desktop's own icon of the game, installed beside the data folder.
+    wc.iconPath = (std::filesystem::path(AssetDirectory()) / "../icons/hicolor/64x64/apps/org.velto.Velto.png").string();
     window_ = Window::Create(wc);
     if (window_) renderer_ = CreateGLRenderer(*window_);
     if (!renderer_) {

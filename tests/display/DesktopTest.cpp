@@ -59,7 +59,7 @@ TEST(Desktop, TheWindowsClassIsTheDesktopEntrysAndItCarriesAnIcon) {
   const auto [classStatus, classes] = test::RunCommand("xprop -id " + id + " WM_CLASS");
   EXPECT_NE(classes.find("\"" + wmClass + "\", \"" + wmClass + "\""), std::string::npos) << classes;
   const auto [iconStatus, icon] = test::RunCommand("xprop -id " + id + " _NET_WM_ICON | head -c 300");
-  EXPECT_NE(icon.find("Icon (128 x 128)"), std::string::npos) << "the window has no icon of the game: " << icon;
+  EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos) << "the window has no icon of the game: " << icon;
   EXPECT_EQ(game.output().find("window icon"), std::string::npos) << game.output();
 }
 

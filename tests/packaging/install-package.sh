@@ -17,7 +17,7 @@ dpkg-deb -x "$deb" "$scratch/root"
 root=$scratch/root/usr
 
 for f in games/velto share/velto/velto-assets.txt share/velto/audio/BGM/BGM.ogg share/velto/audio/SFX/Coin.ogg \
-  share/velto/stages/stage1.json share/velto/icon.png share/velto/fonts/Fallback.ttf \
+  share/velto/stages/stage1.json share/velto/fonts/Fallback.ttf \
   share/applications/org.velto.Velto.desktop share/metainfo/org.velto.Velto.metainfo.xml \
   share/icons/hicolor/scalable/apps/org.velto.Velto.svg share/icons/hicolor/256x256/apps/org.velto.Velto.png \
   share/man/man6/velto.6.gz share/doc/velto/copyright share/doc/velto/changelog.gz; do
