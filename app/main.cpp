@@ -47,9 +47,19 @@ std::string DefaultDataDir() { return XdgFolder("XDG_DATA_HOME", ".local/share",
 // the game logs to the console only.
 std::string DefaultLogDir() { return XdgFolder("XDG_STATE_HOME", ".local/state", ""); }
 
-// What --help ends with: where files go, what the environment changes, how to play.
-// The manual page is made from this text too.
-constexpr const char* kHelpFooter = R"(Files:
+// What --help ends with: how to play, the exit codes, where files go and what the
+// environment changes. The manual page is made from this text too; help2man makes its
+// FILES and ENVIRONMENT sections from the last two, which it knows by name.
+constexpr const char* kHelpFooter = R"(Controls:
+  Drag left and right (mouse or finger) to steer the ball; tap or click the buttons.
+  Escape (the back key) leaves screens that have a way back and asks before quitting.
+
+Exit status:
+  0 the run ended as asked, 1 the game could not run (another game holds the data
+  folder, no window), 2 a flag or stage file cannot be used, 3 the game's own data is
+  missing or broken, 4 a replay did not match its recording.
+
+Files:
   $XDG_DATA_HOME/velto (default ~/.local/share/velto)
       the data folder: the profile (prefs.json), the last ten recordings (recordings/),
       the event log (events.jsonl) and the remote configuration's cache.
@@ -62,16 +72,7 @@ Environment:
   VELTO_ASSET_DIR   the folder of the game's own data (default: beside the executable)
   XDG_DATA_HOME     where the data folder is made
   XDG_STATE_HOME    where the log folder is made
-  HOME              the base of both when the XDG variables are unset
-
-Controls:
-  Drag left and right (mouse or finger) to steer the ball; tap or click the buttons.
-  Escape (the back key) leaves screens that have a way back and asks before quitting.
-
-Exit status:
-  0 the run ended as asked, 1 the game could not run (another game holds the data
-  folder, no window), 2 a flag or stage file cannot be used, 3 the game's own data is
-  missing or broken, 4 a replay did not match its recording.)";
+  HOME              the base of both when the XDG variables are unset)";
 
 // "velto 0.1.0 (commit 1a2b3c4)", or without the commit when the build knew none.
 std::string VersionText() {

@@ -16,7 +16,10 @@ page=$(MANWIDTH=200 man -l "$manual" 2>&1 | col -b)
 for flag in $("$velto" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
   grep -qF -- "$flag" <<<"$page" || { echo "the manual page lacks $flag"; exit 1; }
 done
-for words in "FILES" "ENVIRONMENT" "XDG_STATE_HOME" "VELTO_ASSET_DIR" ".local/state/velto" "Escape"; do
+for section in OPTIONS FILES ENVIRONMENT; do
+  grep -qx "$section" <<<"$page" || { echo "the manual page has no $section section"; exit 1; }
+done
+for words in "XDG_STATE_HOME" "VELTO_ASSET_DIR" ".local/state/velto" "Escape" "Exit status"; do
   grep -qF -- "$words" <<<"$page" || { echo "the manual page lacks '$words'"; exit 1; }
 done
 # man reports what it cannot lay out; a clean page has nothing to say.
