@@ -50,8 +50,11 @@ TEST_P(LogPlaces, TheLogIsWrittenWhereTheHelpSaysAndNowhereElse) {
   const fs::path expected = fs::path(root) / GetParam().logFile;
   ASSERT_TRUE(fs::exists(expected)) << "no log at " << expected << "\n" << output;
   EXPECT_NE(ReadAll(expected).find("starting; data in"), std::string::npos);
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.path().filename() == "velto.log") EXPECT_EQ(entry.path(), expected) << "a second log";
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.path().filename() == "velto.log") {
+      EXPECT_EQ(entry.path(), expected) << "a second log";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
