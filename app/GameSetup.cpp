@@ -46,7 +46,7 @@ std::string WarningsSince(std::size_t from) {
   const std::vector<log::Line> lines = log::Recent();
   std::string joined;
   for (std::size_t i = std::min(from, lines.size()); i < lines.size(); ++i)
-    if (lines[i].level != log::Level::Info) joined += (joined.empty() ? "" : "; ") + lines[i].text;
+    if (lines[i].level >= log::Level::Warning) joined += (joined.empty() ? "" : "; ") + lines[i].text;
   return joined;
 }
 

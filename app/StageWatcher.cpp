@@ -40,7 +40,7 @@ bool StageWatcher::Read() {
   auto data = content::LoadStageFile(path_, kind_);
   warnings_.clear();
   for (const log::Line& line : log::Recent())
-    if (line.level != log::Level::Info) warnings_.push_back(line.text);
+    if (line.level >= log::Level::Warning) warnings_.push_back(line.text);
   if (!data) {
     if (warnings_.empty()) warnings_.push_back("Stage " + path_ + " cannot be read");
     return false;

@@ -7,6 +7,8 @@
 #include <limits>
 #include <type_traits>
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include "content/VisualExtras.h"
@@ -17,9 +19,11 @@
 #include "platform/Application.h"
 #include "platform/GameClock.h"
 #include "platform/Log.h"
+#include "platform/Window.h"
 #include "pilot/GamePilot.h"
 #include "services/OutsideServices.h"
 #include "services/ScreenOptimizer.h"
+#include "VeltoBuild.h"
 
 namespace {
 
@@ -30,10 +34,50 @@ constexpr int kExitBadInput = 2;    // a flag or the --stage file cannot be used
 constexpr int kExitNoGameData = 3;  // the game's own data (its first stage) is missing or broken
 // 4: a replay that did not match its recording (PlaySession::kReplayMismatch).
 
-std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/velto";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/velto";
-  return "velto-data";
+// A folder under the XDG base directory `variable`, else under `homeFallback` in the home
+// folder; `lastResort` without either.
+std::string XdgFolder(const char* variable, const char* homeFallback, const char* lastResort) {
+  if (const char* xdg = std::getenv(variable); xdg && *xdg) return std::string(xdg) + "/velto";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/" + homeFallback + "/velto";
+  return lastResort;
+}
+
+std::string DefaultDataDir() { return XdgFolder("XDG_DATA_HOME", ".local/share", "velto-data"); }
+// Logs are state, not data: they go where the system keeps such files. Without a home
+// the game logs to the console only.
+std::string DefaultLogDir() { return XdgFolder("XDG_STATE_HOME", ".local/state", ""); }
+
+// What --help ends with: how to play, the exit codes, where files go and what the
+// environment changes. The manual page is made from this text too; help2man makes its
+// FILES and ENVIRONMENT sections from the last two, which it knows by name.
+constexpr const char* kHelpFooter = R"(Controls:
+  Drag left and right (mouse or finger) to steer the ball; tap or click the buttons.
+  Escape (the back key) leaves screens that have a way back and asks before quitting.
+
+Exit status:
+  0 the run ended as asked, 1 the game could not run (another game holds the data
+  folder, no window), 2 a flag or stage file cannot be used, 3 the game's own data is
+  missing or broken, 4 a replay did not match its recording.
+
+Files:
+  $XDG_DATA_HOME/velto (default ~/.local/share/velto)
+      the data folder: the profile (prefs.json), the last ten recordings (recordings/),
+      the event log (events.jsonl) and the remote configuration's cache.
+  $XDG_STATE_HOME/velto/velto.log (default ~/.local/state/velto/velto.log)
+      the game log, rotated at 1 MB into velto.1.log ... velto.3.log. With --data-dir DIR
+      the log is kept with the data, in DIR/logs/velto.log; --stage and --replay, which
+      play on a profile held in memory, log to the console only.
+
+Environment:
+  VELTO_ASSET_DIR   the folder of the game's own data (default: beside the executable)
+  XDG_DATA_HOME     where the data folder is made
+  XDG_STATE_HOME    where the log folder is made
+  HOME              the base of both when the XDG variables are unset)";
+
+// "velto 0.1.0 (commit 1a2b3c4)", or without the commit when the build knew none.
+std::string VersionText() {
+  const std::string commit = VELTO_COMMIT;
+  return std::string("velto ") + VELTO_VERSION + (commit.empty() ? "" : " (commit " + commit + ")");
 }
 
 // Writes the level into the stored profile before the game loads it.
@@ -116,11 +160,12 @@ struct Flags {
   bool richLooks = false;
   std::string recordPath, replayPath, stageFile;
   bool watch = false;
+  bool verbose = false;
 };
 
 void AddRunFlags(CLI::App& cli, Flags& f) {
-  cli.add_option("--data-dir", f.config.dataDir, "Folder for the profile, logs and events")
-      ->capture_default_str()
+  // No default shown: it is the home of whoever runs --help (see Files below).
+  cli.add_option("--data-dir", f.config.dataDir, "Folder for the profile, recordings, events and logs")
       ->check(kNotEmpty);
   cli.add_flag("--windowed", f.windowed, "Run in a window (the default)");
   cli.add_flag("--fullscreen", f.config.fullscreen, "Run full screen")->excludes("--windowed");
@@ -131,6 +176,7 @@ void AddRunFlags(CLI::App& cli, Flags& f) {
       ->check(NumberFlag<double>("a finite number of seconds above 0", 0.0, std::numeric_limits<double>::max(), false));
   cli.add_option("--screenshot", f.config.screenshotPath, "Write a PNG of the last frame on exit");
   cli.add_flag("--mute", f.config.mute, "Silence all sound");
+  cli.add_flag("--verbose", f.verbose, "Also log the services' own debug lines");
   cli.add_option("--audio-capture", f.config.audioCapturePath, "Write what the sound mix played to this WAV file");
   cli.add_option("--level", f.level, "Set the stored level before the game boots")
       ->check(NumberFlag<int>("a level from 1 to 100000", 1, 100000));
@@ -195,7 +241,9 @@ int ShowProblem(velto::Application& app, const std::string& problem) {
 
 // The game itself, once the application stands.
 int PlayGame(velto::Application& app, Flags& f, velto::PlaySession& session) {
-  velto::log::Info("Velto starting; data in " + (f.config.dataDir.empty() ? std::string("memory") : f.config.dataDir));
+  velto::log::Info(VersionText() + " starting; data in " +
+                   (f.config.dataDir.empty() ? std::string("memory") : f.config.dataDir) + ", log in " +
+                   (f.config.logDir.empty() ? std::string("the console only") : f.config.logDir));
   if (f.config.clockOffset.count() != 0)
     velto::log::Info("The clock is shifted by " + f.clockOffset + ": the game believes it is " +
                      velto::UserData::FormatDateTime(app.gameClock().Now()));
@@ -215,6 +263,8 @@ int Start(Flags& f) {
   velto::PlaySession session(f.recordPath, f.replayPath);
   if (!f.stageFile.empty()) session.KeepProfileInMemory();
   if (!session.Prepare(f.config)) return kExitFailed;
+  // A session on a profile held in memory leaves no file behind, its log neither.
+  if (f.config.dataDir.empty()) f.config.logDir.clear();
   try {
     velto::Application app(f.config);
     if (!f.config.headless && !app.hasWindow()) {
@@ -224,6 +274,8 @@ int Start(Flags& f) {
     return PlayGame(app, f, session);
   } catch (const velto::DataDirInUse& e) {
     velto::log::Error(e.what());
+    // Started from a desktop there is no terminal to read that line in.
+    if (!f.config.headless && ::isatty(STDERR_FILENO) == 0) velto::ShowMessageBox("Velto is already running", e.what());
     return kExitFailed;
   } catch (const std::exception& e) {
     velto::log::Error(std::string("Velto stopped: ") + e.what());
@@ -236,6 +288,8 @@ int Start(Flags& f) {
 int main(int argc, char** argv) {
   velto::log::CatchFatalSignals();
   CLI::App cli{"Velto: roll, merge letters, drop into the right hole."};
+  cli.set_version_flag("--version", VersionText(), "Print the version and exit");
+  cli.footer(kHelpFooter);
   Flags flags;
   flags.config.dataDir = DefaultDataDir();
   AddRunFlags(cli, flags);
@@ -244,9 +298,12 @@ int main(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    // --help ends here too, with its own code 0.
+    // --help and --version end here too, with their own code 0.
     return cli.exit(e) == 0 ? kExitDone : kExitBadInput;
   }
+  velto::log::SetVerbose(flags.verbose);
+  // A folder named on the command line holds the whole session, its log too.
+  flags.config.logDir = cli.count("--data-dir") > 0 ? flags.config.dataDir + "/logs" : DefaultLogDir();
   if (!flags.clockOffset.empty()) flags.config.clockOffset = *velto::GameClock::ParseOffset(flags.clockOffset);
   if (!ApplyLooks(flags)) return kExitBadInput;
   return Start(flags);

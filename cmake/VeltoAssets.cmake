@@ -47,14 +47,16 @@ foreach(clip IN LISTS VELTO_SOUND_CLIPS)
 endforeach()
 
 # The display face has no Chinese letters; the few the game's labels use come from a
-# subset of WenQuanYi Micro Hei, cut at build time so the package stays small.
+# subset of AR PL UMing, cut at build time so the package stays small. Its embedding flag
+# allows installing it with the game, which the usual sans faces' flags do not.
 find_program(VELTO_PYFTSUBSET pyftsubset REQUIRED)
-set(VELTO_FALLBACK_FACE /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+set(VELTO_FALLBACK_FACE /usr/share/fonts/truetype/arphic/uming.ttc)
 set(velto_fallback_font ${VELTO_BUILD_ASSET_DIR}/fonts/Fallback.ttf)
 add_custom_command(OUTPUT ${velto_fallback_font}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VELTO_BUILD_ASSET_DIR}/fonts
   COMMAND ${VELTO_PYFTSUBSET} ${VELTO_FALLBACK_FACE} --font-number=0
           --text-file=${CMAKE_SOURCE_DIR}/assets/fonts/Fallback.txt --output-file=${velto_fallback_font}
+          --no-hinting
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/Fallback.txt ${VELTO_BUILD_ASSET_DIR}/fonts/Fallback.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/fonts/Fallback.txt
   COMMENT "Cutting the fallback font to the game's Chinese letters"

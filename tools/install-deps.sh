@@ -9,7 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-comfortaa fonts-dejavu-core librsvg2-bin appstream desktop-file-utils
   fonts-material-design-icons-iconfont python3 python3-matplotlib
-  fonttools fonts-wqy-microhei
+  fonttools fonts-arphic-uming x11-utils xfonts-base
+  lintian help2man man-db
   libcurl4-openssl-dev ca-certificates
   faketime
 )

@@ -11,6 +11,7 @@
 #include "gameplay/PlayerMovement.h"
 #include "gameplay/RunEvents.h"
 #include "platform/Application.h"
+#include "platform/Log.h"
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
 #include "services/Chronos.h"
@@ -91,6 +92,8 @@ void Run::Announce(RunEnd kind) const {
 
 TimedRoutine Run::FinishRoutine(bool win, float delay) {
   isRVUpgrade = true;
+  log::Info(std::string(rules_.BonusLevel() ? "Bonus run " : "Run ") + (win ? "won" : "lost") + " on level " +
+            std::to_string(rules_.Level()));
   if (rules_.BonusLevel())
     co_await FinishBonus(win);
   else if (win)

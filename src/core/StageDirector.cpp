@@ -27,15 +27,15 @@ int StageDirector::PickBonusNumber(int level) {
   return k;
 }
 
-void StageDirector::BuildStage(const std::string& path, bool bonus) {
+void StageDirector::BuildStage(const std::string& path, const StageChoice& choice) {
   stageProblem_.clear();
-  const std::string fallback = std::string(bonus ? Const::BONUS_PATH : Const::STAGE_PATH) + "1";
-  if (TryBuildStage(path, bonus) || (path != fallback && TryBuildStage(fallback, bonus))) return;
+  const std::string fallback = std::string(choice.bonus ? Const::BONUS_PATH : Const::STAGE_PATH) + "1";
+  if (TryBuildStage(path, choice) || (path != fallback && TryBuildStage(fallback, choice))) return;
   stageProblem_ = "This stage could not be built. Please reinstall the game.";
   log::Error("No playable stage for " + path + ": neither it nor " + fallback + " can be built");
 }
 
-bool StageDirector::TryBuildStage(const std::string& path, bool bonus) {
+bool StageDirector::TryBuildStage(const std::string& path, const StageChoice& choice) {
   TemplatePtr stage = Application::Current().assets().Load(path);
   if (!stage) {
     MDL::LogWarning("This Path: " + path + " may not be found, therefore return null");
@@ -44,11 +44,12 @@ bool StageDirector::TryBuildStage(const std::string& path, bool bonus) {
   Scene& scene = host_.scene();
   Transform* parent = objectParent ? &objectParent->transform() : nullptr;
   GameObject& built = scene.Instantiate(*stage, parent);
-  if (OffersFinish(built, bonus)) {
+  if (OffersFinish(built, choice.bonus)) {
     environment = &built;
+    log::Info("Stage " + path + " built for level " + std::to_string(choice.level));
     return true;
   }
-  MDL::LogWarning("Stage " + path + (bonus ? " has no chest" : " has no finish hole for every letter") +
+  MDL::LogWarning("Stage " + path + (choice.bonus ? " has no chest" : " has no finish hole for every letter") +
                   " and cannot end a run; it is not played");
   built.SetActive(false);
   scene.Destroy(built);
@@ -82,10 +83,10 @@ TimedRoutine StageDirector::LoadLevel(StageChoice choice) {
   if (environment) scene.Destroy(*environment);
   MDL::Log(std::string(Const::STAGE_PATH) + std::to_string(stage));
   if (!choice.bonus) {
-    BuildStage(std::string(Const::STAGE_PATH) + std::to_string(stage), false);
+    BuildStage(std::string(Const::STAGE_PATH) + std::to_string(stage), choice);
   } else {
     BonusLevelInt = PickBonusNumber(choice.level);
-    BuildStage(std::string(Const::BONUS_PATH) + std::to_string(BonusLevelInt), true);
+    BuildStage(std::string(Const::BONUS_PATH) + std::to_string(BonusLevelInt), choice);
   }
   co_await WaitForPhysicsStep{};
 

@@ -45,8 +45,8 @@ class StageDirector {
   TimedRoutine LoadLevel(StageChoice choice);
   static int PickStageNumber(int level);
   static int PickBonusNumber(int level);
-  void BuildStage(const std::string& path, bool bonus);
-  bool TryBuildStage(const std::string& path, bool bonus);
+  void BuildStage(const std::string& path, const StageChoice& choice);
+  bool TryBuildStage(const std::string& path, const StageChoice& choice);
   static bool OffersFinish(GameObject& stage, bool bonus);
   // Why no stage could be built for this level, for the screen; empty when one was.
   const std::string& StageProblem() const { return stageProblem_; }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/AssetDirectory.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
@@ -34,7 +35,7 @@ Application::Application(AppConfig config)
                  config_.clockStart.value_or(std::chrono::system_clock::now()), config_.clockOffset) {
   if (g_app) throw std::logic_error("Application: only one application may exist at a time");
   g_app = this;
-  if (!config_.dataDir.empty()) log::OpenFile(InDataDir(config_, "logs/velto.log"));
+  if (!config_.logDir.empty()) log::OpenFile((std::filesystem::path(config_.logDir) / "velto.log").string());
   prefs_ = std::make_unique<PreferenceStore>(InDataDir(config_, "prefs.json"));
   // Only the folder's one game may clear what a crashed write left behind.
   if (dataDirLock_.held())
@@ -49,6 +50,8 @@ Application::Application(AppConfig config)
     wc.height = config_.windowHeight;
     wc.fullscreen = config_.fullscreen;
     wc.vsync = !config_.simulatedClock;
+    // The desktop's own icon of the game, installed beside the data folder.
+    wc.iconPath = (std::filesystem::path(AssetDirectory()) / "../icons/hicolor/64x64/apps/org.velto.Velto.png").string();
     window_ = Window::Create(wc);
     if (window_) renderer_ = CreateGLRenderer(*window_);
     if (!renderer_) {
@@ -74,7 +77,7 @@ Application::~Application() {
   audio_.reset();
   renderer_.reset();
   window_.reset();
-  if (!config_.dataDir.empty()) log::CloseFile();
+  if (!config_.logDir.empty()) log::CloseFile();
   g_app = nullptr;
 }
 

@@ -26,7 +26,8 @@
 namespace velto {
 
 struct AppConfig {
-  std::string dataDir;          // profile, logs, events; empty keeps everything in memory
+  std::string dataDir;          // profile, recordings, events; empty keeps everything in memory
+  std::string logDir;           // the folder of velto.log; empty writes no log file
   bool headless = false;        // no window, null renderer, simulated clock
   bool fullscreen = false;
   int windowWidth = 540;

@@ -169,10 +169,19 @@ struct State {
   std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console;
   std::shared_ptr<spdlog::sinks::sink> file;
   std::vector<Line> recent;
+  spdlog::level::level_enum printed = spdlog::level::info;
+  bool consoleOn = true;
   State() {
     console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     logger = std::make_shared<spdlog::logger>("velto", console);
     logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    // The logger passes every line on; each sink drops what is below the printed level.
+    logger->set_level(spdlog::level::debug);
+    ApplyLevels();
+  }
+  void ApplyLevels() {
+    console->set_level(consoleOn ? printed : spdlog::level::off);
+    if (file) file->set_level(printed);
   }
 };
 
@@ -188,6 +197,7 @@ void Write(Level level, const std::string& text) {
   // The in-memory tail is for tests and tools; keep it bounded in long sessions.
   if (s.recent.size() > 20000) s.recent.erase(s.recent.begin(), s.recent.begin() + 10000);
   switch (level) {
+    case Level::Debug: s.logger->debug(text); break;
     case Level::Info: s.logger->info(text); break;
     case Level::Warning: s.logger->warn(text); break;
     case Level::Error: s.logger->error(text); break;
@@ -195,6 +205,7 @@ void Write(Level level, const std::string& text) {
 }
 }  // namespace
 
+void Debug(const std::string& text) { Write(Level::Debug, text); }
 void Info(const std::string& text) { Write(Level::Info, text); }
 void Warning(const std::string& text) { Write(Level::Warning, text); }
 void Error(const std::string& text) { Write(Level::Error, text); }
@@ -208,6 +219,7 @@ bool OpenFile(const std::string& path, FileRotation rotation) {
     const std::lock_guard lock(S().mutex);
     S().logger->sinks().push_back(sink);
     S().file = sink;
+    S().ApplyLevels();
     return true;
   } catch (const std::exception& e) {
     Warning(std::string("Log file ") + path + " cannot be opened: " + e.what());
@@ -244,7 +256,17 @@ void CatchFatalSignals() {
   for (const FatalSignal& s : kFatalSignals) ::sigaction(s.number, &action, nullptr);
 }
 
-void SetConsole(bool enabled) { S().console->set_level(enabled ? spdlog::level::trace : spdlog::level::off); }
+void SetConsole(bool enabled) {
+  const std::lock_guard lock(S().mutex);
+  S().consoleOn = enabled;
+  S().ApplyLevels();
+}
+
+void SetVerbose(bool verbose) {
+  const std::lock_guard lock(S().mutex);
+  S().printed = verbose ? spdlog::level::debug : spdlog::level::info;
+  S().ApplyLevels();
+}
 
 std::vector<Line> Recent() {
   const std::lock_guard lock(S().mutex);

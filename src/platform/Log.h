@@ -5,13 +5,17 @@
 // long-lived install never fills the disk with its log. Every line reaches the file as
 // it is logged (no buffer), so a killed or crashed game keeps its log to the last line.
 // Worker threads log too: every entry point is safe from any thread.
+// Levels: info and above say in plain words what the game did and are printed and
+// written by default; debug lines (the services' own fixed texts, for developers) are
+// printed and written only once SetVerbose(true). The in-memory tail keeps every level,
+// so tests and tools read debug lines whatever is printed.
 #include <cstddef>
 #include <string>
 #include <vector>
 
 namespace velto::log {
 
-enum class Level { Info, Warning, Error };
+enum class Level { Debug, Info, Warning, Error };
 
 struct Line {
   Level level;
@@ -24,6 +28,7 @@ struct FileRotation {
   std::size_t keptFiles = 3;
 };
 
+void Debug(const std::string& text);
 void Info(const std::string& text);
 void Warning(const std::string& text);
 void Error(const std::string& text);
@@ -38,6 +43,8 @@ void CloseFile();
 // same signal. For the game's main(): call once, from the main thread.
 void CatchFatalSignals();
 void SetConsole(bool enabled);
+// Debug lines reach the console and the file too (the game's --verbose).
+void SetVerbose(bool verbose);
 // A copy of the lines written since start (or the last Clear), most recent last. Safe to
 // call while other threads log.
 std::vector<Line> Recent();

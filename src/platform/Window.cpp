@@ -4,6 +4,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+// The icon is a PNG; this file's own copy of the decoder reads nothing else.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
 
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -88,11 +95,45 @@ SDL_Window* OpenWindow(const WindowConfig& config) {
                           config.height, flags);
 }
 
+// SDL reads the window class from these variables when the video system starts; one the
+// player set already is kept.
+void NameWindowClass(const std::string& name) {
+  ::setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.c_str(), 0);
+}
+
+void SetIcon(SDL_Window* window, const std::string& path) {
+  if (path.empty()) return;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!pixels) {
+    log::Warning("The window icon " + path + " cannot be read; the desktop's default icon is shown");
+    return;
+  }
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+  stbi_image_free(pixels);
+}
+
 }  // namespace
+
+bool ShowMessageBox(const std::string& title, const std::string& text) {
+  // With its video system up SDL draws the box itself through the desktop's own driver;
+  // without it, it only tries outside helpers that a desktop may lack.
+  const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const bool shown =
+      video && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0;
+  if (!shown) log::Warning(std::string("No message box could be shown: ") + SDL_GetError());
+  if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return shown;
+}
 
 std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
   // Touch and mouse are read separately; SDL must not copy one into the other.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  NameWindowClass(config.windowClass);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("No window: the video system did not start");
   std::unique_ptr<Window> w(new Window());
   w->impl_ = std::make_unique<Impl>();
@@ -106,6 +147,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
     impl.window = OpenWindow(config);
   }
   if (!impl.window) return Fail("No window: it could not be created");
+  SetIcon(impl.window, config.iconPath);
   impl.context = SDL_GL_CreateContext(impl.window);
   if (!impl.context) return Fail("No window: OpenGL 3.3 core is not available");
   if (epoxy_gl_version() < 33) {

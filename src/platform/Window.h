@@ -2,7 +2,9 @@
 // Window: the SDL2 window with its OpenGL 3.3 core context. Events are turned into
 // Input (the left mouse button or the first finger is the primary pointer, in pixels of
 // the letterboxed 9:16 game view, see LetterboxView; Escape and the Android back key are
-// the back key). Closing the window asks to quit.
+// the back key). Closing the window asks to quit. The window's class (X11 WM_CLASS,
+// Wayland app id) is the desktop entry's name, so the desktop matches the two and shows
+// the entry's icon; the window carries the game's icon too, for desktops that read that.
 #include <memory>
 #include <string>
 
@@ -12,6 +14,8 @@ class Input;
 
 struct WindowConfig {
   std::string title = "Velto";
+  std::string windowClass = "org.velto.Velto";  // as StartupWMClass in the desktop entry
+  std::string iconPath;  // a PNG; empty or unreadable leaves the desktop's default icon
   int width = 540;
   int height = 960;
   bool fullscreen = false;  // the whole desktop
@@ -20,6 +24,10 @@ struct WindowConfig {
   // costs more than the rest of a frame.
   int msaaSamples = 0;
 };
+
+// A modal box with one OK button, for a message a player started from a desktop would
+// otherwise never see; it waits for the player. False (and a log line) without a display.
+bool ShowMessageBox(const std::string& title, const std::string& text);
 
 class Window {
  public:

@@ -143,13 +143,13 @@ void FirebaseInit::OnDependencyChecked(DependencyStatus status) {
 
 void FirebaseInit::SetUpRemoteConfig() {
   remoteConfig->SetDefaults(Defaults());
-  log::Info("Remote config ready!");
+  log::Debug("Remote config ready!");
   FetchFireBase();
 }
 
 void FirebaseInit::FetchFireBase() {
   if (!remoteConfig) return;
-  log::Info("Fetching data...");
+  log::Debug("Fetching data...");
   // A zero expiry: always ask the server rather than reuse an earlier fetch.
   remoteConfig->Fetch(std::chrono::seconds(0), [self = Ref<FirebaseInit>(this)](TaskOutcome outcome) {
     if (self) self->OnFetched(outcome);
@@ -158,14 +158,14 @@ void FirebaseInit::FetchFireBase() {
 
 void FirebaseInit::OnFetched(TaskOutcome outcome) {
   switch (outcome) {
-    case TaskOutcome::Canceled: log::Info("Fetch canceled."); break;
+    case TaskOutcome::Canceled: log::Debug("Fetch canceled."); break;
     case TaskOutcome::Faulted: log::Warning("Fetch encountered an error."); break;
-    case TaskOutcome::Completed: log::Info("Fetch completed successfully!"); break;
+    case TaskOutcome::Completed: log::Debug("Fetch completed successfully!"); break;
   }
   if (!remoteConfig) return;
   const FetchInfo& info = remoteConfig->Info();
   switch (info.lastFetchStatus) {
-    case LastFetchStatus::Pending: log::Info("Latest Fetch call still pending."); return;
+    case LastFetchStatus::Pending: log::Debug("Latest Fetch call still pending."); return;
     case LastFetchStatus::Failure:
       if (info.lastFetchFailureReason == FetchFailureReason::Throttled)
         log::Warning("Fetch throttled until " + DateTimeText(info.throttledEndTime));
@@ -175,7 +175,7 @@ void FirebaseInit::OnFetched(TaskOutcome outcome) {
     case LastFetchStatus::Success: break;
   }
   remoteConfig->Activate();
-  log::Info(fmt::format("Remote data loaded and ready (last fetch time {}).", DateTimeText(info.fetchTime)));
+  log::Debug(fmt::format("Remote data loaded and ready (last fetch time {}).", DateTimeText(info.fetchTime)));
   ApplyValues();
 }
 
@@ -191,7 +191,7 @@ void FirebaseInit::OnTokenReceived(const std::string&) {
 }
 
 void FirebaseInit::OnMessageReceived(const PushMessage& message) {
-  log::Info("Received a new message from: " + message.from);
+  log::Debug("Received a new message from: " + message.from);
 }
 
 }  // namespace velto

@@ -4,7 +4,7 @@
 
 namespace velto {
 
-void MDL::WriteInfo(const std::string& text) { log::Info(text); }
+void MDL::WriteInfo(const std::string& text) { log::Debug(text); }
 void MDL::WriteWarning(const std::string& text) { log::Warning(text); }
 
 }  // namespace velto

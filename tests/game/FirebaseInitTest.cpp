@@ -387,7 +387,7 @@ TEST_F(RemoteGame, AFetchAfterTheBootMovesTheCameraAtOnceButNotTheTutorial) {
 TEST(RemoteFlag, TheGameReadsTheDocumentNamedOnItsCommandLine) {
   const std::string dir = Folder();
   std::ofstream(dir + "/tuning.json") << R"({"camera_type": 7, "base_reward": 200})";
-  const auto [status, output] = test::RunCommand(std::string(VELTO_EXECUTABLE) + " --headless --frames 200 --data-dir " +
+  const auto [status, output] = test::RunCommand(std::string(VELTO_EXECUTABLE) + " --headless --verbose --frames 200 --data-dir " +
                                                  dir + "/data --remote-config " + dir + "/tuning.json");
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("Remote data loaded and ready"), std::string::npos) << output;

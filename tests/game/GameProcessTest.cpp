@@ -46,7 +46,7 @@ std::string Said(const std::string& line) {
 
 // Starts the game headless on a folder for as long as the test needs it.
 std::vector<std::string> EndlessRun(const std::string& folder) {
-  return {"--headless", "--seconds", "100000", "--mute", "--data-dir", folder};
+  return {"--headless", "--seconds", "100000", "--mute", "--verbose", "--data-dir", folder};
 }
 
 // ---------------------------------------------------------------- the session log

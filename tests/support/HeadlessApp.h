@@ -52,6 +52,7 @@ inline AppConfig HeadlessConfig(const std::string& dataDir = "") {
   AppConfig config;
   config.headless = true;
   config.dataDir = dataDir;
+  if (!dataDir.empty()) config.logDir = (std::filesystem::path(dataDir) / "logs").string();
   config.clockStart = PinnedNoon();
   return config;
 }

@@ -8,6 +8,7 @@
 #include <net/if.h>
 
 #include "platform/Application.h"
+#include "platform/Log.h"
 
 namespace velto {
 
@@ -114,7 +115,11 @@ void NetworkReachability::Worker() {
 
 void NetworkReachability::Update() {
   const int reading = reading_.load();
-  if (reading >= 0) Application::Current().device().reachability = static_cast<Reachability>(reading);
+  if (reading < 0) return;
+  Reachability& known = Application::Current().device().reachability;
+  if (known != static_cast<Reachability>(reading))
+    log::Info(reading == static_cast<int>(Reachability::NotReachable) ? "Network: not reachable" : "Network: reachable");
+  known = static_cast<Reachability>(reading);
 }
 
 }  // namespace velto
