@@ -23,7 +23,7 @@
 #include "pilot/GamePilot.h"
 #include "services/OutsideServices.h"
 #include "services/ScreenOptimizer.h"
-#include "VeltoBuild.h"
+#include "app/VeltoBuild.h"
 
 namespace {
 
