@@ -3,6 +3,11 @@
 // Input (the left mouse button or the first finger is the primary pointer, in pixels of
 // the letterboxed 9:16 game view, see LetterboxView; Escape and the Android back key are
 // the back key). Closing the window asks to quit.
+// Keyboard: arrows and A/D steer, Enter and Space are the main button, F11 and Alt+Enter
+// switch full screen. Game controllers (any number, opened as they connect): the left
+// stick or the pad's left/right steer, A is the main button, B the back key; Rumble
+// shakes every connected one. Focus lost or minimised tells the input the game was left;
+// focus gained or restored brings it back.
 #include <memory>
 #include <string>
 
@@ -33,6 +38,9 @@ class Window {
   int width() const;  // drawable size in pixels
   int height() const;
   void SetScreenSaverEnabled(bool enabled);
+  void ToggleFullscreen();
+  // Shakes the connected controllers for a vibration of this length; nothing without one.
+  void Rumble(int milliseconds);
 
  private:
   Window() = default;
