@@ -69,7 +69,7 @@ struct Window::Impl {
   void OnMouse(const SDL_Event& e, Input& input) const;
   void OnFinger(const SDL_Event& e, Input& input);
   void OnKey(const SDL_KeyboardEvent& key, Input& input);
-  void OnPadDevice(const SDL_ControllerDeviceEvent& device);
+  void OnPadDevice(const SDL_ControllerDeviceEvent& device, Input& input);
   static void OnPadButton(const SDL_ControllerButtonEvent& button, Input& input);
   static void OnWindowEvent(const SDL_WindowEvent& event, Input& input);
   void ToggleFullscreen();
@@ -201,7 +201,7 @@ void Window::Impl::OnKey(const SDL_KeyboardEvent& key, Input& input) {
   if (control && !(down && key.repeat)) input.ControlChanged(*control, down);
 }
 
-void Window::Impl::OnPadDevice(const SDL_ControllerDeviceEvent& device) {
+void Window::Impl::OnPadDevice(const SDL_ControllerDeviceEvent& device, Input& input) {
   if (device.type == SDL_CONTROLLERDEVICEADDED) {
     SDL_GameController* pad = SDL_GameControllerOpen(device.which);
     if (!pad) {
@@ -210,7 +210,13 @@ void Window::Impl::OnPadDevice(const SDL_ControllerDeviceEvent& device) {
     }
     pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
     log::Info(std::string("Game controller connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed"));
-  } else if (auto it = pads.find(device.which); it != pads.end()) {
+    return;
+  }
+  // A controller pulled out mid-tilt must not leave the ball steering on its own.
+  input.StickMoved(0.0f);
+  input.ControlChanged(Input::Control::SteerLeft, false);
+  input.ControlChanged(Input::Control::SteerRight, false);
+  if (auto it = pads.find(device.which); it != pads.end()) {
     SDL_GameControllerClose(it->second);
     pads.erase(it);
     log::Info("Game controller disconnected");
@@ -263,7 +269,7 @@ bool Window::PumpEvents(Input& input) {
         break;
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED:
-        impl_->OnPadDevice(e.cdevice);
+        impl_->OnPadDevice(e.cdevice, input);
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:

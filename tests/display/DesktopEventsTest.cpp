@@ -118,6 +118,17 @@ TEST_F(DesktopEvents, ControllerButtonsAndStickAreTheKeysAgain) {
   EXPECT_FLOAT_EQ(Pumped().steerAxis(), 0.0f);
 }
 
+TEST_F(DesktopEvents, AControllerPulledOutMidTiltStopsSteering) {
+  Stick(-32767);
+  PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+  ASSERT_NE(Pumped().steerAxis(), 0.0f);
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERDEVICEREMOVED;
+  e.cdevice.which = 7;
+  SDL_PushEvent(&e);
+  EXPECT_FLOAT_EQ(Pumped().steerAxis(), 0.0f);
+}
+
 TEST_F(DesktopEvents, FocusLostOrMinimisedIsLeavingAndRestoredIsComingBack) {
   for (Uint8 away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
     SCOPED_TRACE(static_cast<int>(away));
