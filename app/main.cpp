@@ -177,6 +177,8 @@ void AddRunFlags(CLI::App& cli, Flags& f) {
   cli.add_option("--screenshot", f.config.screenshotPath, "Write a PNG of the last frame on exit");
   cli.add_flag("--mute", f.config.mute, "Silence all sound");
   cli.add_flag("--verbose", f.verbose, "Also log the services' own debug lines");
+  cli.add_option("--fps", f.config.fpsCap, "Draw at most this many frames a second (vsync still paces)")
+      ->check(NumberFlag<int>("a whole number of frames a second from 1 to 1000", 1, 1000));
   cli.add_option("--audio-capture", f.config.audioCapturePath, "Write what the sound mix played to this WAV file");
   cli.add_option("--level", f.level, "Set the stored level before the game boots")
       ->check(NumberFlag<int>("a level from 1 to 100000", 1, 100000));

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -89,6 +90,7 @@ void Application::Frame() {
   const auto frameStart = std::chrono::steady_clock::now();
   PumpInput();
   double realDelta = clock_->NextFrameDelta();
+  SteerPointer(realDelta);
   // A recording replaces the input before the UI routes it, so a replay taps the same buttons.
   if (tap_) realDelta = tap_->Tap(input_, realDelta);
   ui_.ProcessInput(input_);
@@ -112,24 +114,65 @@ void Application::Frame() {
   if (view.width > 0 && view.height > 0)
     ui_.Layout(Vec2(static_cast<float>(view.width), static_cast<float>(view.height)));
   audio_->Advance(realDelta);
-  renderer_->Render(s);
-  if (window_) window_->Present();
+  if (input_.focused()) Draw();
   s.FlushDestroyed();
   input_.EndFrame();
   if (device_.quitRequested) quit_ = true;
   if (window_) window_->SetScreenSaverEnabled(!device_.screenNeverSleeps);
+  RumbleFeltVibrations();
+  PaceFrame(frameStart);
+}
 
-  // Without vsync pacing, hold the target frame rate with a sleep.
-  const bool wall = !(config_.headless || config_.simulatedClock);
-  if (wall && device_.targetFrameRate > 0) {
-    const auto budget = std::chrono::duration<double>(1.0 / device_.targetFrameRate);
-    const auto spent = std::chrono::steady_clock::now() - frameStart;
-    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+void Application::Draw() {
+  renderer_->Render(*scene_);
+  if (window_) window_->Present();
+  ++framesDrawn_;
+}
+
+// Keys and sticks steer as a finger would: pressed in the lower middle of the view, then
+// moved sideways; a real press in progress always wins.
+void Application::SteerPointer(double seconds) {
+  constexpr float kViewWidthsPerSecond = 0.8f;
+  constexpr float kAnchorHeight = 0.75f;
+  const float axis = device_.steeringKeysDrag ? input_.steerAxis() : 0.0f;
+  const ViewRect view = renderer_->view();
+  if (!steeringDrag_) {
+    if (axis == 0.0f || input_.pointerHeld() || input_.tapPending()) return;
+    input_.PointerDown(0.5f * static_cast<float>(view.width), kAnchorHeight * static_cast<float>(view.height));
+    steeringDrag_ = true;
+  } else if (axis == 0.0f || !input_.pointerHeld()) {
+    if (input_.pointerHeld()) input_.PointerUp(input_.pointerX(), input_.pointerY());
+    steeringDrag_ = false;
+  } else {
+    const float step = axis * kViewWidthsPerSecond * static_cast<float>(view.width) * static_cast<float>(seconds);
+    input_.PointerMove(input_.pointerX() + step, input_.pointerY());
   }
+}
+
+// Without vsync pacing (or under a cap), hold the frame rate with a sleep; a game that was
+// left sleeps a tenth of a second a frame.
+void Application::PaceFrame(std::chrono::steady_clock::time_point frameStart) const {
+  const bool wall = !(config_.headless || config_.simulatedClock);
+  if (!wall) return;
+  constexpr double kAwayFrameRate = 10;
+  double rate = device_.targetFrameRate > 0 ? device_.targetFrameRate : 0;
+  if (config_.fpsCap > 0) rate = rate > 0 ? std::min<double>(rate, config_.fpsCap) : config_.fpsCap;
+  if (!input_.focused()) rate = rate > 0 ? std::min(rate, kAwayFrameRate) : kAwayFrameRate;
+  if (rate <= 0) return;
+  const auto budget = std::chrono::duration<double>(1.0 / rate);
+  const auto spent = std::chrono::steady_clock::now() - frameStart;
+  if (spent < budget) std::this_thread::sleep_for(budget - spent);
+}
+
+void Application::RumbleFeltVibrations() {
+  if (device_.felt.count() == vibrationsRumbled_) return;
+  vibrationsRumbled_ = device_.felt.count();
+  if (window_) window_->Rumble(device_.felt.back());
 }
 
 void Application::PresentReferenceFrame() {
   renderer_->RenderReferenceQuad();
+  ++framesDrawn_;
   if (window_) window_->Present();
 }
 

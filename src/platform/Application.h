@@ -3,6 +3,11 @@
 // Application: owns the clock, the scene and every engine service, and runs the frame
 // loop in the documented order (see Scene.h). One application exists at a time; game
 // code reaches it through Application::Current().
+// Desktop rules: while the game is left (focus lost, minimised) frames still run but
+// nothing is drawn and each frame sleeps, so a game in the background costs no core;
+// while the device allows it, the steering axis drags the pointer from a point low in the
+// middle of the view, at a speed in view widths a second; a felt vibration rumbles a
+// connected controller.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -43,6 +48,7 @@ struct AppConfig {
   // The game clock starts at this moment and follows the frames (replays, tests); unset,
   // it is the wall clock, or starts now with the simulated frame clock.
   std::optional<GameClock::Moment> clockStart;
+  int fpsCap = 0;  // frames a second at most on the wall clock (0: vsync alone paces)
 };
 
 // A frame tap sees each frame's input, after the window's events, and its frame time
@@ -79,6 +85,8 @@ class Application {
   LocalEventLog& events() { return *events_; }
   ui::UISystem& ui() { return ui_; }
   bool hasWindow() const { return window_ != nullptr; }
+  // Frames that reached the renderer (not those run while the game was left).
+  long framesDrawn() const { return framesDrawn_; }
   // At most one tap; null removes it. The tap must outlive its use.
   void SetFrameTap(FrameTap* tap) { tap_ = tap; }
   void Quit() { quit_ = true; }
@@ -99,6 +107,10 @@ class Application {
 
  private:
   void PumpInput();
+  void SteerPointer(double seconds);
+  void Draw();
+  void PaceFrame(std::chrono::steady_clock::time_point frameStart) const;
+  void RumbleFeltVibrations();
   bool LimitReached() const;
 
   AppConfig config_;
@@ -119,6 +131,9 @@ class Application {
   std::unique_ptr<Scene> scene_;
   bool quit_ = false;
   FrameTap* tap_ = nullptr;
+  bool steeringDrag_ = false;  // the pointer is held by the steering axis, not a finger
+  long framesDrawn_ = 0;
+  long vibrationsRumbled_ = 0;
 };
 
 }  // namespace velto

@@ -38,6 +38,8 @@ class Device {
   Reachability reachability = Reachability::ViaLocalArea;
   bool vibrationEnabled = true;
   bool isMobile = false;
+  // The game allows it in play only: elsewhere a steering drag would tap the buttons below it.
+  bool steeringKeysDrag = false;
 
   // Records the request; counts as felt only while enabled.
   void Vibrate(int milliseconds) {

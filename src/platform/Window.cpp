@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <optional>
 
 // The icon is a PNG; this file's own copy of the decoder reads nothing else.
 #define STB_IMAGE_STATIC
@@ -36,8 +38,12 @@ struct Window::Impl {
   bool fingerDown = false;
   SDL_FingerID finger = 0;
   int screenSaver = -1;  // unknown until first set
+  bool controllers = false;  // the controller system started
+  std::map<SDL_JoystickID, SDL_GameController*> pads;
 
   ~Impl() {
+    for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+    if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -69,6 +75,11 @@ struct Window::Impl {
 
   void OnMouse(const SDL_Event& e, Input& input) const;
   void OnFinger(const SDL_Event& e, Input& input);
+  void OnKey(const SDL_KeyboardEvent& key, Input& input);
+  void OnPadDevice(const SDL_ControllerDeviceEvent& device, Input& input);
+  static void OnPadButton(const SDL_ControllerButtonEvent& button, Input& input);
+  static void OnWindowEvent(const SDL_WindowEvent& event, Input& input);
+  void ToggleFullscreen();
 };
 
 namespace {
@@ -155,6 +166,9 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
     return nullptr;
   }
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+  // A game without controller support still plays with the mouse and the keyboard.
+  impl.controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!impl.controllers) log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
   log::Info(std::string("Window open with ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   return w;
@@ -193,6 +207,86 @@ void Window::Impl::OnFinger(const SDL_Event& e, Input& input) {
   }
 }
 
+namespace {
+
+std::optional<Input::Control> KeyControl(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT: case SDLK_a: return Input::Control::SteerLeft;
+    case SDLK_RIGHT: case SDLK_d: return Input::Control::SteerRight;
+    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: return Input::Control::Main;
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return Input::Control::Back;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Input::Control> PadControl(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Input::Control::SteerLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Input::Control::SteerRight;
+    case SDL_CONTROLLER_BUTTON_A: return Input::Control::Main;
+    case SDL_CONTROLLER_BUTTON_B: return Input::Control::Back;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void Window::Impl::OnKey(const SDL_KeyboardEvent& key, Input& input) {
+  const bool down = key.type == SDL_KEYDOWN;
+  const bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
+  if (down && !key.repeat && (key.keysym.sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT)))) {
+    ToggleFullscreen();
+    return;
+  }
+  const auto control = KeyControl(key.keysym.sym);
+  // A held key repeats; only steering follows it, the buttons press once.
+  if (control && !(down && key.repeat)) input.ControlChanged(*control, down);
+}
+
+void Window::Impl::OnPadDevice(const SDL_ControllerDeviceEvent& device, Input& input) {
+  if (device.type == SDL_CONTROLLERDEVICEADDED) {
+    SDL_GameController* pad = SDL_GameControllerOpen(device.which);
+    if (!pad) {
+      log::Warning(std::string("A game controller could not be opened: ") + SDL_GetError());
+      return;
+    }
+    pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+    log::Info(std::string("Game controller connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed"));
+    return;
+  }
+  // A controller pulled out mid-tilt must not leave the ball steering on its own.
+  input.StickMoved(0.0f);
+  input.ControlChanged(Input::Control::SteerLeft, false);
+  input.ControlChanged(Input::Control::SteerRight, false);
+  if (auto it = pads.find(device.which); it != pads.end()) {
+    SDL_GameControllerClose(it->second);
+    pads.erase(it);
+    log::Info("Game controller disconnected");
+  }
+}
+
+void Window::Impl::OnPadButton(const SDL_ControllerButtonEvent& button, Input& input) {
+  if (const auto control = PadControl(button.button)) input.ControlChanged(*control, button.state == SDL_PRESSED);
+}
+
+void Window::Impl::OnWindowEvent(const SDL_WindowEvent& event, Input& input) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN:
+      input.FocusChanged(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_SHOWN:
+      input.FocusChanged(true);
+      break;
+    default: break;
+  }
+}
+
+void Window::Impl::ToggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    log::Warning(std::string("Could not switch full screen: ") + SDL_GetError());
+}
+
 bool Window::PumpEvents(Input& input) {
   bool open = true;
   SDL_Event e;
@@ -212,7 +306,22 @@ bool Window::PumpEvents(Input& input) {
         impl_->OnFinger(e, input);
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input.BackKey();
+      case SDL_KEYUP:
+        impl_->OnKey(e.key, input);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        impl_->OnPadDevice(e.cdevice, input);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        Impl::OnPadButton(e.cbutton, input);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.StickMoved(static_cast<float>(e.caxis.value) / 32767.0f);
+        break;
+      case SDL_WINDOWEVENT:
+        Impl::OnWindowEvent(e.window, input);
         break;
       default:
         break;
@@ -226,6 +335,13 @@ void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 int Window::width() const { return static_cast<int>(impl_->DrawableSize().x); }
 
 int Window::height() const { return static_cast<int>(impl_->DrawableSize().y); }
+
+void Window::ToggleFullscreen() { impl_->ToggleFullscreen(); }
+
+void Window::Rumble(int milliseconds) {
+  constexpr Uint16 kStrength = 0xA000;
+  for (auto& [id, pad] : impl_->pads) SDL_GameControllerRumble(pad, kStrength, kStrength, static_cast<Uint32>(milliseconds));
+}
 
 void Window::SetScreenSaverEnabled(bool enabled) {
   if (impl_->screenSaver == static_cast<int>(enabled)) return;

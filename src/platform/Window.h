@@ -5,6 +5,11 @@
 // the back key). Closing the window asks to quit. The window's class (X11 WM_CLASS,
 // Wayland app id) is the desktop entry's name, so the desktop matches the two and shows
 // the entry's icon; the window carries the game's icon too, for desktops that read that.
+// Keyboard: arrows and A/D steer, Enter and Space are the main button, F11 and Alt+Enter
+// switch full screen. Game controllers (any number, opened as they connect): the left
+// stick or the pad's left/right steer, A is the main button, B the back key; Rumble
+// shakes every connected one. Focus lost or minimised tells the input the game was left;
+// focus gained or restored brings it back.
 #include <memory>
 #include <string>
 
@@ -41,6 +46,9 @@ class Window {
   int width() const;  // drawable size in pixels
   int height() const;
   void SetScreenSaverEnabled(bool enabled);
+  void ToggleFullscreen();
+  // Shakes the connected controllers for a vibration of this length; nothing without one.
+  void Rumble(int milliseconds);
 
  private:
   Window() = default;

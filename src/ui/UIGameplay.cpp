@@ -24,10 +24,17 @@ void UIGameplay::EnableUI() {
   if (pausePanel) pausePanel->gameObject().SetActive(false);
 }
 
+// Leaving the game mid-run stops it on the pause panel, which is what the player finds
+// on coming back; the steering keys drag only while the ball can be steered.
 void UIGameplay::Update() {
+  Application& app = Application::Current();
   if (fillProgress) fillProgress->SetFillAmount(GameManager::Instance()->ProgressBar());
   if (pause) pause->gameObject().SetActive(CanPause());
+  if (app.input().focusLost()) Pause();
+  app.device().steeringKeysDrag = CanPause() && UIManager::Instance()->currState == UISTATE::INGAME;
 }
+
+void UIGameplay::OnDisable() { Application::Current().device().steeringKeysDrag = false; }
 
 // Once the ball is past the finish line the drop into the hole plays out unpaused.
 bool UIGameplay::CanPause() {

@@ -22,6 +22,7 @@ class UIGameplay final : public Component {
   void Start() override;
   void EnableUI();
   void Update() override;
+  void OnDisable() override;
   void Pause();
 
  private:

@@ -10,6 +10,7 @@
 #include "services/Const.h"
 #include "services/PreLoader.h"
 #include "ui/ButtonFeedback.h"
+#include "ui/UIFirstTutorial.h"
 #include "ui/UIGameplay.h"
 #include "ui/UILeave.h"
 #include "ui/UILoading.h"
@@ -17,6 +18,7 @@
 #include "ui/UIPrestige.h"
 #include "ui/UISettings.h"
 #include "ui/UITransition.h"
+#include "ui/UITutorial.h"
 #include "ui/rewards/UIDaily.h"
 #include "ui/rewards/UIGetSkin.h"
 #include "ui/rewards/UILose.h"
@@ -184,10 +186,48 @@ void UIManager::ShowFirstScreen() {
 // The blocker stops the back key during a pending switch (a transition holds it up while
 // its cover is closed); a playing video takes the key for itself.
 void UIManager::Update() {
-  if (!Application::Current().input().backPressed()) return;
+  const Input& input = Application::Current().input();
+  if (!input.backPressed() && !input.mainPressed()) return;
   if (raycast && raycast->activeInHierarchy()) return;
   if (AdsManager::Instance()->IsRewardedVideoShowing()) return;
-  OnBackKey();
+  if (input.backPressed())
+    OnBackKey();
+  else
+    PressMainButton();
+}
+
+void UIManager::PressMainButton() {
+  ui::Button* button = MainButton();
+  if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return;
+  const auto* rect = button->gameObject().GetComponent<ui::RectTransform>();
+  if (!rect) return;
+  Application& app = Application::Current();
+  const Vec2 centre = app.ui().ViewCenterOf(*rect);
+  app.input().QueueTap(centre.x, centre.y);
+}
+
+// The tutorials sit over the menu and the play screen, so they answer first.
+ui::Button* UIManager::MainButton() const {
+  if (firstTutorial && firstTutorial->activeInHierarchy())
+    if (auto* pages = firstTutorial->GetComponentInChildren<UIFirstTutorial>())
+      return pages->next[pages->tutorialID > 0 ? 1 : 0].Get();
+  if (tutorial && tutorial->activeInHierarchy())
+    if (auto* hint = tutorial->GetComponentInChildren<UITutorial>()) return hint->btnClose.Get();
+  switch (currState) {
+    case UISTATE::MENU: return uiMenu ? uiMenu->play.Get() : nullptr;
+    case UISTATE::LEAVE: return uiLeave ? uiLeave->cancel.Get() : nullptr;
+    case UISTATE::SETTINGS: return uiSettings ? uiSettings->accept.Get() : nullptr;
+    case UISTATE::PAUSE:
+      return uiGameplay && uiGameplay->pausePanel ? uiGameplay->pausePanel->resume.Get() : nullptr;
+    case UISTATE::WIN: return uiWin ? uiWin->cont.Get() : nullptr;
+    case UISTATE::LOSE: return uiLose ? uiLose->cont.Get() : nullptr;
+    case UISTATE::REVIVE: return uiRevive ? uiRevive->cont.Get() : nullptr;
+    case UISTATE::SHOP: return uiShop ? uiShop->backHome.Get() : nullptr;
+    case UISTATE::DAILY: return uiDaily ? uiDaily->close.Get() : nullptr;
+    case UISTATE::PRESTIGE: return uiPrestige ? uiPrestige->close.Get() : nullptr;
+    case UISTATE::PROGRESS_SKIN: return uiProgressSkin ? uiProgressSkin->cont[0].Get() : nullptr;
+    default: return nullptr;
+  }
 }
 
 void UIManager::OnBackKey() {

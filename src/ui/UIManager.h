@@ -12,6 +12,9 @@
 //  - The boot routine (Preload) runs once, from the first active frame, and fills the fields.
 //  - The end of a run, a revive and a completed challenge reach the screens as the rules'
 //    events (core/RunEvents.h); the manager connects to them when it wakes.
+//  - The main button (Enter, Space, a controller's A) taps the current screen's button that
+//    takes the player on without spending, watching a video or quitting; it obeys the input
+//    blocker like the back key, and as a queued tap it hits what a finger there would.
 #include <vector>
 
 #include "core/RunEvents.h"
@@ -21,6 +24,7 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Transform.h"
+#include "platform/ui/Button.h"
 #include "services/SceneSingleton.h"
 
 namespace velto {
@@ -107,6 +111,8 @@ class UIManager final : public SceneSingleton<UIManager> {
  private:
   void RunStateAction(UISTATE state);
   void OnBackKey();
+  void PressMainButton();
+  ui::Button* MainButton() const;
   TimedRoutine LoadScreen(const char* name, Ref<GameObject>& field, bool active);
   void AddLoadingBar(float value);
   void LoadingScreenOnTop();
