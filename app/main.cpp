@@ -20,6 +20,7 @@
 #include "pilot/GamePilot.h"
 #include "services/OutsideServices.h"
 #include "services/ScreenOptimizer.h"
+#include "services/Texts.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ struct Flags {
   bool richLooks = false;
   std::string recordPath, replayPath, stageFile;
   bool watch = false;
+  std::string language;  // empty: the system's
 };
 
 void AddRunFlags(CLI::App& cli, Flags& f) {
@@ -132,6 +134,7 @@ void AddRunFlags(CLI::App& cli, Flags& f) {
   cli.add_option("--screenshot", f.config.screenshotPath, "Write a PNG of the last frame on exit");
   cli.add_flag("--mute", f.config.mute, "Silence all sound");
   cli.add_option("--audio-capture", f.config.audioCapturePath, "Write what the sound mix played to this WAV file");
+  cli.add_option("--lang", f.language, "Play in this language (en, zh), whatever the system's is")->check(kNotEmpty);
   cli.add_option("--level", f.level, "Set the stored level before the game boots")
       ->check(NumberFlag<int>("a level from 1 to 100000", 1, 100000));
   cli.add_option("--clock-offset", f.clockOffset,
@@ -199,6 +202,7 @@ int PlayGame(velto::Application& app, Flags& f, velto::PlaySession& session) {
   if (f.config.clockOffset.count() != 0)
     velto::log::Info("The clock is shifted by " + f.clockOffset + ": the game believes it is " +
                      velto::UserData::FormatDateTime(app.gameClock().Now()));
+  velto::Texts::Current().Use(f.language.empty() ? velto::LanguageFromLocale(velto::ReadLocaleVariables()) : f.language);
   if (const std::string problem = velto::FirstStageProblem(); !problem.empty()) return ShowProblem(app, problem);
   if (f.level > 0) StoreStartLevel(f.level);
   session.Begin(app);
