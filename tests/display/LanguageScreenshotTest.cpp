@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace test;
 
-// The letters of a UTF-8 text that the font atlas draws as '?'.
+// The letters of a UTF-8 text that the font atlas cannot draw.
 std::string LettersWithoutGlyph(const std::string& text) {
   const FontAtlas& atlas = FontAtlas::Shared();
   const Glyph* unknown = atlas.Find(U'\uFFFF');
@@ -28,7 +28,10 @@ std::string LettersWithoutGlyph(const std::string& text) {
     const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
     for (std::size_t k = 1; k < length && i + k < text.size(); ++k) c = (c << 6) | (text[i + k] & 0x3F);
-    if (c != U'?' && atlas.Find(c) == unknown) missing += text.substr(i, length);
+    // A letter left out of a full atlas keeps its width but has no picture: as lost as a '?'.
+    const Glyph* glyph = atlas.Find(c);
+    const bool leftOut = c > U'~' && glyph->quad.uvMin == glyph->quad.uvMax;
+    if (c != U'?' && (glyph == unknown || leftOut)) missing += text.substr(i, length);
     i += length;
   }
   return missing;
