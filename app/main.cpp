@@ -24,6 +24,7 @@
 #include "services/OutsideServices.h"
 #include "services/ScreenOptimizer.h"
 #include "app/VeltoBuild.h"
+#include "services/Texts.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ struct Flags {
   std::string recordPath, replayPath, stageFile;
   bool watch = false;
   bool verbose = false;
+  std::string language;  // empty: the system's
 };
 
 void AddRunFlags(CLI::App& cli, Flags& f) {
@@ -180,6 +182,7 @@ void AddRunFlags(CLI::App& cli, Flags& f) {
   cli.add_option("--fps", f.config.fpsCap, "Draw at most this many frames a second (vsync still paces)")
       ->check(NumberFlag<int>("a whole number of frames a second from 1 to 1000", 1, 1000));
   cli.add_option("--audio-capture", f.config.audioCapturePath, "Write what the sound mix played to this WAV file");
+  cli.add_option("--lang", f.language, "Play in this language (en, zh), whatever the system's is")->check(kNotEmpty);
   cli.add_option("--level", f.level, "Set the stored level before the game boots")
       ->check(NumberFlag<int>("a level from 1 to 100000", 1, 100000));
   cli.add_option("--clock-offset", f.clockOffset,
@@ -249,6 +252,7 @@ int PlayGame(velto::Application& app, Flags& f, velto::PlaySession& session) {
   if (f.config.clockOffset.count() != 0)
     velto::log::Info("The clock is shifted by " + f.clockOffset + ": the game believes it is " +
                      velto::UserData::FormatDateTime(app.gameClock().Now()));
+  velto::Texts::Current().Use(f.language.empty() ? velto::LanguageFromLocale(velto::ReadLocaleVariables()) : f.language);
   if (const std::string problem = velto::FirstStageProblem(); !problem.empty()) return ShowProblem(app, problem);
   if (f.level > 0) StoreStartLevel(f.level);
   session.Begin(app);

@@ -65,6 +65,7 @@ add_custom_command(OUTPUT ${velto_fallback_font}
 add_custom_target(velto_data ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/stages ${VELTO_BUILD_ASSET_DIR}/stages
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/config ${VELTO_BUILD_ASSET_DIR}/config
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/lang ${VELTO_BUILD_ASSET_DIR}/lang
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/velto-assets.txt ${VELTO_BUILD_ASSET_DIR}/velto-assets.txt
   DEPENDS ${velto_sound_files} ${velto_fallback_font}
   COMMENT "Game data into ${VELTO_BUILD_ASSET_DIR}")

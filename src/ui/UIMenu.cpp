@@ -18,6 +18,7 @@
 #include "ui/rewards/UIShop.h"
 #include "ui/rewards/UIDaily.h"
 #include "services/CoinText.h"
+#include "services/Texts.h"
 
 namespace velto {
 
@@ -68,8 +69,8 @@ void UIMenu::EnableUI() {
   auto* gm = GameManager::Instance();
   auto* ui = UIManager::Instance();
   if (money) money->text = std::to_string(gm->Money());
-  const std::string caption = "关卡" + std::to_string(gm->Level());
-  if (level) level->text = gm->BonusLevel() ? "Bonus" : caption;
+  const std::string caption = PlayerText("menu.level", std::to_string(gm->Level()));
+  if (level) level->text = gm->BonusLevel() ? PlayerText("menu.bonus") : caption;
   if (level1) level1->text = caption;
   AudioManager::Instance()->PlayBGM(BGM::WATER, true);
   // A notice cut short by leaving the menu (its routine stops with it) must not stay for good.

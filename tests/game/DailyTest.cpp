@@ -61,6 +61,8 @@ class Daily : public test::GameTest {
     unsetenv("TZ");
     tzset();
   }
+  // The page's labels are read in Chinese, the language they were first written in.
+  test::SpokenLanguage chinese_{"zh"};
 
   UIDaily& daily() { return *ui().uiDaily; }
   ChallengeButton& row(int slot) { return *daily().challengeButton[static_cast<std::size_t>(slot)]; }
@@ -325,6 +327,8 @@ int TargetIn(const std::string& mission) {
 // its slot through the real caller, and the look-alike event the text rules out adds none.
 class ChallengeTexts : public Daily {
  protected:
+  // The missions are checked for the words of their English texts.
+  test::SpokenLanguage english_{"en"};
   enum class Event { Win, WinAsL, WinAsM, WinAsY, WinAsZ, RevivedWin, SpikedWin, PaidUpgrade, VideoUpgrade, LaunchPad, Merge };
 
   void SetUp() override {

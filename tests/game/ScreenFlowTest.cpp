@@ -264,6 +264,7 @@ TEST_F(ScreenFlow, TheBackKeyDoesNothingOutsideTheMenus) {
 }
 
 TEST_F(ScreenFlow, PressesDuringAStageTransitionReachNothingAndItEndsOnTheMenu) {
+  const test::SpokenLanguage chinese("zh");
   BootToMenu();
   const int level = gm().Level();
   const auto play = GamePilot::ButtonCentre(*ui().mainMenu, "Play");

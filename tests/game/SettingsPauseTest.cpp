@@ -274,6 +274,7 @@ TEST_F(SettingsScreen, EachSwitchAppliesAndStoresItsSettingAndThePausePanelFollo
 }
 
 TEST_F(SettingsScreen, TheLevelJumpLoadsLevel51BehindTheCoverAndShowsTheMenuOnce) {
+  const test::SpokenLanguage chinese("zh");
   OpenSettings();
   ASSERT_EQ(gm().Level(), 1);
   // Two quick taps: the cover takes the second, so the stage is built once.

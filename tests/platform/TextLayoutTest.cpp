@@ -58,6 +58,28 @@ TEST(TextLayout, ChineseLabelsComeFromTheFallbackFace) {
   EXPECT_EQ(withoutFallback.Find(U'关'), withoutFallback.Find(U'?'));
 }
 
+// The atlas has room for about ninety more letters; one listed past that would keep its
+// width but draw nothing, so every letter the game lists must get its picture.
+TEST(TextLayout, EveryListedFallbackLetterHasItsPictureInTheAtlas) {
+  std::ifstream list(std::string(VELTO_SOURCE_DIR) + "/assets/fonts/Fallback.txt");
+  const std::string listed((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < listed.size();) {
+    const auto lead = static_cast<unsigned char>(listed[i]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length && i + k < listed.size(); ++k) c = (c << 6) | (listed[i + k] & 0x3F);
+    i += length;
+    if (c <= U'~') continue;
+    ++letters;
+    const Glyph* glyph = Atlas().Find(c);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_NE(glyph, Atlas().Find(U'?')) << "U+" << std::hex << static_cast<unsigned>(c) << " is not in the face";
+    EXPECT_NE(glyph->quad.uvMin, glyph->quad.uvMax) << "U+" << std::hex << static_cast<unsigned>(c) << " was left out";
+  }
+  EXPECT_GT(letters, 8u);
+}
+
 TEST(TextLayout, UnreadableFontsAreSkippedAndWithoutAnyOnlySpritesDraw) {
   const auto garbage = std::filesystem::path(test::TestDataDir("fonts")) / "Broken.ttf";
   // A TrueType signature, then a table count the file is far too short for.

@@ -15,6 +15,7 @@
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
 #include "services/FirebaseInit.h"
+#include "services/Texts.h"
 #include "pilot/GamePilot.h"
 #include "support/HeadlessApp.h"
 #include "ui/UIManager.h"
@@ -74,6 +75,16 @@ inline GameObject* FindDescendant(GameObject& root, const std::string& name) {
 }
 
 // The whole game scene (content, camera, screens), booted to its first screen.
+// The game speaks `code` while this lives (screens built meanwhile take its texts), and
+// English again afterwards, so one test's language never leaks into the next.
+class SpokenLanguage {
+ public:
+  explicit SpokenLanguage(const std::string& code) { Texts::Current().Use(code); }
+  ~SpokenLanguage() { Texts::Current().Use(kDefaultLanguage); }
+  SpokenLanguage(const SpokenLanguage&) = delete;
+  SpokenLanguage& operator=(const SpokenLanguage&) = delete;
+};
+
 class GameTest : public ::testing::Test {
  protected:
   explicit GameTest(AppConfig config = HeadlessConfig()) : app_(std::move(config)) {}

@@ -6,6 +6,7 @@
 #include "content/screens/RewardPieces.h"
 #include "content/screens/ScreenTemplates.h"
 #include "platform/ui/RectMask.h"
+#include "services/Texts.h"
 #include "ui/rewards/ChallengeButton.h"
 #include "ui/rewards/DailyButton.h"
 #include "ui/rewards/UIDaily.h"
@@ -27,25 +28,31 @@ constexpr float kRowGap = 24.0f;
 // (0, 1), wins as M or higher (2), wins as Z (3) and launch pads (4); slot 2 wins without
 // a revive (0, 1), merges (2) and wins without a spike (3). Each text names the number its
 // requirement counts to and what counts, since the row shows progress against it.
-const std::vector<UIDaily::ChallengeQuest> kWinsAndUpgrades = {
-    {0, "Win 3 levels", 3, 1500},
-    {1, "Win 5 levels", 5, 3000},
-    {2, "Upgrade your letter with coins", 1, 1000},
-    {3, "Upgrade your letter 3 times with coins", 3, 2500},
-};
-const std::vector<UIDaily::ChallengeQuest> kCoinsAndLetters = {
-    {0, "Collect 1000 coins", 1000, 1500},
-    {1, "Collect 5000 coins", 5000, 4000},
-    {2, "Win 2 levels as M or higher", 2, 2000},
-    {3, "Win a level as Z", 1, 5000},
-    {4, "Bounce off 5 launch pads", 5, 2000},
-};
-const std::vector<UIDaily::ChallengeQuest> kCleanRuns = {
-    {0, "Win 2 levels without reviving", 2, 1500},
-    {1, "Win 4 levels without reviving", 4, 3000},
-    {2, "Merge 30 balls", 30, 2000},
-    {3, "Win 2 levels without touching a spike", 2, 2500},
-};
+std::vector<UIDaily::ChallengeQuest> WinsAndUpgrades() {
+  return {
+      {0, PlayerText("challenge.win_3"), 3, 1500},
+      {1, PlayerText("challenge.win_5"), 5, 3000},
+      {2, PlayerText("challenge.upgrade_1"), 1, 1000},
+      {3, PlayerText("challenge.upgrade_3"), 3, 2500},
+  };
+}
+std::vector<UIDaily::ChallengeQuest> CoinsAndLetters() {
+  return {
+      {0, PlayerText("challenge.coins_1000"), 1000, 1500},
+      {1, PlayerText("challenge.coins_5000"), 5000, 4000},
+      {2, PlayerText("challenge.win_m"), 2, 2000},
+      {3, PlayerText("challenge.win_z"), 1, 5000},
+      {4, PlayerText("challenge.pads_5"), 5, 2000},
+  };
+}
+std::vector<UIDaily::ChallengeQuest> CleanRuns() {
+  return {
+      {0, PlayerText("challenge.no_revive_2"), 2, 1500},
+      {1, PlayerText("challenge.no_revive_4"), 4, 3000},
+      {2, PlayerText("challenge.merge_30"), 30, 2000},
+      {3, PlayerText("challenge.no_spike_2"), 2, 2500},
+  };
+}
 
 GameObject& AddBadge(GameObject& on) {
   GameObject& badge = ui::AddImage(on, {.place = {.anchors = ui::anchor::kTopRight, .position = {-14.0f, -14.0f},
@@ -58,7 +65,7 @@ GameObject& AddBadge(GameObject& on) {
 
 // The page being shown is its tab's non-interactable state, so a tab shows bright while
 // it is the page and faded while it is the way to the other one.
-ui::Button& AddTab(GameObject& parent, float x, const char* text, uikit::Tone tone, const char* name) {
+ui::Button& AddTab(GameObject& parent, float x, const std::string& text, uikit::Tone tone, const char* name) {
   ui::Button& tab = uikit::AddSecondaryButton(parent, {.place = {.anchors = ui::anchor::kTop,
                                                                  .position = {x, -430.0f},
                                                                  .size = {420.0f, 140.0f},
@@ -88,7 +95,7 @@ void AddDay(GameObject& page, UIDaily& daily, int day, Vec2 position, Vec2 size)
   GameObject& card = button.gameObject();
   uikit::AddText(card, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -42.0f},
                                   .size = {size.x - 20.0f, 64.0f}, .name = "Day"},
-                        .text = "Day " + std::to_string(day), .fontSize = 50.0f, .color = kInk, .outlined = false});
+                        .text = PlayerText("daily.day", std::to_string(day)), .fontSize = 50.0f, .color = kInk, .outlined = false});
   const float coinSize = day == 7 ? 120.0f : 96.0f;
   ui::AddImage(card, {.place = {.position = {day == 7 ? -150.0f : 0.0f, day == 7 ? -10.0f : 6.0f},
                                 .size = Vec2(coinSize), .name = "Coin"},
@@ -121,7 +128,7 @@ void AddLoginPage(GameObject& page, UIDaily& daily) {
   AddDay(page, daily, 7, {0.0f, -760.0f}, {680.0f, 260.0f});
   daily.nextReward = &uikit::AddText(page, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 70.0f},
                                                       .size = {680.0f, 90.0f}, .name = "NextReward"},
-                                            .text = "获取奖励", .fontSize = 62.0f, .color = kInk, .outlined = false});
+                                            .text = PlayerText("daily.claim_reward"), .fontSize = 62.0f, .color = kInk, .outlined = false});
 }
 
 // One challenge row: the mission over a progress bar, the reward at its right; when the
@@ -164,12 +171,12 @@ ChallengeButton& AddChallengeRow(GameObject& page, int slot) {
              .fontSize = 50.0f, .align = ui::TextAlign::Left}));
   uikit::AddText(done, {.place = {.anchors = ui::anchor::kBottomLeft, .pivot = {0.0f, 0.5f},
                                   .position = {30.0f, 70.0f}, .size = {300.0f, 70.0f}, .name = "Done"},
-                        .text = "Completed!", .fontSize = 54.0f, .align = ui::TextAlign::Left});
+                        .text = PlayerText("daily.completed"), .fontSize = 54.0f, .align = ui::TextAlign::Left});
   button->claim = &uikit::AddSecondaryButton(done, {.place = {.anchors = ui::anchor::kBottomRight,
                                                               .pivot = {1.0f, 0.5f}, .position = {-24.0f, 76.0f},
                                                               .size = {300.0f, 130.0f},
                                                               .name = "Claim" + std::to_string(slot + 1)},
-                                                    .text = "Claim", .tone = uikit::Tone::Orange});
+                                                    .text = PlayerText("daily.claim"), .tone = uikit::Tone::Orange});
   done.SetActive(false);
   button->claimed = &done;
   return *button;
@@ -178,7 +185,7 @@ ChallengeButton& AddChallengeRow(GameObject& page, int slot) {
 void AddChallengePage(GameObject& page, UIDaily& daily) {
   uikit::AddText(page, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -50.0f}, .size = {680.0f, 60.0f},
                                   .name = "RenewCaption"},
-                        .text = "New challenges in", .fontSize = 46.0f, .color = kInk, .outlined = false});
+                        .text = PlayerText("daily.new_challenges"), .fontSize = 46.0f, .color = kInk, .outlined = false});
   daily.nextChallenge = &uikit::AddText(page, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -110.0f},
                                                          .size = {680.0f, 70.0f}, .name = "NextChallenge"},
                                                .text = "00:00:00", .fontSize = 60.0f});
@@ -195,17 +202,17 @@ Vec2 ClaimSpot(int slot) {
 void BuildDailyScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Daily"});
   auto* daily = root.AddComponent<UIDaily>();
-  daily->challenge1 = kWinsAndUpgrades;
-  daily->challenge2 = kCoinsAndLetters;
-  daily->challenge3 = kCleanRuns;
+  daily->challenge1 = WinsAndUpgrades();
+  daily->challenge2 = CoinsAndLetters();
+  daily->challenge3 = CleanRuns();
   uikit::AddDimmer(root, {.alpha = 0.55f});
-  uikit::AddTitle(root, {.place = {.position = {0.0f, -270.0f}, .size = {820.0f, 150.0f}}, .text = "DAILY REWARDS",
+  uikit::AddTitle(root, {.place = {.position = {0.0f, -270.0f}, .size = {820.0f, 150.0f}}, .text = PlayerText("daily.title"),
                          .fontSize = 100.0f, .ribbon = true});
   daily->close = &uikit::AddIconButton(root, {.place = {.name = "Close"}, .icon = sprites::kIconClose,
                                               .tone = uikit::Tone::Red});
 
-  daily->reward = &AddTab(root, -220.0f, "Login", uikit::Tone::Blue, "LoginTab");
-  daily->challenge = &AddTab(root, 220.0f, "Challenges", uikit::Tone::Orange, "ChallengesTab");
+  daily->reward = &AddTab(root, -220.0f, PlayerText("daily.login"), uikit::Tone::Blue, "LoginTab");
+  daily->challenge = &AddTab(root, 220.0f, PlayerText("daily.challenges"), uikit::Tone::Orange, "ChallengesTab");
   daily->reward->SetInteractable(false);  // the login page comes first
   daily->notifLogin = &AddBadge(daily->reward->gameObject());
   daily->notif = &AddBadge(daily->challenge->gameObject());

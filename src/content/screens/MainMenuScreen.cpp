@@ -10,6 +10,7 @@
 #include "ui/SaveNotice.h"
 #include "ui/UIMenu.h"
 #include "services/CoinText.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -91,7 +92,7 @@ void AddTopBar(GameObject& root, UIMenu& menu) {
 }
 
 void AddLevelHeader(GameObject& root, UIMenu& menu) {
-  menu.level = &uikit::AddTitle(root, {.place = {.position = {0.0f, -270.0f}, .name = "Level"}, .text = "关卡1",
+  menu.level = &uikit::AddTitle(root, {.place = {.position = {0.0f, -270.0f}, .name = "Level"}, .text = PlayerText("menu.level", "1"),
                                        .fontSize = 104.0f});
   Strip cycle = AddStrip(root, 5, "StageStrip");
   Strip first = AddStrip(root, 3, "FirstStrip");
@@ -127,7 +128,7 @@ void AddUpgrade(GameObject& root, UIMenu& menu) {
   GameObject& group = card.gameObject();
   uikit::AddText(group, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -52.0f}, .size = {700.0f, 70.0f},
                                    .name = "Caption"},
-                         .text = "Starting letter", .fontSize = 50.0f, .color = kInk, .outlined = false});
+                         .text = PlayerText("menu.starting_letter"), .fontSize = 50.0f, .color = kInk, .outlined = false});
   menu.upgradeCharacter = &uikit::AddText(group, {.place = {.anchors = ui::anchor::kLeft, .pivot = {0.0f, 0.5f},
                                                             .position = {40.0f, -30.0f}, .size = {300.0f, 110.0f},
                                                             .name = "Letters"},
@@ -143,7 +144,7 @@ void AddUpgrade(GameObject& root, UIMenu& menu) {
   menu.rvUpgrade = &uikit::AddSecondaryButton(group, {.place = {.anchors = ui::anchor::kRight, .pivot = {1.0f, 0.5f},
                                                                 .position = {-30.0f, -30.0f}, .size = {380.0f, 160.0f},
                                                                 .name = "RVUpgrade"},
-                                                      .text = "Free", .tone = uikit::Tone::Orange,
+                                                      .text = PlayerText("menu.free"), .tone = uikit::Tone::Orange,
                                                       .icon = sprites::kIconVideo});
 }
 
@@ -151,7 +152,7 @@ void AddUpgradeTutorial(GameObject& root, UIMenu& menu) {
   GameObject& veil = uikit::AddDimmer(root, {.alpha = 0.65f, .name = "UpgradeTutorial"}).gameObject();
   uikit::AddText(veil, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 1000.0f},
                                   .size = {900.0f, 160.0f}, .name = "Hint"},
-                        .text = "Upgrade your starting letter\nto score bigger!", .fontSize = 60.0f});
+                        .text = PlayerText("menu.upgrade_hint"), .fontSize = 60.0f});
   ui::AddImage(veil, {.place = {.anchors = ui::anchor::kBottom, .position = {300.0f, 520.0f}, .size = {200.0f, 200.0f},
                                 .name = "Hand"},
                       .sprite = sprites::kTutorialHand, .preserveAspect = true});
@@ -160,7 +161,7 @@ void AddUpgradeTutorial(GameObject& root, UIMenu& menu) {
 }
 
 void AddNotice(GameObject& root, UIMenu& menu) {
-  const auto addToast = [&](const char* text, float y, const char* name) -> GameObject& {
+  const auto addToast = [&](const std::string& text, float y, const char* name) -> GameObject& {
     GameObject& toast = uikit::AddPanel(root, {.place = {.position = {0.0f, y}, .size = {840.0f, 150.0f}, .name = name},
                                                .style = uikit::PanelStyle::Dark})
                             .gameObject();
@@ -168,8 +169,8 @@ void AddNotice(GameObject& root, UIMenu& menu) {
     toast.SetActive(false);
     return toast;
   };
-  menu.notice.adsNotReady = &addToast("No video right now, try again soon", 200.0f, "AdsNotReady");
-  menu.notice.checkConnection = &addToast("Check your internet connection", 30.0f, "CheckConnection");
+  menu.notice.adsNotReady = &addToast(PlayerText("notice.no_video"), 200.0f, "AdsNotReady");
+  menu.notice.checkConnection = &addToast(PlayerText("notice.check_connection"), 30.0f, "CheckConnection");
 }
 
 // The menu comes in with the upgrade card popping up; at its end the menu's animator is
@@ -211,16 +212,16 @@ void BuildMainMenuScreen(GameObject& root) {
   AddUpgrade(root, *menu);
   menu->play = &uikit::AddPrimaryButton(root, {.place = {.position = {0.0f, 330.0f}, .size = {640.0f, 210.0f},
                                                          .name = "Play"},
-                                               .text = "Play", .icon = sprites::kIconPlay});
+                                               .text = PlayerText("menu.play"), .icon = sprites::kIconPlay});
   menu->level1 = &uikit::AddText(root, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 170.0f},
                                                   .size = {500.0f, 70.0f}, .name = "LevelCaption"},
-                                        .text = "关卡1", .fontSize = 48.0f});
+                                        .text = PlayerText("menu.level", "1"), .fontSize = 48.0f});
   menu->stageProblem = &uikit::AddText(root, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 330.0f},
                                                         .size = {960.0f, 220.0f}, .name = "StageProblem"},
                                               .fontSize = 58.0f});
   menu->stageProblem->gameObject().SetActive(false);
   GameObject& saveFailed = uikit::AddWarning(root, {.place = {.position = {0.0f, -600.0f}, .name = "SaveFailed"},
-                                                    .text = "Your progress cannot be saved."})
+                                                    .text = PlayerText("menu.save_failed")})
                                .gameObject();
   saveFailed.SetActive(false);
   auto* saveNotice = root.AddComponent<SaveNotice>();

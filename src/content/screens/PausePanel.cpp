@@ -4,6 +4,7 @@
 #include "content/screens/PausePanel.h"
 
 #include "content/screens/SettingsPieces.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -30,7 +31,7 @@ UIPause& AddPausePanel(GameObject& hud) {
   GameObject& card = uikit::AddPanel(panel, {.place = {.position = {0.0f, 40.0f}, .size = {860.0f, 860.0f},
                                                        .name = "Card"}})
                          .gameObject();
-  uikit::AddTitle(card, {.place = {.position = {0.0f, 10.0f}, .size = {520.0f, 140.0f}}, .text = "PAUSED",
+  uikit::AddTitle(card, {.place = {.position = {0.0f, 10.0f}, .size = {520.0f, 140.0f}}, .text = PlayerText("pause.title"),
                          .fontSize = 96.0f, .ribbon = true});
   auto* pause = panel.AddComponent<UIPause>();
   const auto& looks = SettingLooks();
@@ -41,7 +42,7 @@ UIPause& AddPausePanel(GameObject& hud) {
                                              .icon = sprites::kIconHome, .tone = uikit::Tone::Blue});
   pause->resume = &uikit::AddPrimaryButton(card, {.place = {.position = {90.0f, 140.0f}, .size = {460.0f, 180.0f},
                                                             .name = "Resume"},
-                                                  .text = "Resume", .icon = sprites::kIconPlay});
+                                                  .text = PlayerText("pause.resume"), .icon = sprites::kIconPlay});
   pause->countdown = &uikit::AddText(panel, {.place = {.position = {0.0f, 80.0f}, .size = {600.0f, 420.0f},
                                                        .name = "Countdown"},
                                              .fontSize = 360.0f});

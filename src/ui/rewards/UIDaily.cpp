@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UITweens.h"
 #include "services/AdsManager.h"
+#include "services/Texts.h"
 #include "ui/ButtonFeedback.h"
 #include "ui/UIManager.h"
 #include "ui/UIMenu.h"
@@ -121,8 +122,9 @@ void UIDaily::UpdateUI() {
   if (nextReward) {
     const auto last = gm->LastClaimTime();
     nextReward->text = canClaimReward || !last
-                           ? std::string("获取奖励")
-                           : "下次奖励:" + FormatTimeLeft(SecondsBetween(now, *last + std::chrono::hours(24)));
+                           ? PlayerText("daily.claim_reward")
+                           : PlayerText("daily.next_reward",
+                                        FormatTimeLeft(SecondsBetween(now, *last + std::chrono::hours(24))));
   }
   const std::string untilMidnight = FormatTimeLeft(SecondsBetween(now, GameClock::StartOfNextLocalDay(now)));
   RenewIfNewDay();
