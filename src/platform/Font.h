@@ -1,7 +1,8 @@
 #pragma once
 // Font atlas and text layout for labels.
 // Rules: the display face (Comfortaa Bold, else DejaVu Sans Bold; VELTO_FONT_DIR is
-// searched first) is baked once per process into one 1024 x 1024 RGBA image, with a
+// searched first) is baked once per process into one 2048 x 2048 RGBA image (room for
+// the Chinese letters of the language tables, whose cells fill the em square), with a
 // white disc (the source of rounded panels and plain rectangles). Glyphs (ASCII 32..126;
 // anything else draws '?') are signed distance fields in alpha with the edge at 0.5, so
 // one image serves every size and any outline up to kSpreadPixels wide. Rich-text
@@ -33,7 +34,7 @@ struct Glyph {
 
 class FontAtlas {
  public:
-  static constexpr int kSize = 1024;
+  static constexpr int kSize = 2048;
   static constexpr float kSpreadPixels = 12.0f;  // how far outside a letter the field reaches
 
   // The process-wide atlas, built on first use from the first readable default font.

@@ -212,7 +212,7 @@ TEST(LanguageOfTheProcess, TheFlagOverridesTheSystemAndAnUnknownOneFallsBack) {
   for (const Case& c : {
            Case{"LC_ALL= LC_MESSAGES= LANG=zh_CN.UTF-8", "", "The game speaks the language 'zh'"},
            Case{"LC_ALL=zh_CN.UTF-8 LANG=en_US.UTF-8", "", "The game speaks the language 'zh'"},
-           Case{"LC_ALL=zh_CN.UTF-8", "--lang en", "Velto starting"},
+           Case{"LC_ALL=zh_CN.UTF-8", "--lang en", " starting; data in "},
            Case{"LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8", "--lang zh", "The game speaks the language 'zh'"},
            Case{"LC_ALL=fr_FR.UTF-8", "", "No texts in the language 'fr'; the game speaks English"},
            Case{"LC_ALL=C", "--lang xx", "No texts in the language 'xx'; the game speaks English"},

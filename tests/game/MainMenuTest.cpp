@@ -200,7 +200,7 @@ TEST_F(MainMenu, TheStageStripMarksTheStagesReachedAndTheCurrentOne) {
     EXPECT_EQ(reached, c.reached);
     for (int j = 0; j < static_cast<int>(current.size()); ++j)
       EXPECT_EQ(current[static_cast<std::size_t>(j)]->activeSelf(), j == c.current) << j;
-    EXPECT_EQ(menu().level->text, c.bonus ? PlayerText("menu.bonus") : "关卡" + std::to_string(c.level));
+    EXPECT_EQ(menu().level->text, c.bonus ? "奖励关" : "关卡" + std::to_string(c.level));
     EXPECT_EQ(menu().level1->text, "关卡" + std::to_string(c.level));
     EXPECT_EQ(menu().upgrade->transform().parent()->gameObject().activeSelf(), !c.bonus);
   }
