@@ -8,13 +8,8 @@
 #include <map>
 #include <optional>
 
-// The icon is a PNG; this file's own copy of the decoder reads nothing else.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb_image.h>
-
 #include "platform/Input.h"
+#include "platform/PngImage.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Renderer.h"
@@ -115,17 +110,17 @@ void NameWindowClass(const std::string& name) {
 
 void SetIcon(SDL_Window* window, const std::string& path) {
   if (path.empty()) return;
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-  if (!pixels) {
+  std::string why;
+  std::optional<PngImage> image = PngImage::Read(path, why);
+  if (!image) {
     log::Warning("The window icon " + path + " cannot be read; the desktop's default icon is shown");
     return;
   }
-  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
+                                                             image->width * 4, SDL_PIXELFORMAT_RGBA32)) {
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
   }
-  stbi_image_free(pixels);
 }
 
 }  // namespace

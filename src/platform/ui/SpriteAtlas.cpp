@@ -7,11 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
 
 #include "platform/Log.h"
+#include "platform/PngImage.h"
 
 namespace velto::ui {
 
@@ -112,15 +110,14 @@ std::optional<std::vector<Sprite>> SpriteAtlas::ParseTable(const std::string& js
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& pngPath, const std::string& tablePath) {
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(pngPath.c_str(), &w, &h, &channels, 4);
-  if (!pixels) {
-    log::Warning("UI sprite sheet " + pngPath + " could not be read (" + stbi_failure_reason() +
-                 "); UI images draw as plain rectangles");
+  std::string why;
+  std::optional<PngImage> image = PngImage::Read(pngPath, why);
+  if (!image) {
+    log::Warning("UI sprite sheet " + pngPath + " could not be read (" + why + "); UI images draw as plain rectangles");
     return nullptr;
   }
-  std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-  stbi_image_free(pixels);
+  const int w = image->width, h = image->height;
+  std::vector<std::uint8_t> rgba = std::move(image->rgba);
   std::ifstream in(tablePath, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::string error = in ? "" : "the file is missing";
