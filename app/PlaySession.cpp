@@ -49,7 +49,7 @@ void PlaySession::Begin(Application& app) {
     log::Info("Replaying " + replayPath_);
     return;
   }
-  const std::uint32_t seed = std::random_device{}();
+  const std::uint32_t seed = seed_ ? *seed_ : std::random_device{}();
   Random::Seed(seed);
   recorder_ = std::make_unique<RunRecorder>(seed, app.prefs(), app.gameClock().Now());
   app.SetFrameTap(recorder_.get());

@@ -7,6 +7,7 @@
 // a replay that did not match its recording ends the process with kReplayMismatch. Trying
 // a stage file (--stage) plays on a copy of the stored profile held in memory: nothing in
 // the data folder is written, and no recording is kept there.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ class PlaySession {
 
   // Before Prepare: play on a copy of the stored profile held in memory.
   void KeepProfileInMemory() { profileInMemory_ = true; }
+  // Before Begin: seed the random source with `seed` instead of drawing one, so a tool
+  // can play the same session again.
+  void UseSeed(std::uint32_t seed) { seed_ = seed; }
 
   // Reads the recording to replay and adjusts the configuration for it; false (with the
   // reason logged) when it cannot be played.
@@ -42,6 +46,7 @@ class PlaySession {
 
   std::string recordPath_, replayPath_, dataDir_;
   bool profileInMemory_ = false;
+  std::optional<std::uint32_t> seed_;
   std::string storedProfile_;  // the file copied into memory, when the profile is kept there
   std::unique_ptr<RunRecorder> recorder_;
   std::unique_ptr<RunReplayer> replayer_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 #include <unistd.h>
@@ -163,6 +164,7 @@ struct Flags {
   bool watch = false;
   bool verbose = false;
   std::string language;  // empty: the system's
+  std::optional<std::uint32_t> seed;  // empty: drawn from the device
 };
 
 void AddRunFlags(CLI::App& cli, Flags& f) {
@@ -202,13 +204,35 @@ void AddServiceFlags(CLI::App& cli, Flags& f) {
       ->check(kNotEmpty);
 }
 
+// How well the autopilot plays, for tools that simulate many players; the defaults are
+// the sure pilot that declines every offer.
+void AddSkillFlags(CLI::App& cli, Flags& f, CLI::Option* takeRewards) {
+  cli.add_option("--reaction", f.pilot.skill.reactionSeconds,
+                 "With --autopilot: steer on what was seen this many seconds ago (0 to 5)")
+      ->needs("--autopilot")
+      ->check(NumberFlag<float>("a number of seconds from 0 to 5", 0.0f, 5.0f));
+  cli.add_option("--aim-error", f.pilot.skill.aimError,
+                 "With --autopilot: aim off by a seeded amount of this spread, in track units (0 to 10)")
+      ->needs("--autopilot")
+      ->check(NumberFlag<float>("a spread from 0 to 10 track units", 0.0f, 10.0f));
+  cli.add_option("--video-chance", f.pilot.videoChance,
+                 "With --autopilot: take each rewarded-video offer with this chance (0 to 1)")
+      ->needs("--autopilot")
+      ->excludes(takeRewards)
+      ->check(NumberFlag<double>("a chance from 0 to 1", 0.0, 1.0));
+  cli.add_option("--seed", f.seed, "Seed the game's random source (and the autopilot's) instead of drawing one")
+      ->excludes("--replay")
+      ->check(NumberFlag<std::uint32_t>("a whole number from 0 to 4294967295", 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
 void AddPlayFlags(CLI::App& cli, Flags& f) {
   cli.add_flag("--autopilot", f.autopilot, "Play by itself through the screens, tapping the buttons");
   cli.add_option("--levels", f.pilot.levels, "With --autopilot: quit after this many finished runs")
       ->needs("--autopilot")
       ->check(NumberFlag<int>("a whole number of runs above 0", 1, std::numeric_limits<int>::max()));
-  cli.add_flag("--take-rewards", f.pilot.takeRewards, "With --autopilot: take the rewarded-video offers")
-      ->needs("--autopilot");
+  auto* takeRewards =
+      cli.add_flag("--take-rewards", f.pilot.takeRewards, "With --autopilot: take the rewarded-video offers")
+          ->needs("--autopilot");
   cli.add_option("--plain-looks", f.plainLooks,
                  "Switch off visual extras: a comma list of foam, outlines, waves, sky, floaters, particles, or all");
   cli.add_option("--render-scale", f.renderScale,
@@ -219,6 +243,7 @@ void AddPlayFlags(CLI::App& cli, Flags& f) {
   cli.add_option("--replay", f.replayPath, "Play a recorded session back")->check(CLI::ExistingFile)->excludes("--record");
   cli.add_option("--stage", f.stageFile, "Play this stage file (for people who make stages)")->check(CLI::ExistingFile);
   cli.add_flag("--watch", f.watch, "With --stage: rebuild the stage whenever its file changes")->needs("--stage");
+  AddSkillFlags(cli, f, takeRewards);
 }
 
 // The visual extras the flags ask for; false (with the message) for an unknown name.
@@ -268,6 +293,7 @@ int PlayGame(velto::Application& app, Flags& f, velto::PlaySession& session) {
 int Start(Flags& f) {
   velto::PlaySession session(f.recordPath, f.replayPath);
   if (!f.stageFile.empty()) session.KeepProfileInMemory();
+  if (f.seed) session.UseSeed(*f.seed);
   if (!session.Prepare(f.config)) return kExitFailed;
   // A session on a profile held in memory leaves no file behind, its log neither.
   if (f.config.dataDir.empty()) f.config.logDir.clear();
@@ -310,6 +336,7 @@ int main(int argc, char** argv) {
   velto::log::SetVerbose(flags.verbose);
   // A folder named on the command line holds the whole session, its log too.
   flags.config.logDir = cli.count("--data-dir") > 0 ? flags.config.dataDir + "/logs" : DefaultLogDir();
+  if (flags.seed) flags.pilot.skill.seed = *flags.seed;
   if (!flags.clockOffset.empty()) flags.config.clockOffset = *velto::GameClock::ParseOffset(flags.clockOffset);
   if (!ApplyLooks(flags)) return kExitBadInput;
   return Start(flags);

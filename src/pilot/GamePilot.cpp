@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/GameManager.h"
+#include "core/Profile.h"
 #include "gameplay/Alphabet.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/MergeBall.h"
@@ -32,7 +33,8 @@ std::string BallLetter(GameManager& gm) {
 }
 }  // namespace
 
-GamePilot::GamePilot(Application& app, Options options) : app_(app), options_(options), steering_(app) {}
+GamePilot::GamePilot(Application& app, Options options)
+    : app_(app), options_(options), steering_(app, options.skill), offers_(options.skill.seed) {}
 
 std::optional<Vec2> GamePilot::ButtonCentre(GameObject& screen, const std::string& name) {
   std::optional<Vec2> centre;
@@ -63,8 +65,9 @@ const std::vector<GamePilot::OfferButtons>& GamePilot::ResultScreenOffers() {
 }
 
 std::string GamePilot::Describe(const Run& run) {
-  return fmt::format("level {:>3}  {:<8}  {:<4}  letter {}  coins +{}", run.level, run.stage, run.won ? "win" : "loss",
-                     run.letter, run.coinsPaid);
+  return fmt::format("level {:>3}  {:<8}  {:<4}  letter {}  coins +{}  balance {}  next letter {}  next skin {}  at {:.2f} s",
+                     run.level, run.stage, run.won ? "win" : "loss", run.letter, run.coinsPaid, run.balance,
+                     run.upgradePrice, run.skinPrice, run.playSeconds);
 }
 
 void GamePilot::Update() {
@@ -95,14 +98,20 @@ void GamePilot::FollowRuns() {
     ending_ = Run{gm->Level(), gm->environment ? gm->environment->name : "-", state == UISTATE::WIN, BallLetter(*gm), 0};
     moneyAtEnd_ = gm->Money();
     offeredOn_ = nullptr;
+    weighedOn_ = nullptr;
     return;
   }
   const bool settled = (state == UISTATE::MENU || state == UISTATE::INGAME) && !Showing(ui->transition);
   if (!ending_ || !settled) return;
   ending_->coinsPaid = gm->Money() - moneyAtEnd_;
+  ending_->balance = gm->Money();
+  ending_->upgradePrice = Profile::UpgradePrice(gm->UpgradeLevel(), gm->Prestige());
+  ending_->skinPrice = Profile::SkinPrice(gm->TotalSkin());
+  ending_->playSeconds = app_.time().realtimeSinceStartup();
   runs_.push_back(*ending_);
   ending_.reset();
   offeredOn_ = nullptr;
+  weighedOn_ = nullptr;
   if (onRun) onRun(runs_.back());
 }
 
@@ -115,6 +124,16 @@ bool GamePilot::Tap(GameObject* screen, const std::string& name) {
   return true;
 }
 
+bool GamePilot::WantsOffer(const GameObject* screen) {
+  if (options_.takeRewards) return true;
+  if (options_.videoChance <= 0.0) return false;
+  if (weighedOn_ != screen) {
+    weighedOn_ = screen;
+    wantsOffer_ = std::uniform_real_distribution<double>(0.0, 1.0)(offers_) < options_.videoChance;
+  }
+  return wantsOffer_;
+}
+
 bool GamePilot::TapOnScreens() {
   auto* ui = UIManager::Instance();
   // A rewarded video plays over everything; it is closed once its close button shows.
@@ -124,7 +143,7 @@ bool GamePilot::TapOnScreens() {
   for (const OfferButtons& result : ResultScreenOffers()) {
     GameObject* screen = (ui->*result.screen).Get();
     if (!Showing(ui->*result.screen)) continue;
-    if (options_.takeRewards && offeredOn_ != screen && Tap(screen, result.take)) {
+    if (offeredOn_ != screen && WantsOffer(screen) && Tap(screen, result.take)) {
       offeredOn_ = screen;
       return true;
     }
@@ -134,7 +153,7 @@ bool GamePilot::TapOnScreens() {
   if (Tap(ui->tutorial.Get(), "Close")) return true;
   if (!Showing(ui->mainMenu) || ui->currState != UISTATE::MENU) return false;
   GameObject* menu = ui->mainMenu.Get();
-  if (options_.takeRewards && offeredOn_ != menu && Tap(menu, "RVUpgrade")) {
+  if (offeredOn_ != menu && WantsOffer(menu) && Tap(menu, "RVUpgrade")) {
     offeredOn_ = menu;
     return true;
   }

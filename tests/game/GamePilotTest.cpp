@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/Selectable.h"
+#include "core/Profile.h"
 #include "pilot/GamePilot.h"
 #include "support/GameFixture.h"
 #include "ui/UIMenu.h"
@@ -66,6 +67,23 @@ TEST_F(PilotedGame, TakingTheVideoOffersMultipliesTheWins) {
   EXPECT_EQ(gm().Level(), 3) << "the skin videos moved the level on once per win";
   EXPECT_TRUE(gm().skinBought[8] && gm().skinBought[7]) << "each win's skin progress video gave its skin";
   EXPECT_EQ(gm().SkinUsed(), 7);
+}
+
+// A simulated player who takes some offers: each showing is weighed once, so the pilot
+// neither takes every offer (weighing on each tap chance) nor none; the balance and
+// prices it reports are the profile's.
+TEST_F(PilotedGame, ASometimesWatchingPilotTakesSomeOffersAndReportsItsBalance) {
+  StoreReturningPlayer();
+  SetUpGameScene(app());
+  GamePilot pilot(app(), {.levels = 3, .videoChance = 0.5, .skill = {.seed = 7}});
+  ASSERT_TRUE(Play(pilot, 360.0)) << "the pilot got stuck on a screen or a video";
+  const std::size_t taken = events().Named("rv_attempt").size();
+  EXPECT_GT(taken, 0u) << "no offer was taken";
+  EXPECT_LT(taken, 3u * 2u) << "every win and menu offer was taken, as with takeRewards";
+  const GamePilot::Run& last = pilot.runs().back();
+  EXPECT_EQ(last.balance, gm().Money());
+  EXPECT_EQ(last.skinPrice, Profile::SkinPrice(gm().TotalSkin()));
+  EXPECT_GT(last.playSeconds, pilot.runs().front().playSeconds);
 }
 
 // The pilot finds buttons by name, so a renamed button silently turns an offer it should
