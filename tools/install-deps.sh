@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libstb-dev libfmt-dev libspdlog-dev libcli11-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-comfortaa fonts-dejavu-core librsvg2-bin appstream desktop-file-utils
-  fonts-material-design-icons-iconfont python3 python3-matplotlib
+  fonts-material-design-icons-iconfont python3 python3-matplotlib python3-distributed
   fonttools fonts-arphic-uming x11-utils xfonts-base
   lintian help2man man-db
   libcurl4-openssl-dev ca-certificates
