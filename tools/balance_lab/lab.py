@@ -39,6 +39,10 @@ FAILURE_COLUMNS = ("variant", "player", "attempts", "reasons")
 ATTEMPTS = 2  # a failed player is tried once more
 
 
+class LabError(Exception):
+    """A study that cannot be run or reported as asked; the message says why."""
+
+
 def write_atomically(path, text):
     temporary = path + ".part"
     with open(temporary, "w", encoding="utf-8", newline="") as f:
@@ -62,7 +66,7 @@ class Store:
         if os.path.exists(stored):
             with open(stored, encoding="utf-8") as f:
                 if json.load(f) != study:
-                    raise StudyError(f"{out} holds the results of another study; give another --out")
+                    raise LabError(f"{out} holds the results of another study; give another --out")
         else:
             write_atomically(stored, json.dumps(study, indent=1))
 
@@ -115,7 +119,10 @@ def connect(scheduler, workers):
     for noisy in ("distributed", "tornado", "bokeh"):
         logging.getLogger(noisy).setLevel(logging.ERROR)
     if scheduler:
-        client = Client(scheduler, timeout="30s")
+        try:
+            client = Client(scheduler, timeout="10s")
+        except (OSError, TimeoutError, ValueError) as e:
+            raise LabError(f"cannot reach the Dask scheduler at {scheduler}: {e}") from None
         client.upload_file(os.path.join(HERE, "player.py"))  # the workers need nothing else of the lab
         return client, None
     cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=False, dashboard_address=None)
@@ -222,7 +229,7 @@ def run(args):
         print(f"Resuming: {len(everything) - len(pending)} of {len(everything)} players are stored in {args.out}",
               file=sys.stderr)
     if not args.scheduler and pending and not os.access(pending[0]["game"], os.X_OK):
-        raise StudyError(f"no game at {pending[0]['game']}: build it (cmake --build --preset release) or give --game")
+        raise LabError(f"no game at {pending[0]['game']}: build it (cmake --build --preset release) or give --game")
     if pending:
         client, cluster = connect(args.scheduler, args.workers)
         try:
@@ -241,7 +248,10 @@ def run(args):
 
 def report(args):
     import report as report_module
-    path = report_module.write_report(args.dir)
+    try:
+        path = report_module.write_report(args.dir)
+    except (OSError, ValueError, KeyError) as e:
+        raise LabError(f"cannot report on {args.dir}: {e}") from None
     print(f"report written to {path}", file=sys.stderr)
     return 0
 
@@ -263,7 +273,7 @@ def main(argv=None):
         parser.error("--workers must be 1 or more")
     try:
         return run(args) if args.command == "run" else report(args)
-    except StudyError as e:
+    except (StudyError, LabError) as e:
         print(f"lab: {e}", file=sys.stderr)
         return 2
 

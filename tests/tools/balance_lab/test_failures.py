@@ -2,6 +2,7 @@
 import csv
 import os
 import shutil
+import socket
 import subprocess
 import tempfile
 import unittest
@@ -79,6 +80,33 @@ class FailedGames(unittest.TestCase):
                                "--game", os.path.join(folder, "nothing")], capture_output=True, text=True, timeout=60)
         self.assertEqual(done.returncode, 2)
         self.assertIn("no game at", done.stderr)
+
+
+class UnusableFolders(unittest.TestCase):
+    def lab(self, *args):
+        return subprocess.run(["/usr/bin/python3", LAB, *args], capture_output=True, text=True, timeout=120)
+
+    def test_a_report_on_a_folder_without_results_says_so(self):
+        empty = os.path.join(OUT, "empty")
+        os.makedirs(empty, exist_ok=True)
+        done = self.lab("report", empty)
+        self.assertEqual(done.returncode, 2)
+        self.assertIn(f"cannot report on {empty}", done.stderr)
+        self.assertNotIn("Traceback", done.stderr)
+
+    def test_an_unreachable_scheduler_is_named(self):
+        folder = os.path.join(OUT, "no-scheduler")
+        os.makedirs(folder, exist_ok=True)
+        study = os.path.join(folder, "study.json")
+        with open(study, "w") as f:
+            f.write(STUDY.replace('"timeout_seconds": 2', '"timeout_seconds": 5'))
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]  # closed again: nothing listens there
+        done = self.lab("run", study, "--out", os.path.join(folder, "out"), "--game", "/bin/true",
+                        "--scheduler", f"tcp://127.0.0.1:{port}")
+        self.assertEqual(done.returncode, 2, done.stderr)
+        self.assertIn(f"cannot reach the Dask scheduler at tcp://127.0.0.1:{port}", done.stderr)
 
 
 if __name__ == "__main__":
