@@ -6,8 +6,9 @@ the 10-90 % band of the players), the share of the players reaching a level who 
 at least once, the balance after each run against the next letter's and skin's prices
 (medians), and the videos taken per player. The page adds, for each variant against the
 first, the difference of the per-player means with a 95 % bootstrap interval; players are
-paired by number, since player n has the same seed and skill in every variant. The
-bootstrap is seeded with the study's seed, so a report is the same every time.
+paired by number, since player n has the same seed and skill in every variant (one that
+failed in either variant drops out of that comparison). The bootstrap is seeded with the
+study's seed, so a report is the same every time.
 """
 import base64
 import csv
@@ -22,6 +23,12 @@ import matplotlib.pyplot as plt  # noqa: E402
 import numpy as np  # noqa: E402
 
 COLOURS = ("#3a7bd5", "#e0457b", "#2bb673", "#f29e38", "#8e5bd6", "#6b7a8f")
+
+
+def width(index):
+    """Line width of the index-th variant: earlier ones wider, so variants that play the
+    same stay visible under each other."""
+    return max(1.2, 4.5 - 1.3 * index)
 RESAMPLES = 2000
 METRICS = (
     ("final_level", "level reached"),
@@ -62,12 +69,12 @@ def level_curve(rows, grid):
 def plot_levels(axis, variants, players):
     end = max(float(r[-1]["play_seconds"]) for r in players.values())
     grid = np.linspace(0.0, end, 200)
-    for (variant, colour) in variants:
+    for index, (variant, colour) in enumerate(variants):
         curves = np.array([level_curve(rows, grid) for (v, _), rows in players.items() if v == variant])
         low, mid, high = np.percentile(curves, [10, 50, 90], axis=0)
         minutes = grid / 60.0
         axis.fill_between(minutes, low, high, color=colour, alpha=0.2, step="post")
-        axis.step(minutes, mid, where="post", color=colour, label=variant)
+        axis.step(minutes, mid, where="post", color=colour, linewidth=width(index), label=variant)
     axis.set(title="Level reached over play time (median, 10-90 %)", xlabel="play time (min)", ylabel="level")
     axis.legend()
 
@@ -95,14 +102,15 @@ def plot_stuck(axis, variants, runs):
 
 
 def plot_prices(axis, variants, players):
-    for variant, colour in variants:
+    for index, (variant, colour) in enumerate(variants):
         rows = [r for (v, _), r in players.items() if v == variant]
         length = min(len(r) for r in rows)
         runs = np.arange(1, length + 1)
         median = lambda column: np.median([[int(r[i][column]) for i in range(length)] for r in rows], axis=0)  # noqa: E731
-        axis.plot(runs, median("balance"), color=colour, label=f"{variant} balance")
-        axis.plot(runs, median("upgrade_price"), color=colour, linestyle="--", label=f"{variant} next letter")
-        axis.plot(runs, median("skin_price"), color=colour, linestyle=":", label=f"{variant} next skin")
+        line = {"color": colour, "linewidth": width(index)}
+        axis.plot(runs, median("balance"), **line, label=f"{variant} balance")
+        axis.plot(runs, median("upgrade_price"), **line, linestyle="--", label=f"{variant} next letter")
+        axis.plot(runs, median("skin_price"), **line, linestyle=":", label=f"{variant} next skin")
     axis.set(title="Balance after each run against the prices (medians)", xlabel="run", ylabel="coins")
     axis.legend(fontsize="small")
 
@@ -130,9 +138,10 @@ def mean_interval(values, draw):
 
 
 def difference(base, other, draw):
-    """Mean of other - base with its 95 % bootstrap interval, paired where players match."""
+    """Mean of other - base with its 95 % bootstrap interval, over the players both
+    variants played (paired); unpaired when fewer than two are in both."""
     paired = sorted(set(base) & set(other))
-    if len(paired) == len(base) == len(other):
+    if len(paired) >= 2:
         return mean_interval([other[p] - base[p] for p in paired], draw)
     b, o = np.array(list(base.values()), float), np.array(list(other.values()), float)
     pick_b = b[draw.integers(0, len(b), (RESAMPLES, len(b)))].mean(axis=1)
@@ -167,13 +176,22 @@ def variants_table(study, players_rows):
                      f"<td>{counts.get(name, 0)}</td></tr>" for name, remote in study["variants"].items())
 
 
+def failure_list(failures):
+    if not failures:
+        return ""
+    items = "\n".join(f"<li>{html.escape(f['variant'])} player {html.escape(f['player'])}: "
+                      f"{html.escape(f['reasons'])}</li>" for f in failures)
+    return f"<ul>\n{items}\n</ul>"
+
+
 PAGE = """<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>Velto balance study</title>
 <style>body{{font-family:sans-serif;max-width:1100px;margin:auto}}table{{border-collapse:collapse}}
 td,th{{border:1px solid #ccc;padding:4px 8px;text-align:left}}img{{max-width:100%}}</style></head><body>
 <h1>Velto balance study</h1>
 <p>Seed {seed}; {runs} runs of {players} players; each player {length}.
-Skill: {skill}. Failed players: {failures}.</p>
+Skill: {skill}. Players not played (their games failed twice): {failures}.</p>
+{failure_list}
 <h2>Variants</h2>
 <table><tr><th>variant</th><th>remote values</th><th>players</th></tr>
 {variants}
@@ -181,7 +199,8 @@ Skill: {skill}. Failed players: {failures}.</p>
 <h2>Comparison</h2>
 <img src="data:image/png;base64,{picture}" alt="levels over time, losses per level, balance against prices, videos">
 <h2>Differences to the first variant</h2>
-<p>Mean over players, with a 95 % bootstrap interval ({resamples} resamples; players paired by number).</p>
+<p>Mean over the players both variants played, paired by number, with a 95 % bootstrap
+interval ({resamples} resamples).</p>
 <table><tr><th>variants</th><th>per player</th><th>difference</th><th>95 % interval</th></tr>
 {differences}
 </table>
@@ -219,7 +238,7 @@ def write_report(out):
         f"{study['seconds']:g} game seconds" if study.get("seconds") else "") if part)
     skill = ", ".join(f"{name} {low:g}–{high:g}" for name, (low, high) in study["skill"].items())
     page = PAGE.format(seed=study["seed"], runs=len(runs), players=len(players_rows), length=length, skill=skill,
-                       failures=len(failures), variants=variants_table(study, players_rows), picture=encoded,
+                       failures=len(failures), failure_list=failure_list(failures), variants=variants_table(study, players_rows), picture=encoded,
                        resamples=RESAMPLES, differences=differences_table(names, players, finals, draw))
     path = os.path.join(out, "report.html")
     with open(path, "w", encoding="utf-8") as f:
