@@ -46,20 +46,24 @@ foreach(clip IN LISTS VELTO_SOUND_CLIPS)
   list(APPEND velto_sound_files ${output})
 endforeach()
 
-# The display face has no Chinese letters; the few the game's labels use come from a
+# The display face has no Chinese letters; the ones the language tables use come from a
 # subset of AR PL UMing, cut at build time so the package stays small. Its embedding flag
-# allows installing it with the game, which the usual sans faces' flags do not.
+# allows installing it with the game, which the usual sans faces' flags do not. The list
+# of letters is read from the tables themselves (cmake/FallbackLetters.cmake).
 find_program(VELTO_PYFTSUBSET pyftsubset REQUIRED)
 set(VELTO_FALLBACK_FACE /usr/share/fonts/truetype/arphic/uming.ttc)
+file(GLOB velto_language_tables CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/lang/*.json)
 set(velto_fallback_font ${VELTO_BUILD_ASSET_DIR}/fonts/Fallback.ttf)
-add_custom_command(OUTPUT ${velto_fallback_font}
+set(velto_fallback_letters ${VELTO_BUILD_ASSET_DIR}/fonts/Fallback.txt)
+add_custom_command(OUTPUT ${velto_fallback_font} ${velto_fallback_letters}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VELTO_BUILD_ASSET_DIR}/fonts
+  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${velto_fallback_letters} "-DTABLES=${velto_language_tables}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/FallbackLetters.cmake
   COMMAND ${VELTO_PYFTSUBSET} ${VELTO_FALLBACK_FACE} --font-number=0
-          --text-file=${CMAKE_SOURCE_DIR}/assets/fonts/Fallback.txt --output-file=${velto_fallback_font}
+          --text-file=${velto_fallback_letters} --output-file=${velto_fallback_font}
           --no-hinting
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/Fallback.txt ${VELTO_BUILD_ASSET_DIR}/fonts/Fallback.txt
-  DEPENDS ${CMAKE_SOURCE_DIR}/assets/fonts/Fallback.txt
-  COMMENT "Cutting the fallback font to the game's Chinese letters"
+  DEPENDS ${velto_language_tables} ${CMAKE_SOURCE_DIR}/cmake/FallbackLetters.cmake
+  COMMENT "Cutting the fallback font to the Chinese letters of the language tables"
   VERBATIM)
 
 add_custom_target(velto_data ALL

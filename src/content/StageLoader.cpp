@@ -16,6 +16,7 @@
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "services/CoinText.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -289,11 +290,11 @@ class StageBuilder {
     trigger->size = {2 * kTrackHalfWidth, 4.0f, 3.0f};
     trigger->center = {0.0f, 2.0f, 0.0f};
     trigger->isTrigger = true;
-    Arch(line, IsBonus(data_) ? "BONUS" : "FINISH");
+    Arch(line, PlayerText(IsBonus(data_) ? "stage.bonus" : "stage.finish"));
     return line;
   }
 
-  void Arch(GameObject& line, const char* title) {
+  void Arch(GameObject& line, const std::string& title) {
     GameObject& arch = Group("Arch", &line);
     for (float side : {-1.0f, 1.0f})
       AddPart(arch, {.name = "Pillar", .mesh = Meshes().box, .material = ToonColor(0xFFFFFF, 0.03f),
@@ -392,7 +393,7 @@ class StageBuilder {
     spot.transform().SetLocalPosition({0.0f, 0.0f, chestZ});
     level_.finishHoles.push_back(&spot.transform());
     const LabelPlace overChest{{0.0f, 0.0f, chestZ - data_.length}, {0.0f, 3.4f, 0.0f}, {0.0f, 2.7f, 0.0f}, 0.9f};
-    HoleLabels(line, 0, overChest, "TREASURE", coin_text::Icons(3));
+    HoleLabels(line, 0, overChest, PlayerText("stage.treasure"), coin_text::Icons(3));
     // The chest shows the coins it holds; they join the run's coins when the stage starts.
     const Ref<TextLabel> prize = line.GetComponent<FinishLine>()->reward.back();
     prize->gameObject().AddComponent<CoinReward>()->coinReward = prize;

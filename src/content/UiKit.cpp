@@ -138,7 +138,8 @@ ui::Label& AddText(GameObject& parent, const TextDef& def) {
                                .color = def.color,
                                .align = def.align,
                                .outlineColor = kInk,
-                               .outlineWidth = def.outlined ? 0.08f : 0.0f});
+                               .outlineWidth = def.outlined ? 0.08f : 0.0f,
+                               .wrap = def.wrap});
 }
 
 std::string CoinText(const std::string& amount) { return coin_text::Leading(amount); }

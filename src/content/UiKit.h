@@ -92,6 +92,7 @@ struct TextDef {
   Color color = Color::FromHex(0xFFFFFF);
   bool outlined = true;
   ui::TextAlign align = ui::TextAlign::Center;
+  bool wrap = false;  // for sentences: their lines break to fit before the text shrinks
 };
 // Body text: white with a dark outline (readable over the stage), or dark on a panel.
 ui::Label& AddText(GameObject& parent, const TextDef& def);

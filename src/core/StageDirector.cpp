@@ -13,6 +13,7 @@
 #include "services/AudioManager.h"
 #include "services/Const.h"
 #include "services/MDL.h"
+#include "services/Texts.h"
 
 namespace velto {
 
@@ -31,7 +32,7 @@ void StageDirector::BuildStage(const std::string& path, const StageChoice& choic
   stageProblem_.clear();
   const std::string fallback = std::string(choice.bonus ? Const::BONUS_PATH : Const::STAGE_PATH) + "1";
   if (TryBuildStage(path, choice) || (path != fallback && TryBuildStage(fallback, choice))) return;
-  stageProblem_ = "This stage could not be built. Please reinstall the game.";
+  stageProblem_ = PlayerText("menu.stage_problem");
   log::Error("No playable stage for " + path + ": neither it nor " + fallback + " can be built");
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -372,9 +373,22 @@ Glyph SpriteGlyph(int index) {
 
 namespace {
 
+// Where a line may break: after a space, or before a CJK letter that is not closing
+// punctuation (those stay with the letter before them).
+bool IsWideLetter(char32_t c) { return c >= 0x2E80; }
+bool OpensNoLine(char32_t c) {
+  switch (c) {
+    case U'\u3001': case U'\u3002': case U'\uFF01': case U'\uFF09': case U'\uFF0C':
+    case U'\uFF1A': case U'\uFF1B': case U'\uFF1F': case U'\u300D': case U'\u300F':
+      return true;
+    default:
+      return false;
+  }
+}
+
 class LineBuilder {
  public:
-  LineBuilder(TextLayout& out, float alignX) : out_(out), alignX_(alignX) {}
+  LineBuilder(TextLayout& out, float alignX, float maxWidth) : out_(out), alignX_(alignX), maxWidth_(maxWidth) {}
 
   void Add(const Glyph& g, float scale, float raise, const RichRun& run, bool sprite) {
     if (g.quad.max.x > g.quad.min.x) {
@@ -388,14 +402,33 @@ class LineBuilder {
   }
   void Advance(float by) { pen_ += by; }
 
-  void EndLine() {
-    for (std::size_t i = lineStart_; i < out_.glyphs.size(); ++i) {
-      out_.glyphs[i].quad.min.x -= alignX_ * pen_;
-      out_.glyphs[i].quad.max.x -= alignX_ * pen_;
+  float pen() const { return pen_; }
+  // The line may end here, `width` wide; the text after it would start the next line.
+  void MarkBreak(float width) {
+    if (width <= 0.0f) return;
+    breakAt_ = Break{out_.glyphs.size(), width, pen_};
+  }
+  // Before something `advance` wide: when it would pass the width, the line breaks at its
+  // last break and what follows moves down a line. A line without a break stays long.
+  void WrapBefore(float advance) {
+    if (maxWidth_ <= 0.0f || pen_ + advance <= maxWidth_ || !breakAt_) return;
+    const Break at = *breakAt_;
+    for (std::size_t i = at.glyph; i < out_.glyphs.size(); ++i) {
+      out_.glyphs[i].quad.min -= Vec2(at.nextPen, 1.0f);
+      out_.glyphs[i].quad.max -= Vec2(at.nextPen, 1.0f);
     }
-    out_.width = std::max(out_.width, pen_);
+    AlignLine(at.glyph, at.width);
+    lineStart_ = at.glyph;
+    pen_ -= at.nextPen;
+    ++out_.lines;
+    breakAt_.reset();
+  }
+
+  void EndLine() {
+    AlignLine(out_.glyphs.size(), pen_);
     lineStart_ = out_.glyphs.size();
     pen_ = 0.0f;
+    breakAt_.reset();
   }
   void NewLine() {
     EndLine();
@@ -403,20 +436,37 @@ class LineBuilder {
   }
 
  private:
+  struct Break {
+    std::size_t glyph;  // the first glyph of the next line
+    float width;        // of the line that ends there, without its trailing space
+    float nextPen;      // where the next line's text starts on this one
+  };
+  void AlignLine(std::size_t end, float width) {
+    for (std::size_t i = lineStart_; i < end; ++i) {
+      out_.glyphs[i].quad.min.x -= alignX_ * width;
+      out_.glyphs[i].quad.max.x -= alignX_ * width;
+    }
+    out_.width = std::max(out_.width, width);
+  }
+
   TextLayout& out_;
   float alignX_;
+  float maxWidth_;
   float pen_ = 0.0f;
   std::size_t lineStart_ = 0;
+  std::optional<Break> breakAt_;
 };
 
 }  // namespace
 
-TextLayout LayoutRichText(const FontAtlas& atlas, const std::vector<RichRun>& runs, float alignX) {
+TextLayout LayoutRichText(const FontAtlas& atlas, const std::vector<RichRun>& runs, float alignX, float maxWidth) {
   TextLayout layout;
-  LineBuilder line(layout, alignX);
+  LineBuilder line(layout, alignX, maxWidth);
   for (const RichRun& run : runs) {
     if (run.sprite >= 0) {
-      line.Add(SpriteGlyph(run.sprite), run.scale, run.raise, run, true);
+      const Glyph sprite = SpriteGlyph(run.sprite);
+      line.WrapBefore(sprite.advance * run.scale);
+      line.Add(sprite, run.scale, run.raise, run, true);
       continue;
     }
     char32_t previous = 0;
@@ -429,8 +479,13 @@ TextLayout LayoutRichText(const FontAtlas& atlas, const std::vector<RichRun>& ru
       }
       const Glyph* g = atlas.Find(c);
       if (!g) continue;
-      line.Advance(atlas.Kerning(previous, c) * run.scale);
+      const float kerning = atlas.Kerning(previous, c) * run.scale;
+      const float lineWidth = line.pen();
+      if (IsWideLetter(c) && !OpensNoLine(c)) line.MarkBreak(lineWidth);
+      if (c != ' ') line.WrapBefore(kerning + g->advance * run.scale);
+      line.Advance(kerning);
       line.Add(*g, run.scale, run.raise, run, false);
+      if (c == ' ') line.MarkBreak(lineWidth);
       previous = c;
     }
   }

@@ -45,7 +45,8 @@ class FontAtlas {
   explicit FontAtlas(const std::vector<std::string>& fontFiles);
   // Characters beyond ASCII come from a fallback face: every character listed in the
   // text file beside it (UTF-8) is baked from it at the display face's line height.
-  // The game ships a small subset face, fonts/Fallback.ttf with fonts/Fallback.txt.
+  // The game ships a small subset face, fonts/Fallback.ttf with fonts/Fallback.txt, both
+  // made at build time from the letters the language tables use.
   void AddFallback(const std::string& fontFile, const std::string& charactersFile);
 
   bool hasFont() const { return hasFont_; }
@@ -98,8 +99,11 @@ struct TextLayout {
 };
 
 // Lays out rich runs; each line is shifted left by alignX times its width (0.5 centres).
-// Sprites come from the registered UI atlas.
-TextLayout LayoutRichText(const FontAtlas& atlas, const std::vector<RichRun>& runs, float alignX);
+// Sprites come from the registered UI atlas. With a maxWidth (in line heights) a line that
+// would pass it breaks at its last space, or before a Chinese letter (never before closing
+// punctuation); a word longer than the width stays whole. 0 keeps the text's own lines.
+TextLayout LayoutRichText(const FontAtlas& atlas, const std::vector<RichRun>& runs, float alignX,
+                          float maxWidth = 0.0f);
 // A sprite as it sits in a line of text: about the capitals' height, centred on them,
 // as wide as its picture's aspect makes it; no quad (only its space) when there is none.
 Glyph SpriteGlyph(int index);

@@ -1,6 +1,7 @@
 #include "ui/SaveNotice.h"
 
 #include "platform/Application.h"
+#include "services/Texts.h"
 
 namespace velto {
 
@@ -18,7 +19,7 @@ void SaveNotice::Show(bool failed, const std::string& reason) {
   failed_ = failed;
   reason_ = reason;
   if (panel) panel->SetActive(failed);
-  if (text && failed) text->text = "Your progress cannot be saved:\n" + reason;
+  if (text && failed) text->text = PlayerText("notice.save_failed", reason);
 }
 
 }  // namespace velto

@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "ui/ButtonFeedback.h"
 #include "ui/UIManager.h"
+#include "services/Texts.h"
 
 namespace velto {
 
@@ -20,7 +21,7 @@ void UIGameplay::Start() {
 void UIGameplay::EnableUI() {
   auto* gm = GameManager::Instance();
   if (fillProgress) fillProgress->SetFillAmount(0.0f);
-  if (level) level->text = gm->BonusLevel() ? "B" + std::to_string(gm->BonusLevelInt) : std::to_string(gm->Level());
+  if (level) level->text = gm->BonusLevel() ? PlayerText("hud.bonus_level", std::to_string(gm->BonusLevelInt)) : std::to_string(gm->Level());
   if (pausePanel) pausePanel->gameObject().SetActive(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/ui/UITweens.h"
+#include "services/Texts.h"
 
 namespace velto {
 
@@ -25,10 +26,10 @@ TimedRoutine UILoading::_FadeAnimation() {
 }
 
 TimedRoutine UILoading::LoadingText() {
-  static constexpr const char* kFrames[] = {"Loading", "Loading.", "Loading..", "Loading..."};
+  static constexpr const char* kDots[] = {"", ".", "..", "..."};
   for (;;) {
-    for (const char* frame : kFrames) {
-      if (loading) loading->text = frame;
+    for (const char* dots : kDots) {
+      if (loading) loading->text = PlayerText("loading.text") + dots;
       co_await WaitForSeconds{kDotSeconds};
     }
   }

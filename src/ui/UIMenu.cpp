@@ -117,8 +117,9 @@ void UIMenu::ShowUpgradeOffer() {
     Shown(upgrade, true);
     if (upgrade) upgrade->SetInteractable(false);
     ShowPrestigeButton(true);
-    if (price) price->text = "MAX";
-    if (upgradeCharacter) upgradeCharacter->text = rank < 1 ? "Z -> MAX" : "Z " + PrestigeMark(rank) + "</sup> -> MAX";
+    const std::string& max = PlayerText("menu.max");
+    if (price) price->text = max;
+    if (upgradeCharacter) upgradeCharacter->text = rank < 1 ? "Z -> " + max : "Z " + PrestigeMark(rank) + "</sup> -> " + max;
     return;
   }
   const std::string from = AlphabetName(upgradeLevel - 1);

@@ -7,8 +7,10 @@
 #include <set>
 #include <string>
 
+#include "platform/AssetDirectory.h"
 #include "platform/BoundedJson.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "services/LanguageTable.h"
 #include "services/Texts.h"
 #include "support/GameFixture.h"
@@ -162,7 +164,7 @@ TEST(ShippedLanguages, ChineseKeepsTheGamesOwnWords) {
 
 // The fallback face is cut to the listed letters: one missing from the list is a '?'.
 TEST(ShippedLanguages, EveryChineseLetterIsInTheFallbackFacesList) {
-  std::ifstream listFile(std::string(VELTO_SOURCE_DIR) + "/assets/fonts/Fallback.txt");
+  std::ifstream listFile(AssetDirectory() + "/fonts/Fallback.txt");
   const std::string listed((std::istreambuf_iterator<char>(listFile)), std::istreambuf_iterator<char>());
   std::set<std::string> missing;
   for (const auto& [key, text] : ShippedTable("zh"))
@@ -199,6 +201,30 @@ TEST_F(ChineseGame, TheScreensSpeakChineseAndTheAnalyticsKeepTheirKeys) {
   const auto starts = events().Named("level_start");
   ASSERT_FALSE(starts.empty());
   EXPECT_EQ(starts.back().params[0], (std::pair<std::string, std::string>{"关卡", "1"}));
+}
+
+// The screens built from their templates and the stage built from its file speak Chinese
+// too; what the analytics and the profile hold does not change with them.
+TEST_F(ChineseGame, TheStageSignsTheSettingsAndTheResultScreensSpeakChinese) {
+  BootToMenu();
+  GameObject* arch = scene().FindObject("Arch");
+  ASSERT_TRUE(arch);
+  GameObject* title = test::FindDescendant(*arch, "Title");
+  ASSERT_TRUE(title && title->GetComponent<TextLabel>());
+  EXPECT_EQ(title->GetComponent<TextLabel>()->text, "终点");
+  const auto textOf = [](const Ref<GameObject>& screen, const std::string& name) {
+    GameObject* found = screen ? test::FindDescendant(*screen, name) : nullptr;
+    const ui::Label* label = found ? found->GetComponentInChildren<ui::Label>(true) : nullptr;
+    return label ? label->text : std::string("no label ") + name;
+  };
+  EXPECT_EQ(textOf(ui().settings, "JumpLevel"), "跳到第51关");
+  EXPECT_EQ(textOf(ui().win, "Continue"), "继续");
+  EXPECT_EQ(textOf(ui().lose, "Retry"), "重试");
+  EXPECT_EQ(textOf(ui().leave, "Stay"), "留下");
+  ASSERT_TRUE(Tap(ui().mainMenu, "Settings"));
+  const auto clicks = events().Named("button_click");
+  ASSERT_FALSE(clicks.empty());
+  EXPECT_EQ(clicks.back().params[0], (std::pair<std::string, std::string>{"button_name", "setting"}));
 }
 
 // ---------------------------------------------------------------- the game process

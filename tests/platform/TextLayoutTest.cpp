@@ -2,9 +2,12 @@
 // where world labels and screen texts land.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "platform/AssetDirectory.h"
 #include "platform/Font.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -58,10 +61,10 @@ TEST(TextLayout, ChineseLabelsComeFromTheFallbackFace) {
   EXPECT_EQ(withoutFallback.Find(U'关'), withoutFallback.Find(U'?'));
 }
 
-// The atlas has room for about ninety more letters; one listed past that would keep its
+// The atlas has room for a few hundred more letters; one listed past that would keep its
 // width but draw nothing, so every letter the game lists must get its picture.
 TEST(TextLayout, EveryListedFallbackLetterHasItsPictureInTheAtlas) {
-  std::ifstream list(std::string(VELTO_SOURCE_DIR) + "/assets/fonts/Fallback.txt");
+  std::ifstream list(AssetDirectory() + "/fonts/Fallback.txt");
   const std::string listed((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
   std::size_t letters = 0;
   for (std::size_t i = 0; i < listed.size();) {
@@ -245,6 +248,77 @@ TEST(TextBatch, ColoursAndOutlinesPerGlyph) {
   plain.AddWorldLabel(label, Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0), 1.0f);
   EXPECT_EQ(plain.vertices()[0].params.x, 0.5f);
   EXPECT_EQ(plain.vertices()[0].outline[2], 0x4D) << "no outline: the edge takes the letter's colour";
+}
+
+
+// The line a laid glyph sits on (0 first): lines are one line height apart, and a glyph's
+// middle sits about a third of a line above its baseline.
+int LineOf(const LaidGlyph& g) { return static_cast<int>(std::lround(0.35f - 0.5f * (g.quad.min.y + g.quad.max.y))); }
+
+// How many glyphs each laid-out line holds.
+std::vector<int> GlyphsPerLine(const TextLayout& laid) {
+  std::vector<int> perLine(static_cast<std::size_t>(laid.lines), 0);
+  for (const LaidGlyph& g : laid.glyphs) {
+    const int line = LineOf(g);
+    if (line >= 0 && line < laid.lines) ++perLine[static_cast<std::size_t>(line)];
+  }
+  return perLine;
+}
+
+struct WrapCase {
+  const char* name;
+  std::string text;
+  float maxWidth;  // in line heights
+  int lines;
+};
+
+TEST(TextLayout, LinesBreakAtSpacesOrBetweenChineseLettersToStayWithinTheWidth) {
+  const float sentence = Layout("Reward earned! Close to collect").width;
+  const float chinese = Layout("已获得奖励关闭即可领取").width;
+  for (const WrapCase& c : {
+           WrapCase{"no width keeps the line", "Reward earned! Close to collect", 0.0f, 1},
+           WrapCase{"wide enough", "Reward earned! Close to collect", sentence + 0.1f, 1},
+           WrapCase{"two lines", "Reward earned! Close to collect", 0.6f * sentence, 2},
+           WrapCase{"own breaks stay", "Reward earned!\nClose to collect", 0.0f, 2},
+           WrapCase{"a word longer than the width stays whole", "Unbreakable", 1.0f, 1},
+           WrapCase{"Chinese between letters", "已获得奖励关闭即可领取", 0.55f * chinese, 2},
+       }) {
+    SCOPED_TRACE(c.name);
+    const TextLayout laid = LayoutRichText(Atlas(), ParseRichText(c.text), 0.0f, c.maxWidth);
+    EXPECT_EQ(laid.lines, c.lines);
+    if (c.maxWidth > 0.0f && c.lines > 1) EXPECT_LE(laid.width, c.maxWidth);
+    for (int count : GlyphsPerLine(laid)) EXPECT_GT(count, 0) << "an empty line";
+  }
+}
+
+// Wrapping moves whole words: the glyphs are those of the unwrapped text, none lost or
+// doubled, and every line is aligned on its own width.
+TEST(TextLayout, AWrappedTextKeepsEveryGlyphAndCentresEachLine) {
+  const std::string text = "Win 2 levels as M or higher";
+  const TextLayout whole = Layout(text);
+  const TextLayout wrapped = LayoutRichText(Atlas(), ParseRichText(text), 0.5f, 0.6f * whole.width);
+  ASSERT_EQ(wrapped.lines, 2);
+  EXPECT_EQ(wrapped.glyphs.size(), whole.glyphs.size());
+  for (int line = 0; line < 2; ++line) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const LaidGlyph& g : wrapped.glyphs)
+      if (LineOf(g) == line) {
+        lo = std::min(lo, g.quad.min.x);
+        hi = std::max(hi, g.quad.max.x);
+      }
+    EXPECT_NEAR(lo + hi, 0.0f, 0.15f) << "line " << line << " is centred";
+  }
+}
+
+// Closing punctuation stays with the letter before it, whatever the width asks.
+TEST(TextLayout, AChineseFullStopNeverStartsALine) {
+  const std::string text = "合并。避开";  // every letter draws a glyph: glyph 2 is the stop
+  for (float width = 1.0f; width <= 5.0f; width += 0.25f) {
+    SCOPED_TRACE(width);
+    const TextLayout laid = LayoutRichText(Atlas(), ParseRichText(text), 0.0f, width);
+    ASSERT_EQ(laid.glyphs.size(), 5u);
+    EXPECT_EQ(LineOf(laid.glyphs[2]), LineOf(laid.glyphs[1]));
+  }
 }
 
 }  // namespace

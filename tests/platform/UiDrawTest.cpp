@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/Font.h"
+#include "platform/RichText.h"
 #include "platform/ui/RectMask.h"
 #include "support/SpriteFixture.h"
 #include "support/UiFixture.h"
@@ -199,6 +201,45 @@ TEST_F(UiDraw, LabelsAlignInsideTheirRectangleAndShrinkToFit) {
   EXPECT_LE(b.max.x - b.min.x, 300.0f + 16.0f) << "shrunk to the rectangle's width";
   longLine.autoShrink = false;
   EXPECT_EQ(longLine.DrawnFontSize(), 80.0f);
+}
+
+
+struct WrapLabelCase {
+  const char* name;
+  std::string text;
+  Vec2 room;
+  float fontSize;
+  bool wrap;
+  int lines;        // as drawn
+  bool fullSize;    // drawn at its font size, not shrunk
+};
+
+// A sentence too long for its plate breaks into two even lines at its full size; without
+// wrap it shrinks, and a text with lines of its own breaks one more line at most.
+TEST_F(UiDraw, AWrappingLabelBreaksALongSentenceEvenlyBeforeItShrinks) {
+  for (const WrapLabelCase& c : {
+           WrapLabelCase{"the video card's notice", "Reward earned! Close to collect", {680, 110}, 48, true, 2, true},
+           WrapLabelCase{"the same without wrap", "Reward earned! Close to collect", {680, 110}, 48, false, 1, false},
+           WrapLabelCase{"a short text", "Tap to start", {680, 110}, 48, true, 1, true},
+           WrapLabelCase{"two lines of its own", "Big letters score more coins.\nMind the spikes and the water!",
+                         {620, 200}, 50, true, 3, false},
+           WrapLabelCase{"Chinese", "碰到同字母的球就能合并", {300, 110}, 48, true, 2, true},
+       }) {
+    SCOPED_TRACE(c.name);
+    Label& label = AddLabel(root, {.place = {.size = c.room}, .text = c.text, .fontSize = c.fontSize, .wrap = c.wrap});
+    const Box b = Bounds(Drawn(label));
+    const float size = label.DrawnFontSize();
+    EXPECT_EQ(label.layout().lines, c.lines);
+    EXPECT_EQ(size == c.fontSize, c.fullSize) << size;
+    EXPECT_LE(label.layout().width * size, c.room.x);
+    EXPECT_LE(static_cast<float>(label.layout().lines) * size, c.room.y);
+    EXPECT_LE(b.max.x - b.min.x, c.room.x + 16.0f) << "drawn inside its rectangle, its soft edge aside";
+    if (c.wrap && c.lines == 2 && c.fullSize) {
+      const float whole = LayoutRichText(FontAtlas::Shared(), ParseRichText(c.text), 0.0f).width;
+      EXPECT_LE(label.layout().width, 0.5f * whole + 1.0f) << "the lines are about even, not a long one over a word";
+    }
+    app.scene().Destroy(label.gameObject());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "content/screens/ScreenTemplates.h"
 #include "platform/Animator.h"
 #include "ui/rewards/ChallengeDone.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -45,11 +46,11 @@ void BuildChallengeDoneScreen(GameObject& root) {
                                     .color = Color::FromHex(0xFFFFFF), .preserveAspect = true});
   uikit::AddText(popup, {.place = {.anchors = ui::anchor::kStretch, .position = {110.0f, 36.0f},
                                    .size = {-280.0f, -120.0f}, .name = "Title"},
-                         .text = "Challenge complete!", .fontSize = 66.0f});
+                         .text = PlayerText("challenge_done.title"), .fontSize = 66.0f});
   uikit::AddText(popup, {.place = {.anchors = ui::anchor::kStretch, .position = {110.0f, -48.0f},
                                    .size = {-280.0f, -150.0f}, .name = "Hint"},
-                         .text = "Claim your reward in Daily", .fontSize = 44.0f, .color = Color::FromHex(0xFFD86B),
-                         .outlined = false});
+                         .text = PlayerText("challenge_done.claim_hint"), .fontSize = 44.0f, .color = Color::FromHex(0xFFD86B),
+                         .outlined = false, .wrap = true});
   AddPopAnimation(popup, *popup.AddComponent<ChallengeDone>());
 }
 

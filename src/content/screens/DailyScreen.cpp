@@ -145,7 +145,7 @@ ChallengeButton& AddChallengeRow(GameObject& page, int slot) {
   button->description.emplace_back(&uikit::AddText(
       row, {.place = {.anchors = ui::anchor::kTopLeft, .pivot = {0.0f, 1.0f}, .position = {30.0f, -26.0f},
                       .size = {620.0f, 120.0f}, .name = "Mission"},
-            .fontSize = 50.0f, .color = kInk, .outlined = false, .align = ui::TextAlign::Left}));
+            .fontSize = 50.0f, .color = kInk, .outlined = false, .align = ui::TextAlign::Left, .wrap = true}));
   button->fill = &uikit::AddProgressBar(row, {.place = {.anchors = ui::anchor::kBottomLeft, .pivot = {0.0f, 0.5f},
                                                         .position = {30.0f, 70.0f}, .size = {400.0f, 64.0f},
                                                         .name = "Progress"}});
@@ -168,7 +168,7 @@ ChallengeButton& AddChallengeRow(GameObject& page, int slot) {
   button->description.emplace_back(&uikit::AddText(
       done, {.place = {.anchors = ui::anchor::kTopLeft, .pivot = {0.0f, 1.0f}, .position = {30.0f, -26.0f},
                        .size = {620.0f, 120.0f}, .name = "Mission"},
-             .fontSize = 50.0f, .align = ui::TextAlign::Left}));
+             .fontSize = 50.0f, .align = ui::TextAlign::Left, .wrap = true}));
   uikit::AddText(done, {.place = {.anchors = ui::anchor::kBottomLeft, .pivot = {0.0f, 0.5f},
                                   .position = {30.0f, 70.0f}, .size = {300.0f, 70.0f}, .name = "Done"},
                         .text = PlayerText("daily.completed"), .fontSize = 54.0f, .align = ui::TextAlign::Left});
@@ -185,7 +185,7 @@ ChallengeButton& AddChallengeRow(GameObject& page, int slot) {
 void AddChallengePage(GameObject& page, UIDaily& daily) {
   uikit::AddText(page, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -50.0f}, .size = {680.0f, 60.0f},
                                   .name = "RenewCaption"},
-                        .text = PlayerText("daily.new_challenges"), .fontSize = 46.0f, .color = kInk, .outlined = false});
+                        .text = PlayerText("daily.new_challenges"), .fontSize = 46.0f, .color = kInk, .outlined = false, .wrap = true});
   daily.nextChallenge = &uikit::AddText(page, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -110.0f},
                                                          .size = {680.0f, 70.0f}, .name = "NextChallenge"},
                                                .text = "00:00:00", .fontSize = 60.0f});

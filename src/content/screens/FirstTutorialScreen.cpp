@@ -6,6 +6,7 @@
 #include "content/screens/ScreenTemplates.h"
 #include "platform/ui/RectMask.h"
 #include "ui/UIFirstTutorial.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -21,7 +22,7 @@ void AddLetterBall(GameObject& page, Vec2 position, float size, const char* lett
                                      .fontSize = 0.6f * size});
 }
 
-GameObject& AddPage(GameObject& window, float x, const char* title, const char* text, const char* name) {
+GameObject& AddPage(GameObject& window, float x, const std::string& title, const std::string& text, const char* name) {
   GameObject& page = ui::AddRect(window, {.position = {x, 0.0f}, .size = {UIFirstTutorial::kPageWidth, 900.0f},
                                           .name = name})
                          .gameObject();
@@ -30,7 +31,7 @@ GameObject& AddPage(GameObject& window, float x, const char* title, const char* 
                         .text = title, .fontSize = 74.0f, .color = kInk, .outlined = false});
   uikit::AddText(page, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 330.0f}, .size = {620.0f, 200.0f},
                                   .name = "Text"},
-                        .text = text, .fontSize = 50.0f, .color = kInk, .outlined = false});
+                        .text = text, .fontSize = 50.0f, .color = kInk, .outlined = false, .wrap = true});
   return page;
 }
 }  // namespace
@@ -40,7 +41,7 @@ void BuildFirstTutorialScreen(GameObject& root) {
   GameObject& content = ui::AddRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Content"})
                             .gameObject();
   uikit::AddDimmer(content);
-  uikit::AddTitle(content, {.place = {.position = {0.0f, -300.0f}, .name = "Title"}, .text = "How to play",
+  uikit::AddTitle(content, {.place = {.position = {0.0f, -300.0f}, .name = "Title"}, .text = PlayerText("first_tutorial.title"),
                             .ribbon = true});
   ui::Image& card = uikit::AddPanel(content, {.place = {.position = {0.0f, -40.0f}, .size = {820.0f, 1000.0f},
                                                         .name = "Card"}});
@@ -49,7 +50,7 @@ void BuildFirstTutorialScreen(GameObject& root) {
                            .gameObject();
   window.AddComponent<ui::RectMask>();
 
-  GameObject& merge = AddPage(window, 0.0f, "Merge letters", "Roll into a ball of your own letter:\nA + A makes B!",
+  GameObject& merge = AddPage(window, 0.0f, PlayerText("first_tutorial.merge_title"), PlayerText("first_tutorial.merge_text"),
                               "Page1");
   // The sum keeps inside its page: what sticks out would show at the window's edge once the
   // page has slid away.
@@ -62,10 +63,10 @@ void BuildFirstTutorialScreen(GameObject& root) {
   AddLetterBall(merge, {240.0f, 120.0f}, 200.0f, "B", 0x3D8BFF);
   ui::Button& next = uikit::AddPrimaryButton(merge, {.place = {.position = {0.0f, 130.0f}, .size = {440.0f, 170.0f},
                                                                .name = "Next"},
-                                                     .text = "Next", .tone = uikit::Tone::Blue});
+                                                     .text = PlayerText("first_tutorial.next"), .tone = uikit::Tone::Blue});
 
-  GameObject& finish = AddPage(window, UIFirstTutorial::kPageWidth, "Drop in the hole",
-                               "Big letters score more coins.\nMind the spikes and the water!", "Page2");
+  GameObject& finish = AddPage(window, UIFirstTutorial::kPageWidth, PlayerText("first_tutorial.finish_title"),
+                               PlayerText("first_tutorial.finish_text"), "Page2");
   ui::Image& hole = ui::AddImage(finish, {.place = {.position = {0.0f, 90.0f}, .size = {300.0f, 170.0f},
                                                     .name = "Hole"},
                                           .sprite = sprites::kCircle, .color = kInk});
@@ -74,7 +75,7 @@ void BuildFirstTutorialScreen(GameObject& root) {
                         .sprite = sprites::kCoin});
   ui::Button& start = uikit::AddPrimaryButton(finish, {.place = {.position = {0.0f, 130.0f}, .size = {440.0f, 170.0f},
                                                                  .name = "Start"},
-                                                       .text = "Start"});
+                                                       .text = PlayerText("first_tutorial.start")});
 
   auto* tutorial = root.AddComponent<UIFirstTutorial>();
   tutorial->tutorial = &content;

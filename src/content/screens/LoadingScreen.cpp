@@ -4,6 +4,7 @@
 #include "content/screens/ScreenTemplates.h"
 #include "platform/Animator.h"
 #include "ui/UILoading.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -32,14 +33,14 @@ void BuildLoadingScreen(GameObject& root) {
                             .gameObject();
   ui::AddImage(content, {.place = {.position = {0.0f, 300.0f}, .size = {860.0f, 430.0f}, .name = "Logo"},
                          .sprite = sprites::kLogo, .preserveAspect = true});
-  uikit::AddText(content, {.place = {.position = {0.0f, 20.0f}, .name = "Tagline"}, .text = "Roll. Merge. Drop in!",
-                           .fontSize = 58.0f});
+  uikit::AddText(content, {.place = {.position = {0.0f, 20.0f}, .name = "Tagline"}, .text = PlayerText("loading.tagline"),
+                           .fontSize = 58.0f, .wrap = true});
   ui::Slider& bar = uikit::AddSlider(content, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 420.0f},
                                                          .size = {760.0f, 70.0f}, .name = "LoadingBar"},
                                                .interactable = false, .fillColor = Color::FromHex(0xFFD23F)});
   ui::Label& text = uikit::AddText(content, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 300.0f},
                                                        .size = {340.0f, 90.0f}, .name = "LoadingText"},
-                                             .text = "Loading", .fontSize = 60.0f, .align = ui::TextAlign::Left});
+                                             .text = PlayerText("loading.text"), .fontSize = 60.0f, .align = ui::TextAlign::Left});
   AddCloseAnimation(root);
   auto* screen = root.AddComponent<UILoading>();
   screen->loadingBar = &bar;

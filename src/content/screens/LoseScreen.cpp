@@ -3,6 +3,7 @@
 #include "content/screens/RewardScreens.h"
 #include "ui/rewards/UILose.h"
 #include "services/CoinText.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -25,13 +26,13 @@ void BuildLoseScreen(GameObject& root) {
                                     .sprite = sprites::kIconRetry,
                                     .preserveAspect = true});
   uikit::AddTitle(root, {.place = {.position = {0.0f, -430.0f}, .size = {760.0f, 150.0f}, .name = "Title"},
-                         .text = "LEVEL FAILED", .fontSize = 104.0f, .ribbon = true});
+                         .text = PlayerText("lose.title"), .fontSize = 104.0f, .ribbon = true});
 
   ui::Image& card = uikit::AddPanel(root, {.place = {.position = {0.0f, 40.0f}, .size = {880.0f, 620.0f},
                                                      .name = "Card"}});
   GameObject& body = card.gameObject();
   uikit::AddText(body, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -100.0f}, .name = "Caption"},
-                        .text = "COINS COLLECTED",
+                        .text = PlayerText("lose.coins_collected"),
                         .fontSize = 60.0f,
                         .color = kInk,
                         .outlined = false});
@@ -42,22 +43,22 @@ void BuildLoseScreen(GameObject& root) {
                                         .text = coin_text::Leading(0),
                                         .fontSize = 120.0f});
   uikit::AddText(body, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 90.0f}, .name = "Hint"},
-                        .text = "Keep trying: every run pays!",
+                        .text = PlayerText("lose.encourage"),
                         .fontSize = 46.0f,
                         .color = Color::FromHex(0x6B7495),
-                        .outlined = false});
+                        .outlined = false, .wrap = true});
 
   lose->cont = &uikit::AddPrimaryButton(root, {.place = {.anchors = ui::anchor::kBottom,
                                                          .position = {0.0f, 520.0f},
                                                          .size = {640.0f, 200.0f},
                                                          .name = "Continue"},
-                                               .text = "Continue",
+                                               .text = PlayerText("lose.continue"),
                                                .tone = uikit::Tone::Green});
   lose->retry = &uikit::AddSecondaryButton(root, {.place = {.anchors = ui::anchor::kBottom,
                                                             .position = {0.0f, 280.0f},
                                                             .size = {480.0f, 160.0f},
                                                             .name = "Retry"},
-                                                  .text = "Retry",
+                                                  .text = PlayerText("lose.retry"),
                                                   .tone = uikit::Tone::Blue,
                                                   .icon = sprites::kIconRetry});
 

@@ -152,7 +152,7 @@ void AddUpgradeTutorial(GameObject& root, UIMenu& menu) {
   GameObject& veil = uikit::AddDimmer(root, {.alpha = 0.65f, .name = "UpgradeTutorial"}).gameObject();
   uikit::AddText(veil, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 1000.0f},
                                   .size = {900.0f, 160.0f}, .name = "Hint"},
-                        .text = PlayerText("menu.upgrade_hint"), .fontSize = 60.0f});
+                        .text = PlayerText("menu.upgrade_hint"), .fontSize = 60.0f, .wrap = true});
   ui::AddImage(veil, {.place = {.anchors = ui::anchor::kBottom, .position = {300.0f, 520.0f}, .size = {200.0f, 200.0f},
                                 .name = "Hand"},
                       .sprite = sprites::kTutorialHand, .preserveAspect = true});
@@ -165,7 +165,7 @@ void AddNotice(GameObject& root, UIMenu& menu) {
     GameObject& toast = uikit::AddPanel(root, {.place = {.position = {0.0f, y}, .size = {840.0f, 150.0f}, .name = name},
                                                .style = uikit::PanelStyle::Dark})
                             .gameObject();
-    uikit::AddText(toast, {.place = {.size = {800.0f, 110.0f}, .name = "Text"}, .text = text, .fontSize = 52.0f});
+    uikit::AddText(toast, {.place = {.size = {800.0f, 110.0f}, .name = "Text"}, .text = text, .fontSize = 52.0f, .wrap = true});
     toast.SetActive(false);
     return toast;
   };

@@ -3,6 +3,7 @@
 #include "content/screens/RewardScreens.h"
 #include "content/UiKit.h"
 #include "ui/UINoConnection.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -26,23 +27,23 @@ void BuildNoConnectionScreen(GameObject& root) {
                                     .sprite = sprites::kIconNoConnection,
                                     .preserveAspect = true});
   uikit::AddText(body, {.place = {.position = {0.0f, -10.0f}, .size = {760.0f, 110.0f}, .name = "Title"},
-                        .text = "No connection",
+                        .text = PlayerText("no_connection.title"),
                         .fontSize = 88.0f,
                         .color = kInk,
                         .outlined = false});
   uikit::AddText(body, {.place = {.position = {0.0f, -150.0f}, .size = {720.0f, 150.0f}, .name = "Message"},
-                        .text = "Turn on Wi-Fi or mobile data.\nThe game goes on by itself.",
+                        .text = PlayerText("no_connection.hint"),
                         .fontSize = 50.0f,
                         .color = Color::FromHex(0x6B7495),
-                        .outlined = false});
+                        .outlined = false, .wrap = true});
   uikit::AddText(body, {.place = {.anchors = ui::anchor::kBottom,
                                   .position = {0.0f, 80.0f},
                                   .size = {720.0f, 70.0f},
                                   .name = "Waiting"},
-                        .text = "Waiting for the network...",
+                        .text = PlayerText("no_connection.waiting"),
                         .fontSize = 42.0f,
                         .color = Color::FromHex(0x3D8BFF),
-                        .outlined = false});
+                        .outlined = false, .wrap = true});
 }
 
 }  // namespace velto::content

@@ -4,6 +4,7 @@
 #include "content/screens/RewardPieces.h"
 #include "content/screens/ScreenTemplates.h"
 #include "ui/UIPrestige.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -57,10 +58,11 @@ void AddPerks(GameObject& card) {
                                       .fontSize = 50.0f,
                                       .color = kInk,
                                       .outlined = false,
-                                      .align = ui::TextAlign::Left});
+                                      .align = ui::TextAlign::Left,
+                                      .wrap = true});
   };
-  perk(-20.0f, sprites::kCoin, Color::FromHex(0xFFFFFF), "More coins at every finish", "MoreCoins");
-  perk(-110.0f, sprites::kIconStar, Color::FromHex(0xFF9A1F), "A faster ball", "FasterBall");
+  perk(-20.0f, sprites::kCoin, Color::FromHex(0xFFFFFF), PlayerText("prestige.more_coins"), "MoreCoins");
+  perk(-110.0f, sprites::kIconStar, Color::FromHex(0xFF9A1F), PlayerText("prestige.faster_ball"), "FasterBall");
 }
 
 // The grey plate over the buy button: it takes the presses the button must not get.
@@ -73,7 +75,7 @@ GameObject& AddNotEnoughMoney(GameObject& card) {
                                          .type = ui::ImageType::Sliced,
                                          .inputFilter = ui::InputFilter::Stop});
   uikit::AddText(plate.gameObject(), {.place = {.position = {0.0f, 34.0f}, .size = {600.0f, 70.0f}, .name = "Text"},
-                                      .text = "Not enough coins",
+                                      .text = PlayerText("prestige.not_enough"),
                                       .fontSize = 52.0f});
   return plate.gameObject();
 }
@@ -85,7 +87,7 @@ void BuildPrestigeScreen(GameObject& root) {
   uikit::AddDimmer(root, {.alpha = 0.6f});
 
   uikit::AddTitle(root, {.place = {.position = {0.0f, -300.0f}, .size = {760.0f, 150.0f}, .name = "Title"},
-                         .text = "PRESTIGE", .fontSize = 104.0f, .ribbon = true});
+                         .text = PlayerText("prestige.title"), .fontSize = 104.0f, .ribbon = true});
   ui::Image& card = uikit::AddPanel(root, {.place = {.position = {0.0f, -40.0f}, .size = {900.0f, 1240.0f},
                                                      .name = "Card"}});
   GameObject& body = card.gameObject();
@@ -93,13 +95,13 @@ void BuildPrestigeScreen(GameObject& root) {
                                   .position = {0.0f, -110.0f},
                                   .size = {800.0f, 140.0f},
                                   .name = "Caption"},
-                        .text = "Start again from A\nwith a higher rank",
+                        .text = PlayerText("prestige.start_again"),
                         .fontSize = 56.0f,
                         .color = kInk,
-                        .outlined = false});
+                        .outlined = false, .wrap = true});
   AddRewardGlow(body, {230.0f, kRankY}, 420.0f);
-  prestige->currPrestige = &AddRank(body, -230.0f, "Now", "Current");
-  prestige->nextPrestige = &AddRank(body, 230.0f, "Next", "Next");
+  prestige->currPrestige = &AddRank(body, -230.0f, PlayerText("prestige.now"), "Current");
+  prestige->nextPrestige = &AddRank(body, 230.0f, PlayerText("prestige.next"), "Next");
   ui::AddImage(body, {.place = {.position = {0.0f, kRankY}, .size = Vec2(110.0f), .name = "Arrow"},
                       .sprite = sprites::kIconPlay,
                       .color = Color::FromHex(0xFFB13D)});
@@ -127,7 +129,7 @@ void BuildPrestigeScreen(GameObject& root) {
                                                                     .position = {0.0f, 120.0f},
                                                                     .size = {660.0f, 170.0f},
                                                                     .name = "AdsPrestige"},
-                                                          .text = "Get it free",
+                                                          .text = PlayerText("prestige.get_free"),
                                                           .tone = uikit::Tone::Orange,
                                                           .icon = sprites::kIconVideo});
   prestige->close = &uikit::AddIconButton(body, {.place = {.anchors = ui::anchor::kTopRight,

@@ -4,6 +4,7 @@
 #include "content/screens/RewardPieces.h"
 #include "content/screens/RewardScreens.h"
 #include "ui/rewards/UIGetSkin.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -33,7 +34,7 @@ void AddTarget(GameObject& card, UIGetSkin& screen) {
   ui::Label& sticker = uikit::AddText(tadaa.gameObject(), {.place = {.position = {200.0f, 140.0f},
                                                                      .size = {360.0f, 110.0f},
                                                                      .name = "Text"},
-                                                           .text = "TA-DA!",
+                                                           .text = PlayerText("get_skin.tada"),
                                                            .fontSize = 88.0f,
                                                            .color = Color::FromHex(0xFFC928)});
   sticker.transform().SetLocalEulerAngles({0.0f, 0.0f, -14.0f});
@@ -64,15 +65,15 @@ void AddBar(GameObject& card, UIGetSkin& screen) {
                                    .sprite = sprites::kIconStar,
                                    .color = Color::FromHex(0xFFC928),
                                    .preserveAspect = true});
-  uikit::AddText(full.gameObject(), {.place = {.size = {500.0f, 90.0f}, .name = "Text"}, .text = "FULL!",
+  uikit::AddText(full.gameObject(), {.place = {.size = {500.0f, 90.0f}, .name = "Text"}, .text = PlayerText("get_skin.full"),
                                      .fontSize = 70.0f});
   full.gameObject().SetActive(false);
   screen.fullBar = &full.gameObject();
   uikit::AddText(card, {.place = {.position = kBarSpot + Vec2(0.0f, -95.0f), .size = {760.0f, 70.0f}, .name = "Hint"},
-                        .text = "Every win fills the bar",
+                        .text = PlayerText("get_skin.fills"),
                         .fontSize = 46.0f,
                         .color = kInk,
-                        .outlined = false});
+                        .outlined = false, .wrap = true});
 }
 
 void AddButtons(GameObject& root, GameObject& card, UIGetSkin& screen) {
@@ -80,20 +81,20 @@ void AddButtons(GameObject& root, GameObject& card, UIGetSkin& screen) {
                                                              .position = {0.0f, 130.0f},
                                                              .size = {680.0f, 180.0f},
                                                              .name = "GetSkin"},
-                                                   .text = "Get it now",
+                                                   .text = PlayerText("get_skin.get_now"),
                                                    .tone = uikit::Tone::Orange,
                                                    .icon = sprites::kIconVideo});
   screen.cont[0] = &uikit::AddSecondaryButton(root, {.place = {.anchors = ui::anchor::kBottom,
                                                                .position = {0.0f, 270.0f},
                                                                .size = {520.0f, 160.0f},
                                                                .name = "Continue"},
-                                                     .text = "Continue",
+                                                     .text = PlayerText("get_skin.continue"),
                                                      .tone = uikit::Tone::Green});
   screen.cont[1] = &uikit::AddSecondaryButton(root, {.place = {.anchors = ui::anchor::kBottom,
                                                                .position = {0.0f, 110.0f},
                                                                .size = {440.0f, 130.0f},
                                                                .name = "SkipSkin"},
-                                                     .text = "Skip this skin",
+                                                     .text = PlayerText("get_skin.skip"),
                                                      .tone = uikit::Tone::Grey});
   for (const auto& button : screen.cont) button->gameObject().SetActive(false);
   screen.getSkin->gameObject().SetActive(false);
@@ -105,16 +106,16 @@ void BuildProgressSkinScreen(GameObject& root) {
   auto* screen = root.AddComponent<UIGetSkin>();
   uikit::AddDimmer(root, {.alpha = 0.6f});
   uikit::AddTitle(root, {.place = {.position = {0.0f, -300.0f}, .size = {760.0f, 150.0f}, .name = "Title"},
-                         .text = "NEW SKIN", .fontSize = 104.0f, .ribbon = true});
+                         .text = PlayerText("get_skin.title"), .fontSize = 104.0f, .ribbon = true});
   ui::Image& card = uikit::AddPanel(root, {.place = {.position = {0.0f, 0.0f}, .size = {900.0f, 1060.0f},
                                                      .name = "Card"}});
   uikit::AddText(card.gameObject(), {.place = {.anchors = ui::anchor::kTop,
                                                .position = {0.0f, -100.0f},
                                                .name = "Caption"},
-                                     .text = "A new look is on its way!",
+                                     .text = PlayerText("get_skin.on_its_way"),
                                      .fontSize = 54.0f,
                                      .color = kInk,
-                                     .outlined = false});
+                                     .outlined = false, .wrap = true});
   AddTarget(card.gameObject(), *screen);
   AddBar(card.gameObject(), *screen);
   AddButtons(root, card.gameObject(), *screen);

@@ -3,6 +3,7 @@
 #include "content/screens/RewardPieces.h"
 #include "content/screens/RewardScreens.h"
 #include "ui/rewards/UIRevive.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -16,15 +17,15 @@ void BuildReviveScreen(GameObject& root) {
   uikit::AddDimmer(root, {.alpha = 0.6f});
 
   uikit::AddTitle(root, {.place = {.position = {0.0f, -330.0f}, .size = {760.0f, 150.0f}, .name = "Title"},
-                         .text = "SECOND CHANCE?", .fontSize = 100.0f, .ribbon = true});
+                         .text = PlayerText("revive.title"), .fontSize = 100.0f, .ribbon = true});
   ui::Image& card = uikit::AddPanel(root, {.place = {.position = {0.0f, 60.0f}, .size = {880.0f, 980.0f},
                                                      .name = "Card"}});
   GameObject& body = card.gameObject();
   uikit::AddText(body, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -100.0f}, .name = "Caption"},
-                        .text = "Keep your letter and roll on!",
+                        .text = PlayerText("revive.keep_letter"),
                         .fontSize = 54.0f,
                         .color = kInk,
-                        .outlined = false});
+                        .outlined = false, .wrap = true});
 
   ui::Image& ring = ui::AddImage(body, {.place = {.position = {0.0f, 70.0f}, .size = Vec2(460.0f), .name = "Ring"},
                                         .sprite = sprites::kCircle,
@@ -46,14 +47,14 @@ void BuildReviveScreen(GameObject& root) {
                                                              .position = {0.0f, 170.0f},
                                                              .size = {660.0f, 200.0f},
                                                              .name = "Revive"},
-                                                   .text = "Revive",
+                                                   .text = PlayerText("revive.revive"),
                                                    .tone = uikit::Tone::Orange,
                                                    .icon = sprites::kIconVideo});
   revive->cont = &uikit::AddSecondaryButton(root, {.place = {.anchors = ui::anchor::kBottom,
                                                              .position = {0.0f, 260.0f},
                                                              .size = {440.0f, 140.0f},
                                                              .name = "NoThanks"},
-                                                   .text = "No thanks",
+                                                   .text = PlayerText("revive.no_thanks"),
                                                    .tone = uikit::Tone::Grey});
   AddAdsNotice(root, revive->notice, {.position = {0.0f, 430.0f}});
 }

@@ -1,6 +1,7 @@
 #include "content/screens/RewardPieces.h"
 
 #include "platform/Tween.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -65,16 +66,16 @@ void AddAdsNotice(GameObject& parent, AdsNotReadyNotice& notice, const AdsNotice
                                                 .position = {70.0f, 30.0f},
                                                 .size = {-200.0f, -100.0f},
                                                 .name = "Message"},
-                                      .text = "No video right now",
-                                      .fontSize = 58.0f});
+                                      .text = PlayerText("notice.video_missing"),
+                                      .fontSize = 58.0f, .wrap = true});
   ui::Label& hint = uikit::AddText(toast.gameObject(), {.place = {.anchors = ui::anchor::kStretch,
                                                                   .position = {70.0f, -42.0f},
                                                                   .size = {-200.0f, -120.0f},
                                                                   .name = "CheckConnection"},
-                                                        .text = "Check your connection and try again",
+                                                        .text = PlayerText("notice.try_again"),
                                                         .fontSize = 40.0f,
                                                         .color = Color::FromHex(0xB9C3E0),
-                                                        .outlined = false});
+                                                        .outlined = false, .wrap = true});
   toast.gameObject().SetActive(false);
   hint.gameObject().SetActive(false);
   notice.adsNotReady = &toast.gameObject();

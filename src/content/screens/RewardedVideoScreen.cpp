@@ -4,6 +4,7 @@
 #include "content/screens/RewardScreens.h"
 #include "content/UiKit.h"
 #include "platform/Tween.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -53,19 +54,19 @@ void BuildRewardedVideo(GameObject& root) {
 
   uikit::AddTitle(root, {.place = {.anchors = ui::anchor::kCenter, .position = {0.0f, -330.0f},
                                    .size = {900.0f, 140.0f}, .name = "Tagline"},
-                         .text = "Roll. Merge. Win!", .fontSize = 100.0f});
+                         .text = PlayerText("video.slogan"), .fontSize = 100.0f});
   ui::Image& cta = ui::AddImage(root, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 330.0f},
                                                  .size = {640.0f, 190.0f}, .name = "PlayFree"},
                                        .sprite = uikit::ButtonSprite(uikit::Tone::Green),
                                        .type = ui::ImageType::Sliced});
-  uikit::AddText(cta.gameObject(), {.place = {.size = {600.0f, 150.0f}, .name = "Text"}, .text = "PLAY FREE",
+  uikit::AddText(cta.gameObject(), {.place = {.size = {600.0f, 150.0f}, .name = "Text"}, .text = PlayerText("video.play_free"),
                                     .fontSize = 80.0f});
 
   ui::Image& tag = ui::AddImage(root, {.place = {.anchors = ui::anchor::kTopLeft, .position = {110.0f, -90.0f},
                                                  .size = {140.0f, 80.0f}, .name = "AdTag"},
                                        .sprite = sprites::kPanel, .color = Color::FromHex(0x1B2238, 0.7f),
                                        .type = ui::ImageType::Sliced});
-  uikit::AddText(tag.gameObject(), {.place = {.size = {120.0f, 70.0f}, .name = "Text"}, .text = "Ad",
+  uikit::AddText(tag.gameObject(), {.place = {.size = {120.0f, 70.0f}, .name = "Text"}, .text = PlayerText("video.ad"),
                                     .fontSize = 48.0f, .outlined = false});
 
   ui::Image& badge = ui::AddImage(root, {.place = {.anchors = ui::anchor::kTopRight, .position = {-110.0f, -110.0f},
@@ -84,7 +85,7 @@ void BuildRewardedVideo(GameObject& root) {
   ui::Button& skip = ui::AddButton(root, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 120.0f},
                                                     .size = {560.0f, 120.0f}, .name = "SkipVideo"},
                                           .sprite = -1, .color = Color::FromHex(0x000000, 0.0f),
-                                          .text = "Skip video (no reward)", .fontSize = 46.0f,
+                                          .text = PlayerText("video.skip"), .fontSize = 46.0f,
                                           .textColor = Color::FromHex(0xE8F6FF),
                                           .onClick = [card] { card->RequestClose(); }});
   card->skipButton = &skip.gameObject();
@@ -94,8 +95,8 @@ void BuildRewardedVideo(GameObject& root) {
                                           .sprite = sprites::kPanel, .color = Color::FromHex(0x3CC25A),
                                           .type = ui::ImageType::Sliced});
   uikit::AddText(earned.gameObject(), {.place = {.size = {680.0f, 110.0f}, .name = "Text"},
-                                       .text = "Reward earned! Close to collect", .fontSize = 48.0f,
-                                       .color = Color::FromHex(0xFFFFFF)});
+                                       .text = PlayerText("video.reward_earned"), .fontSize = 48.0f,
+                                       .color = Color::FromHex(0xFFFFFF), .wrap = true});
   earned.gameObject().SetActive(false);
   card->earned = &earned.gameObject();
 }

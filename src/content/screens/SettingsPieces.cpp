@@ -6,9 +6,9 @@ namespace velto::content {
 
 const std::array<SettingLook, 3>& SettingLooks() {
   static const std::array<SettingLook, 3> looks = {{
-      {"Sound", sprites::kIconSound, sprites::kIconSoundOff, Color::FromHex(0x3D8BFF)},
-      {"Music", sprites::kIconMusic, sprites::kIconMusicOff, Color::FromHex(0xA55BF0)},
-      {"Vibration", sprites::kIconVibration, sprites::kIconVibrationOff, Color::FromHex(0xFF9A1F)},
+      {"Sound", "settings.sound", sprites::kIconSound, sprites::kIconSoundOff, Color::FromHex(0x3D8BFF)},
+      {"Music", "settings.music", sprites::kIconMusic, sprites::kIconMusicOff, Color::FromHex(0xA55BF0)},
+      {"Vibration", "settings.vibration", sprites::kIconVibration, sprites::kIconVibrationOff, Color::FromHex(0xFF9A1F)},
   }};
   return looks;
 }

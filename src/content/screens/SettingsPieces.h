@@ -11,7 +11,8 @@ namespace velto::content {
 
 // Sound, music and vibration, in the order of the screens' switch records.
 struct SettingLook {
-  const char* caption;
+  const char* caption;  // the object names; the words shown come from textKey
+  const char* textKey;
   int icon;
   int offIcon;
   Color color;

@@ -4,6 +4,7 @@
 #include "content/screens/ScreenTemplates.h"
 #include "content/screens/SettingsPieces.h"
 #include "ui/UISettings.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -16,7 +17,7 @@ constexpr float kDiscSize = 130.0f;
 constexpr Vec2 kDiscAt{95.0f, 0.0f};
 
 // What shows only in one state: the icon on the disc and the word beside the switch.
-GameObject& AddStateMarks(GameObject& row, int icon, const char* word, Color color, const char* name) {
+GameObject& AddStateMarks(GameObject& row, int icon, const std::string& word, Color color, const char* name) {
   GameObject& group = ui::AddRect(row, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = name}).gameObject();
   ui::AddImage(group, {.place = {.anchors = ui::anchor::kLeft, .position = kDiscAt, .size = Vec2(0.6f * kDiscSize),
                                  .name = "Icon"},
@@ -38,12 +39,12 @@ UISettings::ToggleData AddRow(GameObject& card, const SettingLook& look, float y
   ui::Label& caption = uikit::AddText(row, {.place = {.anchors = ui::anchor::kLeft, .pivot = {0.0f, 0.5f},
                                                       .position = {178.0f, 0.0f}, .size = {300.0f, 90.0f},
                                                       .name = "Caption"},
-                                            .text = look.caption, .fontSize = 54.0f, .color = kInk, .outlined = false,
+                                            .text = PlayerText(look.textKey), .fontSize = 54.0f, .color = kInk, .outlined = false,
                                             .align = ui::TextAlign::Left});
   const KnobSwitch knob = AddKnobSwitch(row, {.anchors = ui::anchor::kRight, .position = {-130.0f, 0.0f},
                                               .knobX = UISettings::kKnobX, .name = look.caption});
-  GameObject& onText = AddStateMarks(row, look.icon, "ON", kOnGreen, "OnText");
-  GameObject& offText = AddStateMarks(row, look.offIcon, "OFF", kMuted, "OffText");
+  GameObject& onText = AddStateMarks(row, look.icon, PlayerText("settings.on"), kOnGreen, "OnText");
+  GameObject& offText = AddStateMarks(row, look.offIcon, PlayerText("settings.off"), kMuted, "OffText");
   offText.SetActive(false);
   return {.name = look.caption, .handle = knob.knob, .backgroundOn = knob.on, .toggle = knob.toggle,
           .onText = &onText, .offText = &offText, .lblText = &caption};
@@ -56,7 +57,7 @@ void BuildSettingsScreen(GameObject& root) {
   GameObject& card = uikit::AddPanel(root, {.place = {.position = {0.0f, 40.0f}, .size = {860.0f, 1080.0f},
                                                       .name = "Card"}})
                          .gameObject();
-  uikit::AddTitle(card, {.place = {.position = {0.0f, 10.0f}, .size = {560.0f, 140.0f}}, .text = "SETTINGS",
+  uikit::AddTitle(card, {.place = {.position = {0.0f, 10.0f}, .size = {560.0f, 140.0f}}, .text = PlayerText("settings.title"),
                          .fontSize = 96.0f, .ribbon = true});
   auto* settings = root.AddComponent<UISettings>();
   settings->textColor = {kMuted, kInk};
@@ -65,7 +66,7 @@ void BuildSettingsScreen(GameObject& root) {
     settings->toggleData[i] = AddRow(card, looks[i], -250.0f - static_cast<float>(i) * (kRowHeight + 30.0f));
   settings->jumpto51 = &uikit::AddSecondaryButton(card, {.place = {.position = {0.0f, 130.0f},
                                                                    .size = {560.0f, 150.0f}, .name = "JumpLevel"},
-                                                         .text = "Jump to level 51", .tone = uikit::Tone::Blue});
+                                                         .text = PlayerText("settings.jump_51"), .tone = uikit::Tone::Blue});
   settings->accept = &uikit::AddIconButton(card, {.place = {.position = {-20.0f, -20.0f}, .size = {140.0f, 140.0f},
                                                             .name = "Close"},
                                                   .icon = sprites::kIconClose, .tone = uikit::Tone::Red});

@@ -13,6 +13,7 @@
 #include "platform/ui/RectMask.h"
 #include "ui/rewards/UIShop.h"
 #include "services/CoinText.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -118,10 +119,10 @@ void AddGrid(GameObject& card, UIShop& shop) {
     AddCell(second, shop, *group, i, at);
   }
   uikit::AddText(second, {.place = {.position = {0.0f, -130.0f}, .size = {680.0f, 140.0f}, .name = "ProgressHint"},
-                          .text = "Win levels to fill the skin bar\nand unlock these",
+                          .text = PlayerText("shop.progress_hint"),
                           .fontSize = 46.0f,
                           .color = kInk,
-                          .outlined = false});
+                          .outlined = false, .wrap = true});
   shop.skinSpr = {sprites::kSkinCellOwned, sprites::kSkinCellInUse, sprites::kSkinCellLocked};
   shop.selectedLockedSkin = sprites::kSkinCellPick;
 }
@@ -168,7 +169,7 @@ void AddBuy(GameObject& card, UIShop& shop) {
                                           .type = ui::ImageType::Sliced});
   shop.notEnoughMoney = &grey.gameObject();
   uikit::AddText(button, {.place = {.position = {0.0f, 40.0f}, .size = {400.0f, 60.0f}, .name = "Caption"},
-                          .text = "Random skin", .fontSize = 44.0f});
+                          .text = PlayerText("shop.random_skin"), .fontSize = 44.0f});
   ui::AddImage(button, {.place = {.position = {-90.0f, -28.0f}, .size = Vec2(72.0f), .name = "Coin"},
                         .sprite = sprites::kCoin, .preserveAspect = true});
   shop.price = &uikit::AddText(button, {.place = {.anchors = ui::anchor::kCenter, .pivot = {0.0f, 0.5f},
@@ -181,7 +182,7 @@ void AddBuy(GameObject& card, UIShop& shop) {
                     .gameObject();
   ui::Image& plate = uikit::AddPanel(card, {.place = {.position = at, .size = size, .name = "SoldOut"},
                                             .style = uikit::PanelStyle::Dark});
-  uikit::AddText(plate.gameObject(), {.place = {.size = {400.0f, 90.0f}, .name = "Text"}, .text = "SOLD OUT",
+  uikit::AddText(plate.gameObject(), {.place = {.size = {400.0f, 90.0f}, .name = "Text"}, .text = PlayerText("shop.sold_out"),
                                       .fontSize = 64.0f});
   shop.soldOut = &plate.gameObject();
   shop.soldOut->SetActive(false);
@@ -205,8 +206,8 @@ void AddPurchasing(GameObject& card, UIShop& shop) {
                                                       .size = {700.0f, 100.0f}, .name = "Purchasing"},
                                             .style = uikit::PanelStyle::Dark});
   uikit::AddText(strip.gameObject(), {.place = {.size = {660.0f, 80.0f}, .name = "Text"},
-                                      .text = "Picking your new skin...", .fontSize = 50.0f,
-                                      .color = Color::FromHex(0xFFD23F)});
+                                      .text = PlayerText("shop.picking"), .fontSize = 50.0f,
+                                      .color = Color::FromHex(0xFFD23F), .wrap = true});
   shop.purchasing = &strip.gameObject();
   shop.purchasing->SetActive(false);
 }
@@ -233,7 +234,7 @@ void AddOpenClose(GameObject& root) {
 void BuildShopScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Shop"});
   auto* shop = root.AddComponent<UIShop>();
-  uikit::AddTitle(root, {.place = {.position = {0.0f, -300.0f}, .name = "Title"}, .text = "SKINS", .fontSize = 104.0f,
+  uikit::AddTitle(root, {.place = {.position = {0.0f, -300.0f}, .name = "Title"}, .text = PlayerText("shop.title"), .fontSize = 104.0f,
                          .ribbon = true});
   ui::Image& card = uikit::AddPanel(root, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, kCardY},
                                                      .size = kCardSize, .name = "Card"}});

@@ -4,6 +4,7 @@
 #include "content/screens/ScreenTemplates.h"
 #include "platform/Animator.h"
 #include "ui/UITutorial.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -37,18 +38,18 @@ void BuildTutorialScreen(GameObject& root) {
   close.pressedScale = 1.0f;
   GameObject& hint = ui::AddRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Hint"})
                          .gameObject();
-  uikit::AddTitle(hint, {.place = {.position = {0.0f, -420.0f}, .name = "Title"}, .text = "Drag to steer",
+  uikit::AddTitle(hint, {.place = {.position = {0.0f, -420.0f}, .name = "Title"}, .text = PlayerText("tutorial.title"),
                          .ribbon = true});
   uikit::AddText(hint, {.place = {.position = {0.0f, 380.0f}, .size = {900.0f, 200.0f}, .name = "Text"},
-                        .text = "Touch balls of your letter to merge them.\nAvoid spikes and water!",
-                        .fontSize = 56.0f});
+                        .text = PlayerText("tutorial.steer"),
+                        .fontSize = 56.0f, .wrap = true});
   GameObject& arm = ui::AddRect(hint, {.anchors = ui::anchor::kBottom, .position = {0.0f, 260.0f},
                                        .size = {10.0f, 10.0f}, .name = "Arm"})
                         .gameObject();
   ui::AddImage(arm, {.place = {.position = {40.0f, 420.0f}, .size = {230.0f, 230.0f}, .name = "Hand"},
                      .sprite = sprites::kTutorialHand, .preserveAspect = true});
   uikit::AddText(hint, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 160.0f}, .name = "TapHint"},
-                        .text = "Tap to start", .fontSize = 64.0f});
+                        .text = PlayerText("tutorial.tap_to_start"), .fontSize = 64.0f});
   AddAnimations(root);
   auto* tutorial = root.AddComponent<UITutorial>();
   tutorial->anim = root.GetComponent<Animator>();

@@ -5,6 +5,7 @@
 #include "content/screens/RewardScreens.h"
 #include "ui/rewards/UIWin.h"
 #include "services/CoinText.h"
+#include "services/Texts.h"
 
 namespace velto::content {
 
@@ -51,8 +52,8 @@ void BuildWinScreen(GameObject& root) {
 
   GameObject* levelBanner = nullptr;
   GameObject* bonusBanner = nullptr;
-  AddBanner(root, levelBanner, "LevelBanner", "LEVEL COMPLETE");
-  AddBanner(root, bonusBanner, "BonusBanner", "BONUS CLEARED");
+  AddBanner(root, levelBanner, "LevelBanner", PlayerText("win.level_complete"));
+  AddBanner(root, bonusBanner, "BonusBanner", PlayerText("win.bonus_cleared"));
   win->levelBanner = levelBanner;
   win->bonus = bonusBanner;
   bonusBanner->SetActive(false);
@@ -62,7 +63,7 @@ void BuildWinScreen(GameObject& root) {
                                                      .name = "Card"}});
   GameObject& body = card.gameObject();
   uikit::AddText(body, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -90.0f}, .name = "Caption"},
-                        .text = "YOUR REWARD",
+                        .text = PlayerText("win.your_reward"),
                         .fontSize = 62.0f,
                         .color = kInk,
                         .outlined = false});
@@ -104,7 +105,7 @@ void BuildWinScreen(GameObject& root) {
                                                           .position = {0.0f, 230.0f},
                                                           .size = {520.0f, 160.0f},
                                                           .name = "Continue"},
-                                                .text = "Continue",
+                                                .text = PlayerText("win.continue"),
                                                 .tone = uikit::Tone::Green});
 
   // Confetti rains over the card each time the screen comes up; it never takes a press.

@@ -21,35 +21,82 @@ float AlignX(TextAlign align) {
   return 0.5f;
 }
 
+// The wrapped layout is tried at sizes this much apart on its way down, this many times
+// at most (down to an eighth of the font size).
+constexpr float kWrapStep = 0.95f;
+constexpr int kWrapTries = 40;
+// Steps of the search for the narrowest width that keeps a wrapped text's line count.
+constexpr int kBalanceSteps = 8;
+
+TextLayout LayOut(const std::string& text, float alignX, float wrapWidth) {
+  return LayoutRichText(FontAtlas::Shared(), ParseRichText(text), alignX, wrapWidth);
+}
+
+bool Fits(const TextLayout& laid, float size, Vec2 room) {
+  return laid.width * size <= room.x && static_cast<float>(laid.lines) * size <= room.y;
+}
+
+// The narrowest wrapping width that still needs no more lines: the lines come out about
+// even instead of a long one over a lone word.
+float BalancedWidth(const std::string& text, float width, int lines) {
+  float narrow = 0.5f * width, wide = width;
+  for (int step = 0; step < kBalanceSteps; ++step) {
+    const float middle = 0.5f * (narrow + wide);
+    (LayOut(text, 0.0f, middle).lines <= lines ? wide : narrow) = middle;
+  }
+  return wide;
+}
+
 }  // namespace
 
-const TextLayout& Label::layout() const {
-  if (!laidOut_ || laidText_ != text) {
-    layout_ = LayoutRichText(FontAtlas::Shared(), ParseRichText(text), 0.0f);
-    laidText_ = text;
-    laidOut_ = true;
-  }
-  return layout_;
+float Label::WrapWidth() const {
+  const RectTransform* rect = rectTransform();
+  if (!wrap || !rect) return 0.0f;
+  if (!autoShrink) return rect->rect().size().x / fontSize;
+  DrawnFontSize();
+  return fit_.wrapWidth;
 }
 
-const TextLayout& Label::AlignedLayout(float alignX) const {
-  if (alignedFor_ != alignX || alignedText_ != text) {
-    aligned_ = LayoutRichText(FontAtlas::Shared(), ParseRichText(text), alignX);
-    alignedText_ = text;
-    alignedFor_ = alignX;
+const TextLayout& Label::Laid(Cached& cache, float alignX, float wrapWidth) const {
+  if (!cache.valid || cache.text != text || cache.alignX != alignX || cache.wrapWidth != wrapWidth) {
+    cache.layout = LayOut(text, alignX, wrapWidth);
+    cache.text = text;
+    cache.alignX = alignX;
+    cache.wrapWidth = wrapWidth;
+    cache.valid = true;
   }
-  return aligned_;
+  return cache.layout;
 }
+
+const TextLayout& Label::layout() const { return Laid(layout_, 0.0f, WrapWidth()); }
+
+const TextLayout& Label::AlignedLayout(float alignX) const { return Laid(aligned_, alignX, WrapWidth()); }
 
 float Label::DrawnFontSize() const {
   const RectTransform* rect = rectTransform();
   if (!autoShrink || !rect) return fontSize;
-  const TextLayout& laid = layout();
   const Vec2 room = rect->rect().size();
+  const float smallest = std::min(minFontSize, fontSize);
+  if (wrap && fit_.text == text && fit_.room == room && fit_.fontSize == fontSize && fit_.smallest == smallest)
+    return fit_.size;
+  const TextLayout& own = Laid(unwrapped_, 0.0f, 0.0f);
+  float shrunk = fontSize;
+  if (own.width > 0.0f) shrunk = std::min(shrunk, room.x / own.width);
+  shrunk = std::max(std::min(shrunk, room.y / static_cast<float>(std::max(own.lines, 1))), smallest);
+  if (!wrap) return shrunk;
+  // A break is worth it only while it keeps the text larger than shrinking its own lines
+  // would, and it adds one line at most: more pieces read worse than a smaller size.
+  fit_ = {text, room, fontSize, smallest, shrunk, 0.0f};
   float size = fontSize;
-  if (laid.width > 0.0f) size = std::min(size, room.x / laid.width);
-  size = std::min(size, room.y / static_cast<float>(std::max(laid.lines, 1)));
-  return std::max(size, std::min(minFontSize, fontSize));
+  for (int tries = 0; tries < kWrapTries && size > shrunk; ++tries, size *= kWrapStep) {
+    const TextLayout laid = LayOut(text, 0.0f, room.x / size);
+    if (laid.lines <= own.lines + 1 && Fits(laid, size, room)) {
+      fit_.size = size;
+      fit_.wrapWidth = BalancedWidth(text, room.x / size, laid.lines);
+      break;
+    }
+  }
+  return fit_.size;
 }
 
 void Label::Fill(DrawList& list, const DrawContext& context) const {

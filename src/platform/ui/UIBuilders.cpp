@@ -100,6 +100,7 @@ Label& AddLabel(GameObject& parent, const LabelDef& def) {
   label->verticalAlign = def.verticalAlign;
   label->outlineColor = def.outlineColor;
   label->outlineWidth = def.outlineWidth;
+  label->wrap = def.wrap;
   return *label;
 }
 

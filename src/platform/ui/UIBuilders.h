@@ -59,6 +59,7 @@ struct LabelDef {
   VerticalAlign verticalAlign = VerticalAlign::Middle;
   Color outlineColor = Color::FromHex(0x1E2440);
   float outlineWidth = 0.0f;
+  bool wrap = false;
 };
 
 struct ButtonDef {
