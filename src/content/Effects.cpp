@@ -180,8 +180,11 @@ ParticleSettings WaterRipple() {
   s.speedMin = s.speedMax = 0.0f;
   s.lifeMin = s.lifeMax = 1.5f;
   s.sizeStart = 0.8f, s.sizeEnd = 4.5f;
-  s.mesh = RingMesh(0.82f);
-  s.palette = {Glow(0xE1F5FE, 0.75f)};
+  s.upright = true;
+  static const std::shared_ptr<Mesh> thinRing = Mesh::Torus(0.035f, 40, 6);
+  s.shape3 = {1.0f, 0.4f, 1.0f};
+  s.mesh = thinRing;
+  s.palette = {Glow(0xFFFFFF, 0.85f)};
   return s;
 }
 

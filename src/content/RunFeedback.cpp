@@ -26,8 +26,8 @@ constexpr float kLetterShake = 0.3f;  // camera units
 constexpr float kBreakShake = 0.6f;
 constexpr float kLetterFlight = 0.75f;
 constexpr float kBreakPieces = 1.3f;    // seconds the pieces of a broken ball stay
-constexpr float kSinkDelay = 0.25f;     // the splash rises before the ball goes down
-constexpr float kSinkSeconds = 1.5f;
+constexpr float kSinkDelay = 0.2f;      // the splash rises before the ball goes down
+constexpr float kSinkSeconds = 1.2f;
 constexpr float kRippleSeconds = 2.8f;  // gone before the revive offer, 3 s after the water
 constexpr float kFountainSeconds = RunFeedback::kCountSeconds + 1.0f;
 
@@ -149,9 +149,9 @@ void RunFeedback::SinkBall(Transform& ball) {
   auto get = [this] { return Vec4(sinkDepth_, 0.0f, 0.0f, 0.0f); };
   auto set = [this](const Vec4& v) { sinkDepth_ = v.x; };
   scene().tweens().To(get, set, Vec4(kSinkDepth, 0.0f, 0.0f, 0.0f), kSinkSeconds, this, Life())->SetDelay(kSinkDelay).SetEase(
-      Ease::InQuad);
+      Ease::InOutSine);
   const float size = ball.localScale().x;
-  ParticleManager::Instance()->StartParticle("Water_Ripple", ball.position() - Vec3(0.0f, 0.4f * size, 0.0f),
+  ParticleManager::Instance()->StartParticle("Water_Ripple", ball.position() - Vec3(0.0f, 0.5f * size - 0.15f, 0.0f),
                                              kRippleSeconds, size);
 }
 
