@@ -1,9 +1,12 @@
 #include "content/RunFeedback.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "content/Effects.h"
 #include "content/ParticleBurst.h"
+#include "core/ChestPrize.h"
+#include "core/GameManager.h"
 #include "core/RunEvents.h"
 #include "gameplay/Alphabet.h"
 #include "gameplay/LevelController.h"
@@ -157,19 +160,31 @@ void RunFeedback::SinkBall(Transform& ball) {
 
 // --- the finish ----------------------------------------------------------------------
 
+// In a bonus stage the chest's label counts everything the run will pay, its own prize
+// included; a hole counts the coins it pays.
 void RunFeedback::OnFinished() {
-  if (!View().BonusLevel()) CountHole();
+  const LevelController* stage = View().Stage();
+  if (!View().BonusLevel()) {
+    if (stage) CountUp(stage->finishID, View().FinishReward(stage->finishID));
+    return;
+  }
+  if (const GameManager* rules = GameManager::Instance()) {
+    const std::int64_t coins = rules->TempMoney + ChestPrize(View().Prestige());
+    CountUp(0, static_cast<int>(std::min<std::int64_t>(coins, std::numeric_limits<int>::max())));
+  }
 }
 
-// The hole's label starts from nothing and counts to its coins while they spring out.
-void RunFeedback::CountHole() {
+// The label of the hole (or chest) starts from nothing and counts to `coins` while they
+// spring out of it.
+void RunFeedback::CountUp(int hole, int coins) {
   LevelController* stage = View().Stage();
   if (!stage || !stage->finishLine) return;
-  const int hole = stage->finishID;
   const auto& labels = stage->finishLine->reward;
   if (hole < 0 || hole >= static_cast<int>(labels.size()) || !labels[static_cast<std::size_t>(hole)]) return;
   TextLabel* label = labels[static_cast<std::size_t>(hole)].Get();
-  const int coins = View().FinishReward(hole);
+  // The ball may touch the chest again while it settles: the count already under way goes on.
+  if (count_ && count_->IsActive() && counted_.Get() == label) return;
+  counted_ = label;
   Ref<TextLabel> ref(label);
   auto shown = std::make_shared<float>(0.0f);
   auto get = [shown] { return Vec4(*shown, 0.0f, 0.0f, 0.0f); };
@@ -178,8 +193,9 @@ void RunFeedback::CountHole() {
     if (ref) ref->text = coin_text::Gain(SuffixFormat::FormatWithSuffix(static_cast<int>(v.x + 0.5f)));
   };
   set(Vec4(0.0f));
-  scene().tweens().To(get, set, Vec4(static_cast<float>(coins), 0.0f, 0.0f, 0.0f), kCountSeconds, label, label->Life())
-      ->SetEase(Ease::OutCubic)
+  count_ = scene().tweens().To(get, set, Vec4(static_cast<float>(coins), 0.0f, 0.0f, 0.0f), kCountSeconds, label,
+                               label->Life());
+  count_->SetEase(Ease::OutCubic)
       .OnComplete([ref] {
         if (ref) DOPunchScale(ref->transform(), Vec3(0.35f), 0.4f, 6, 0.6f);
       });

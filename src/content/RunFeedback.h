@@ -3,7 +3,7 @@
 // does itself. A spike shakes the camera, flashes the ball and throws the lost letter off,
 // or, when it ends the run, knocks the ball to pieces; water pulls the ball under with
 // rings spreading where it went; in its finish hole the ball's coins spring out while the
-// hole's label counts up to what it pays.
+// hole's label counts up to what it pays, and a bonus stage's chest counts the run's coins.
 // Rules:
 //  - Looks only: it never moves the ball's own transform or any body, never draws from the
 //    game's random stream (the shake has a generator of its own), and fits every effect
@@ -17,6 +17,7 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Render.h"
+#include "platform/Tween.h"
 
 namespace velto {
 struct SpikeHit;
@@ -54,13 +55,15 @@ class RunFeedback final : public Component {
   void ThrowLetter(Transform& ball, int letter);
   void BreakBall(Transform& ball, int letter);
   void SinkBall(Transform& ball);
-  void CountHole();
+  void CountUp(int hole, int coins);
   void KeepLooks(Transform& ball);
   void RestoreLooks();
 
   std::vector<Connection> connections_;
   std::vector<Kept> kept_;
   Ref<Transform> sinking_;
+  Ref<TextLabel> counted_;
+  TweenHandle count_;
   float sinkDepth_ = 0.0f;
   std::minstd_rand shakeRandom_{0x5EED};
 };

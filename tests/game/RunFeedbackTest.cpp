@@ -8,6 +8,7 @@
 
 #include "content/ParticleBurst.h"
 #include "content/RunFeedback.h"
+#include "core/RunEvents.h"
 #include "services/CoinText.h"
 #include "services/SuffixFormat.h"
 #include "support/GameFixture.h"
@@ -26,10 +27,11 @@ class RunFeedbackTest : public test::GameTest {
     return test::TestDataDir(std::string("feedback-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
 
-  void BootWith(const std::string& stage) {
+  void BootWith(const std::string& stage, const std::string& bonus = "") {
     const fs::path assets = fs::path(app().config().dataDir) / "assets";
     fs::create_directories(assets / "stages");
     std::ofstream(assets / "stages" / "stage1.json") << stage;
+    if (!bonus.empty()) std::ofstream(assets / "stages" / "bonus1.json") << bonus;
     setenv("VELTO_ASSET_DIR", assets.c_str(), 1);
     Boot();
     AdsManager::Instance()->firebaseInit->reviveEnable = true;
@@ -152,6 +154,27 @@ TEST_F(RunFeedbackTest, TheHolesLabelCountsUpToItsCoinsWhileTheyBurstOut) {
   EXPECT_TRUE(fullBeforeWin) << "the label reached " << full << " before the win screen";
   EXPECT_EQ(label.text, full);
   EXPECT_GT(fountain, 5) << "coins spring out of the hole";
+}
+
+// The chest counts what the win screen will pay: the run's coins and its prize for the rank.
+TEST_F(RunFeedbackTest, TheChestCountsTheCoinsTheBonusStagePays) {
+  BootWith(R"({"length": 60})", R"({"length": 40, "coins": [{"x": 0, "z": 8}]})");
+  gm().SetPrestige(2);
+  gm().SetLevel(3);
+  gm().SetBonusLevel(true);
+  RoutineHandle load = gm().StartRoutine(gm().LoadLevel(false));
+  ASSERT_TRUE(RunUntil([&] { return !load.IsRunning(); }, 5.0));
+  app().RunFrames(2);
+  int payout = -1;
+  Connection heard = scene().dispatcher().Connect<RunEnded>([&](const RunEnded& e) { payout = e.payout; });
+  const TextLabel& label = *level().finishLine->reward[0];
+  StartRun();
+  ASSERT_TRUE(RunUntil([&] { return player().speed == 0.0f; }, 20.0)) << "the ball never reached the chest";
+  const std::string opening = label.text;
+  ASSERT_TRUE(RunUntil([&] { return payout >= 0; }, 5.0));
+  EXPECT_LT(std::stoi(opening.substr(opening.rfind('+') + 1)), payout / 4) << "the count starts as the chest opens";
+  EXPECT_EQ(payout, 100 + 50 + 2 * 500) << "the chest's reward, the coin and the prize of rank 2";
+  EXPECT_EQ(label.text, coin_text::Gain(SuffixFormat::FormatWithSuffix(payout)));
 }
 
 }  // namespace
