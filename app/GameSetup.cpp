@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/RunFeedback.h"
 #include "content/StageData.h"
 #include "content/VisualExtras.h"
 #include "core/GameManager.h"
@@ -101,6 +102,7 @@ void SetUpGameScene(Application& app) {
   ui->canvas = &ui::AddRootCanvas(scene).gameObject();
   managers.AddComponent<AudioManager>();
   managers.AddComponent<ParticleManager>();
+  managers.AddComponent<content::RunFeedback>();
   auto* ads = managers.AddComponent<AdsManager>();
   ads->firebaseInit = scene.CreateObject("Remote Config").AddComponent<FirebaseInit>();
   // The remote defaults serve as the initial values, so a run that never fetches plays

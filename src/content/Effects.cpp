@@ -134,10 +134,87 @@ ParticleSettings ItemSparkles() {
   return s;
 }
 
+// Drawn on top of what is behind, without shading: flashes and rings of light.
+std::shared_ptr<Material> Glow(unsigned rgb, float alpha) {
+  auto material = std::make_shared<Material>();
+  material->name = "Glow";
+  material->shader = ShaderKind::Unlit;
+  material->color = Color::FromHex(rgb, alpha);
+  return material;
+}
+
+// One pale sphere swelling round the ball and gone in a blink: the sting of a spike.
+ParticleSettings SpikeFlash() {
+  ParticleSettings s;
+  s.burst = 1;
+  s.speedMin = s.speedMax = 0.0f;
+  s.lifeMin = s.lifeMax = 0.18f;
+  s.sizeStart = 1.15f, s.sizeEnd = 1.7f;
+  s.mesh = Meshes().sphere;
+  s.palette = {Glow(0xFFF3F0, 0.6f)};
+  return s;
+}
+
+// Pieces of a ball knocked apart; the player's ball gives them its colour.
+ParticleSettings BallBreak() {
+  ParticleSettings s;
+  s.burst = 22;
+  s.speedMin = 4.0f, s.speedMax = 8.0f;
+  s.flatness = 0.4f;
+  s.drag = 1.5f;
+  s.gravity = 16.0f;
+  s.spin = 720.0f;
+  s.lifeMin = 0.8f, s.lifeMax = 1.2f;
+  s.sizeStart = 0.3f, s.sizeEnd = 0.12f;
+  s.mesh = Meshes().box;
+  s.palette = Colors({0xFFFFFF, 0xCFD8DC});
+  return s;
+}
+
+// Rings spreading on the water where the ball went under, one after another.
+ParticleSettings WaterRipple() {
+  ParticleSettings s;
+  s.burst = 1;
+  s.emitRate = 1.6f;
+  s.pool = 4;
+  s.speedMin = s.speedMax = 0.0f;
+  s.lifeMin = s.lifeMax = 1.5f;
+  s.sizeStart = 0.8f, s.sizeEnd = 4.5f;
+  s.upright = true;
+  static const std::shared_ptr<Mesh> thinRing = Mesh::Torus(0.035f, 40, 6);
+  s.shape3 = {1.0f, 0.4f, 1.0f};
+  s.mesh = thinRing;
+  s.palette = {Glow(0xFFFFFF, 0.85f)};
+  return s;
+}
+
+// Coins springing out of a finish hole for as long as its label counts.
+ParticleSettings CoinFountain() {
+  ParticleSettings s;
+  s.burst = 6;
+  s.emitRate = 14.0f;
+  s.pool = 36;
+  s.shape = Shape::Ring;
+  s.radius = 0.4f;
+  s.direction = Dir::Up;
+  s.spread = 0.55f;
+  s.speedMin = 7.0f, s.speedMax = 11.0f;
+  s.gravity = 18.0f;
+  s.spin = 540.0f;
+  s.lifeMin = 0.9f, s.lifeMax = 1.2f;
+  s.sizeStart = 0.6f, s.sizeEnd = 0.5f;
+  s.shape3 = {1.0f, 0.22f, 1.0f};
+  s.mesh = Meshes().cylinder;
+  s.palette = Colors({kCoinGold, 0xFFE082});
+  return s;
+}
+
 const std::map<std::string, ParticleSettings (*)()>& Catalogue() {
   static const std::map<std::string, ParticleSettings (*)()> catalogue{
       {"Merge", MergeBurst},          {"Water Splash", WaterSplash}, {"Coin_Collect", CoinSparkles},
       {"Finish_VFX", FinishStars},    {"Conffeti", ConfettiRain},    {"Item", ItemSparkles},
+      {"Spike_Flash", SpikeFlash},    {"Ball_Break", BallBreak},     {"Water_Ripple", WaterRipple},
+      {"Coin_Fountain", CoinFountain},
   };
   return catalogue;
 }
@@ -151,6 +228,11 @@ const std::vector<std::string>& EffectNames() {
     return list;
   }();
   return names;
+}
+
+ParticleSettings EffectSettings(const std::string& name) {
+  auto entry = Catalogue().find(name);
+  return entry == Catalogue().end() ? ParticleSettings{} : entry->second();
 }
 
 TemplatePtr EffectTemplate(const std::string& name) {

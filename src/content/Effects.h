@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "content/ParticleBurst.h"
 #include "platform/Assets.h"
 
 namespace velto::content {
 
 // The names of the effects, without the path.
 const std::vector<std::string>& EffectNames();
+// The settings of one effect, to play a variant of it (default settings for an unknown name).
+ParticleSettings EffectSettings(const std::string& name);
 // The template of one effect, or null for an unknown name.
 TemplatePtr EffectTemplate(const std::string& name);
 void RegisterEffects(AssetStore& assets);

@@ -117,7 +117,7 @@ void ParticleBurst::Advance(Particle& p, float dt) {
   const float size = glm::mix(s.sizeStart, s.sizeEnd, p.age / p.life);
   Transform& t = p.object->transform();
   t.SetLocalPosition(p.position);
-  t.SetLocalRotation(glm::angleAxis(glm::radians(p.angle), p.spinAxis));
+  t.SetLocalRotation(s.upright ? QuatIdentity() : glm::angleAxis(glm::radians(p.angle), p.spinAxis));
   t.SetLocalScale(s.shape3 * size);
 }
 

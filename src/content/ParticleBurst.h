@@ -44,6 +44,7 @@ struct ParticleSettings {
   float lifeMin = 1.0f, lifeMax = 1.0f;
   float sizeStart = 0.2f, sizeEnd = 0.0f;
   Vec3 shape3{1.0f};     // the particle mesh's own proportions (confetti are flat)
+  bool upright = false;  // particles keep the effect's axes and never spin (rings lying on water)
 
   std::shared_ptr<Mesh> mesh;
   std::vector<std::shared_ptr<Material>> palette;

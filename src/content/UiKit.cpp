@@ -10,6 +10,7 @@ namespace {
 const Color kInk = Color::FromHex(0x27304F);      // outlines and dark text
 const Color kWhite = Color::FromHex(0xFFFFFF);
 constexpr float kButtonOutline = 0.09f;           // button text outline, in line heights
+const Color kDisabledTint{0.96f, 0.96f, 0.98f, 0.9f};
 constexpr float kKnobSeconds = 0.15f;             // a switch's knob slides this long, paused or not
 
 // The flat colour of a tone, for round buttons tinted from white art.
@@ -34,7 +35,7 @@ Color ToneColor(Tone tone) {
 template <typename Def>
 ui::Button& LabelledButton(GameObject& parent, const Def& def, float fontScale) {
   const ui::Placed place = def.place.Or(Def::kPlace);
-  return ui::AddButton(parent, {.place = {.anchors = place.anchors,
+  ui::Button& button = ui::AddButton(parent, {.place = {.anchors = place.anchors,
                                           .pivot = place.pivot,
                                           .position = place.position,
                                           .size = glm::max(place.size, Vec2(kMinTouch)),
@@ -47,6 +48,11 @@ ui::Button& LabelledButton(GameObject& parent, const Def& def, float fontScale) 
                                 .outlineWidth = kButtonOutline,
                                 .icon = def.icon,
                                 .onClick = def.onClick});
+  // Switched off, the plate turns grey and stays light, so it reads as unavailable rather
+  // than as a darker button of its colour.
+  button.disabledSprite = sprites::kButtonGrey;
+  button.disabledColor = kDisabledTint;
+  return button;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ChestPrize.h"
 #include "core/ClampedCount.h"
 #include "core/GameManager.h"
 #include "gameplay/Alphabet.h"
@@ -106,7 +107,7 @@ TimedRoutine Run::FinishBonus(bool win) {
   GameManager& gm = rules_;
   co_await WaitForSeconds{kFinishWait};
   AudioManager::Instance()->PlayBGM(false);
-  if (win) AddTempMoney(std::int64_t{gm.Prestige()} * 500);
+  if (win) AddTempMoney(ChestPrize(gm.Prestige()));
   gm.CountCoinsChallenge(TempMoney);
   AdsManager::Instance()->SendFirebaseAnalytics(
       "level_end",

@@ -213,10 +213,11 @@ TimedRoutine MergeBall::ResetPitchLater() {
 
 void MergeBall::HitSpike() {
   if (isSpike) return;
-  scene().dispatcher().Trigger(SpikeHit{});
+  const bool endsRun = currText <= View().UpgradeLevel() - 1;
+  scene().dispatcher().Trigger(SpikeHit{currText, endsRun});
   isSpike = true;
   Application::Current().device().Vibrate(50);
-  if (currText > View().UpgradeLevel() - 1) {
+  if (!endsRun) {
     LoseLetter();
     return;
   }

@@ -30,7 +30,11 @@ struct BallsMerged {
 };
 
 // The player's ball touched a spike: it loses a letter, or the run ends (BallFailed follows).
-struct SpikeHit {};
+// `letter` is the letter it had when it touched; `endsRun` says which of the two follows.
+struct SpikeHit {
+  int letter = 0;
+  bool endsRun = false;
+};
 
 // The player's ball dropped into its finish hole or reached the chest of a bonus stage.
 struct BallFinished {};

@@ -113,7 +113,7 @@ CameraView ViewOf(const Camera& camera, float aspect, int pixelHeight) {
   const Transform& t = camera.transform();
   const Quat rotation = t.rotation();
   CameraView v;
-  v.position = t.position();
+  v.position = t.position() + rotation * camera.drawOffset;
   v.right = rotation * Vec3(1, 0, 0);
   v.up = rotation * Vec3(0, 1, 0);
   v.forward = rotation * Vec3(0, 0, 1);

@@ -104,6 +104,9 @@ class Camera final : public Component {
   // drawn along every edge and crease. Each costs an offscreen pass (see the renderer).
   bool depthTexture = false;
   bool normalsTexture = false;
+  // A displacement along the camera's own right, up and forward axes that applies only to
+  // the drawn view (a shake), so whatever follows or reads the transform never sees it.
+  Vec3 drawOffset{0.0f};
 };
 
 // A label in the world, facing the camera; one line is height x the object's world

@@ -7,6 +7,7 @@
 
 #include "content/Sprites.h"
 #include "platform/services/LocalAdMediation.h"
+#include "platform/ui/Image.h"
 #include "support/GameFixture.h"
 #include "ui/UIMenu.h"
 
@@ -245,6 +246,37 @@ TEST_F(MainMenu, PlayLogsTheStartOfTheLevel) {
   EXPECT_EQ(events().Named("button_click").at(0).params[0].second, "start");
   app().RunFrames(2);
   EXPECT_EQ(ui().currState, UISTATE::INGAME);
+}
+
+
+// The upgrade button as the menu builds it: short of coins it turns grey and takes no press
+// (no shrink under the finger); with the coins it has its own colour again.
+TEST_F(MainMenu, AnUnaffordableUpgradeLooksSwitchedOffNotOnlyDarker) {
+  gm().SetUpgradeTutorial(false);
+  gm().isRVUpgrade = false;
+  gm().SetMoney(1000000);
+  Refresh();
+  ASSERT_TRUE(menu().upgrade->interactable());
+  auto& plate = static_cast<ui::Image&>(*menu().upgrade->targetGraphic);
+  const int own = plate.sprite;
+  ASSERT_NE(own, sprites::kButtonGrey);
+  const auto centre = GamePilot::ButtonCentre(*ui().mainMenu, "Upgrade");
+  ASSERT_TRUE(centre);
+
+  gm().SetMoney(0);
+  Refresh();
+  ASSERT_FALSE(menu().upgrade->interactable());
+  EXPECT_EQ(plate.sprite, sprites::kButtonGrey);
+  EXPECT_GT(plate.tint().r, 0.9f) << "grey, not a darkened colour";
+  app().input().PointerDown(centre->x, centre->y);
+  app().Frame();
+  EXPECT_FLOAT_EQ(menu().upgrade->gameObject().GetComponent<ui::RectTransform>()->feedbackScale(), 1.0f) << "no press bounce";
+  app().input().PointerUp(centre->x, centre->y);
+  app().Frame();
+
+  gm().SetMoney(1000000);
+  Refresh();
+  EXPECT_EQ(plate.sprite, own);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 
 namespace velto::ui {
 
@@ -38,11 +39,24 @@ void Selectable::OnPointerUp(const PointerEvent&) {
 void Selectable::Update() {
   Graphic* target = targetGraphic.Get();
   if (!target) return;
-  const Color wanted = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+  const bool on = IsInteractable();
+  ShowSprite(on);
+  const Color wanted = !on ? disabledColor : pressed_ ? pressedColor : normalColor;
   const float dt = scene().time().unscaledDeltaTime();
   // A full change of any channel takes fadeSeconds.
   shownTint_ = fadeSeconds > 0.0f ? Toward(shownTint_, wanted, dt / fadeSeconds) : wanted;
   target->SetTint(shownTint_);
+}
+
+void Selectable::ShowSprite(bool interactable) {
+  auto* image = dynamic_cast<Image*>(targetGraphic.Get());
+  if (!image || disabledSprite < 0) return;
+  if (!interactable && image->sprite != disabledSprite) {
+    ownSprite_ = image->sprite;
+    image->sprite = disabledSprite;
+  } else if (interactable && image->sprite == disabledSprite && ownSprite_ >= 0) {
+    image->sprite = ownSprite_;
+  }
 }
 
 void Selectable::OnDisable() {
