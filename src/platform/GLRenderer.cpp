@@ -259,7 +259,7 @@ class GLRenderer final : public Renderer {
   Scene* lastScene_ = nullptr;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<GlProgram> toon_, unlit_, keepingToon_, keepingUnlit_, water_, outline_, outlineRing_, sky_,
-      composite_, textProgram_;
+      composite_, textProgram_, reference_;
   std::shared_ptr<Mesh> outlineRingMesh_;
   bool software_ = false;
   bool keepingNormals_ = false;  // this frame's opaque meshes write the normals-and-depth image
@@ -298,8 +298,9 @@ bool GLRenderer::Init() {
   sky_ = GlProgram::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   composite_ = GlProgram::Build("composite", shaders::kCompositeVertex, shaders::kCompositeFragment);
   textProgram_ = GlProgram::Build("text", shaders::kTextVertex, shaders::kTextFragment);
+  reference_ = GlProgram::Build("reference", shaders::kCompositeVertex, shaders::kReferenceFragment);
   for (const auto* program : {&toon_, &unlit_, &keepingToon_, &keepingUnlit_, &water_, &outline_, &outlineRing_, &sky_,
-                              &composite_, &textProgram_})
+                              &composite_, &textProgram_, &reference_})
     if (!*program) return false;
   const std::string device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   for (const char* emulated : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
@@ -339,7 +340,7 @@ void GLRenderer::Render(Scene& scene) {
   stats_.cachedMeshes = static_cast<int>(meshes_->size());
 }
 
-// A small picture magnified over the view through the composite pass, effects off.
+// A small picture magnified over the view by a program that does nothing else.
 void GLRenderer::RenderReferenceQuad() {
   view_ = view();
   if (view_.width <= 0 || view_.height <= 0) return;
@@ -347,9 +348,8 @@ void GLRenderer::RenderReferenceQuad() {
   BeginWindowFrame().Bind();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  composite_->Use();
-  composite_->Set("uScene", 0);
-  composite_->Set("uOutlines", 0.0f);
+  reference_->Use();
+  reference_->Set("uImage", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, referenceTexture_);
   glBindVertexArray(emptyVao_);

@@ -331,6 +331,14 @@ void main() {
 }
 )";
 
+// The reference frame of the probes: a picture stretched over the view and nothing else.
+inline constexpr const char* kReferenceFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uImage, vUv).rgb, 1.0); }
+)";
+
 inline constexpr const char* kTextVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
