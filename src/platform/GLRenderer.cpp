@@ -4,6 +4,9 @@
 // at full resolution with no effect that reads it back; otherwise into a scene target of
 // the render resolution, which is then stretched over the view (with edge outlines when
 // the camera keeps normals). Screen text and the UI follow at the view's own pixels.
+// Under a modal's veil (UIRenderer.h) the frame up to the veil is drawn once into the
+// backdrop image and copied while the UI under it stays the same: the dimmed scene holds
+// still, and only the UI over the veil is drawn each frame.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -230,6 +233,9 @@ class GLRenderer final : public Renderer {
   void UploadAtlas();
   FrameOutput BeginWindowFrame() const;
   void DrawFrame(Scene& scene, const FrameOutput& output);
+  void DrawUnderUi(Scene& scene, const FrameOutput& output);
+  bool KeepBackdrop(Scene& scene, const FrameOutput& output, std::size_t veil);
+  void CopyBackdrop(const FrameOutput& output) const;
   const SceneTarget* PrepareSceneTarget(const Drawables& d, const FrameOutput& output);
   void DrawScene(const Drawables& d, const Camera& settings, const SceneTarget* target, float time, float aspect,
                  int pixelHeight);
@@ -248,18 +254,25 @@ class GLRenderer final : public Renderer {
   void PrepareText(const Drawables& d, const CameraView* camera);
   void BeginText() const;
   void DrawWorldText(const Mat4& viewProj);
-  void DrawOverlay();
+  void DrawOverlay(std::size_t uiEnd);
   void DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest);
-  void DrawUI();
+  void DrawUI(std::size_t from, std::size_t to);
 
   Window& window_;
   ViewRect view_{0, 0, 0, 0};
   OffscreenView screenshot_;
+  OffscreenView backdrop_;
+  struct {
+    bool kept = false;
+    std::uint64_t digest = 0;
+    const Scene* scene = nullptr;
+    RenderStats stats;  // of the frame it was drawn in
+  } backdropState_;
   SceneTarget sceneTarget_;
   Scene* lastScene_ = nullptr;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<GlProgram> toon_, unlit_, keepingToon_, keepingUnlit_, water_, outline_, outlineRing_, sky_,
-      composite_, textProgram_, reference_;
+      composite_, compositeOutlined_, textProgram_, reference_;
   std::shared_ptr<Mesh> outlineRingMesh_;
   bool software_ = false;
   bool keepingNormals_ = false;  // this frame's opaque meshes write the normals-and-depth image
@@ -296,11 +309,13 @@ bool GLRenderer::Init() {
   outline_ = GlProgram::Build("outline", shaders::kOutlineVertex, shaders::kOutlineFragment);
   outlineRing_ = GlProgram::Build("outline ring", shaders::kOutlineRingVertex, shaders::kOutlineFragment);
   sky_ = GlProgram::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-  composite_ = GlProgram::Build("composite", shaders::kCompositeVertex, shaders::kCompositeFragment);
+  composite_ = build("composite", plain, shaders::kCompositeVertex, shaders::kCompositeFragment);
+  compositeOutlined_ = build("composite with outlines", plain + shaders::kOutlines, shaders::kCompositeVertex,
+                             shaders::kCompositeFragment);
   textProgram_ = GlProgram::Build("text", shaders::kTextVertex, shaders::kTextFragment);
-  reference_ = GlProgram::Build("reference", shaders::kCompositeVertex, shaders::kReferenceFragment);
+  reference_ = build("reference", plain, shaders::kCompositeVertex, shaders::kReferenceFragment);
   for (const auto* program : {&toon_, &unlit_, &keepingToon_, &keepingUnlit_, &water_, &outline_, &outlineRing_, &sky_,
-                              &composite_, &textProgram_, &reference_})
+                              &composite_, &compositeOutlined_, &textProgram_, &reference_})
     if (!*program) return false;
   const std::string device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   for (const char* emulated : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
@@ -382,6 +397,24 @@ FrameOutput GLRenderer::BeginWindowFrame() const {
 
 void GLRenderer::DrawFrame(Scene& scene, const FrameOutput& output) {
   stats_ = {};
+  const bool withUi = Application::Exists();
+  if (withUi) ui_->Prepare(Application::Current().ui(), stats_);
+  const std::size_t uiEnd = withUi ? ui_->vertexCount() : 0;
+  const std::size_t veil = withUi ? ui_->VeilEnd(view_) : 0;
+  if (veil > 0 && KeepBackdrop(scene, output, veil)) {
+    CopyBackdrop(output);
+    stats_.scene = backdropState_.stats.scene;
+    stats_.offscreen = backdropState_.stats.offscreen;
+    DrawUI(veil, uiEnd);
+    return;
+  }
+  backdropState_.kept = false;
+  DrawUnderUi(scene, output);
+  DrawOverlay(uiEnd);
+}
+
+// The 3D scene (through the scene target when it needs one) and the screen text.
+void GLRenderer::DrawUnderUi(Scene& scene, const FrameOutput& output) {
   const Drawables d = Collect(scene);
   const Camera defaults;
   if (!d.camera && !warnedNoCamera_) log::Warning("No active Camera in the scene: only the sky and screen text are drawn");
@@ -400,7 +433,31 @@ void GLRenderer::DrawFrame(Scene& scene, const FrameOutput& output) {
     output.Bind();
     Composite(*target, d.camera->normalsTexture, d.camera->farClip);
   }
-  DrawOverlay();
+}
+
+// True when the backdrop holds this frame up to `veil`: kept from an earlier frame while
+// the UI under the veil is unchanged, or drawn now. False (no image) draws the frame whole.
+bool GLRenderer::KeepBackdrop(Scene& scene, const FrameOutput& output, std::size_t veil) {
+  const std::uint64_t digest = ui_->VeilDigest(veil);
+  auto& kept = backdropState_;
+  if (kept.kept && kept.digest == digest && kept.scene == &scene && backdrop_.width() == output.width &&
+      backdrop_.height() == output.height)
+    return true;
+  kept.kept = false;
+  if (!backdrop_.Resize(output.width, output.height)) return false;
+  DrawUnderUi(scene, {backdrop_.framebuffer(), 0, 0, output.width, output.height});
+  DrawOverlay(veil);
+  glDisable(GL_SCISSOR_TEST);
+  kept = {true, digest, &scene, stats_};
+  return true;
+}
+
+void GLRenderer::CopyBackdrop(const FrameOutput& output) const {
+  output.Bind();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_.framebuffer());
+  glBlitFramebuffer(0, 0, output.width, output.height, output.x, output.y, output.x + output.width,
+                    output.y + output.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, output.framebuffer);
 }
 
 // The scene target when this frame needs one (null: draw straight into the output).
@@ -638,13 +695,13 @@ void GLRenderer::Composite(const SceneTarget& target, bool outlines, float farCl
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  composite_->Use();
-  composite_->Set("uScene", 0);
-  composite_->Set("uNormalsDepth", kNormalsDepthUnit);
-  composite_->Set("uOutlines", outlines && target.hasNormalsDepth() ? 1.0f : 0.0f);
-  composite_->Set("uFar", farClip);
-  composite_->Set("uTexel", Vec2(1.0f / static_cast<float>(target.width()), 1.0f / static_cast<float>(target.height())));
-  composite_->Set("uInk", kInk);
+  const GlProgram& program = outlines && target.hasNormalsDepth() ? *compositeOutlined_ : *composite_;
+  program.Use();
+  program.Set("uScene", 0);
+  program.Set("uNormalsDepth", kNormalsDepthUnit);
+  program.Set("uFar", farClip);
+  program.Set("uTexel", Vec2(1.0f / static_cast<float>(target.width()), 1.0f / static_cast<float>(target.height())));
+  program.Set("uInk", kInk);
   glActiveTexture(GL_TEXTURE0 + kNormalsDepthUnit);
   glBindTexture(GL_TEXTURE_2D, target.normalsDepth());
   glActiveTexture(GL_TEXTURE0);
@@ -687,8 +744,8 @@ void GLRenderer::DrawWorldText(const Mat4& viewProj) {
 }
 
 // Everything drawn at the view's own pixels over the finished scene: screen text, then
-// the UI canvases.
-void GLRenderer::DrawOverlay() {
+// the UI canvases' prepared vertices up to `uiEnd`.
+void GLRenderer::DrawOverlay(std::size_t uiEnd) {
   const std::size_t total = text_.vertices().size();
   if (total > worldTextVertices_) {
     BeginText();
@@ -697,7 +754,7 @@ void GLRenderer::DrawOverlay() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
-  DrawUI();
+  DrawUI(0, uiEnd);
 }
 
 void GLRenderer::DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest) {
@@ -707,11 +764,11 @@ void GLRenderer::DrawTextRange(std::size_t first, std::size_t count, const Mat4&
   ++stats_.drawCalls;
 }
 
-// The UI of every canvas, over everything else, at the view's own pixels.
-void GLRenderer::DrawUI() {
-  if (!Application::Exists()) return;
+// The UI's prepared vertices in [from, to), over everything else, at the view's own pixels.
+void GLRenderer::DrawUI(std::size_t from, std::size_t to) {
+  if (from >= to) return;
   ui_->BindTextures(*textProgram_, atlasTexture_);
-  ui_->Draw(Application::Current().ui(), *textProgram_, view_, stats_);
+  ui_->Draw(*textProgram_, view_, stats_, from, to);
 }
 
 // Frames go to the window, so a screenshot draws the frame once more offscreen.
