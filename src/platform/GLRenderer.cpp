@@ -6,7 +6,8 @@
 // the camera keeps normals). Screen text and the UI follow at the view's own pixels.
 // Under a modal's veil (UIRenderer.h) the frame up to the veil is drawn once into the
 // backdrop image and copied while the UI under it stays the same: the dimmed scene holds
-// still, and only the UI over the veil is drawn each frame.
+// still, and only the UI over the veil is drawn each frame. UI over the veil that has held
+// still for a while joins the picture, so a resting card is not blended again each frame.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -234,7 +235,8 @@ class GLRenderer final : public Renderer {
   FrameOutput BeginWindowFrame() const;
   void DrawFrame(Scene& scene, const FrameOutput& output);
   void DrawUnderUi(Scene& scene, const FrameOutput& output);
-  bool KeepBackdrop(Scene& scene, const FrameOutput& output, std::size_t veil);
+  std::size_t KeepBackdrop(Scene& scene, const FrameOutput& output, std::size_t veil, std::size_t uiEnd);
+  bool BackdropHolds(const Scene& scene, const FrameOutput& output, std::size_t veil, std::size_t uiEnd) const;
   void CopyBackdrop(const FrameOutput& output) const;
   const SceneTarget* PrepareSceneTarget(const Drawables& d, const FrameOutput& output);
   void DrawScene(const Drawables& d, const Camera& settings, const SceneTarget* target, float time, float aspect,
@@ -264,7 +266,9 @@ class GLRenderer final : public Renderer {
   OffscreenView backdrop_;
   struct {
     bool kept = false;
+    std::size_t end = 0;  // of the UI's vertices in the picture
     std::uint64_t digest = 0;
+    int settledFrames = 0;  // in a row with more of the UI unchanged than the picture holds
     const Scene* scene = nullptr;
     RenderStats stats;  // of the frame it was drawn in
   } backdropState_;
@@ -401,11 +405,11 @@ void GLRenderer::DrawFrame(Scene& scene, const FrameOutput& output) {
   if (withUi) ui_->Prepare(Application::Current().ui(), stats_);
   const std::size_t uiEnd = withUi ? ui_->vertexCount() : 0;
   const std::size_t veil = withUi ? ui_->VeilEnd(view_) : 0;
-  if (veil > 0 && KeepBackdrop(scene, output, veil)) {
+  if (const std::size_t kept = veil > 0 ? KeepBackdrop(scene, output, veil, uiEnd) : 0) {
     CopyBackdrop(output);
     stats_.scene = backdropState_.stats.scene;
     stats_.offscreen = backdropState_.stats.offscreen;
-    DrawUI(veil, uiEnd);
+    DrawUI(kept, uiEnd);
     return;
   }
   backdropState_.kept = false;
@@ -435,21 +439,30 @@ void GLRenderer::DrawUnderUi(Scene& scene, const FrameOutput& output) {
   }
 }
 
-// True when the backdrop holds this frame up to `veil`: kept from an earlier frame while
-// the UI under the veil is unchanged, or drawn now. False (no image) draws the frame whole.
-bool GLRenderer::KeepBackdrop(Scene& scene, const FrameOutput& output, std::size_t veil) {
-  const std::uint64_t digest = ui_->VeilDigest(veil);
+bool GLRenderer::BackdropHolds(const Scene& scene, const FrameOutput& output, std::size_t veil,
+                               std::size_t uiEnd) const {
+  const auto& kept = backdropState_;
+  return kept.kept && kept.scene == &scene && kept.end >= veil && kept.end <= uiEnd &&
+         backdrop_.width() == output.width && backdrop_.height() == output.height &&
+         ui_->VeilDigest(kept.end) == kept.digest;
+}
+
+// How much of the UI the backdrop holds for this frame (at least up to `veil`): kept from
+// an earlier frame, or drawn now with the scene as it is. 0: no image, draw the frame whole.
+std::size_t GLRenderer::KeepBackdrop(Scene& scene, const FrameOutput& output, std::size_t veil, std::size_t uiEnd) {
+  // Held still this long, the UI over the veil is taken to be resting.
+  constexpr int kSettleFrames = 10;
   auto& kept = backdropState_;
-  if (kept.kept && kept.digest == digest && kept.scene == &scene && backdrop_.width() == output.width &&
-      backdrop_.height() == output.height)
-    return true;
+  const std::size_t unchanged = std::max(veil, ui_->UnchangedPrefix());
+  kept.settledFrames = unchanged > kept.end ? kept.settledFrames + 1 : 0;
+  if (BackdropHolds(scene, output, veil, uiEnd) && kept.settledFrames < kSettleFrames) return kept.end;
   kept.kept = false;
-  if (!backdrop_.Resize(output.width, output.height)) return false;
+  if (!backdrop_.Resize(output.width, output.height)) return 0;
   DrawUnderUi(scene, {backdrop_.framebuffer(), 0, 0, output.width, output.height});
-  DrawOverlay(veil);
+  DrawOverlay(unchanged);
   glDisable(GL_SCISSOR_TEST);
-  kept = {true, digest, &scene, stats_};
-  return true;
+  kept = {true, unchanged, ui_->VeilDigest(unchanged), 0, &scene, stats_};
+  return unchanged;
 }
 
 void GLRenderer::CopyBackdrop(const FrameOutput& output) const {

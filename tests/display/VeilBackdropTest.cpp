@@ -88,8 +88,12 @@ TEST_F(VeilBackdrop, TheSceneUnderAVeilHoldsStillAndIsNotDrawnAgain) {
   EXPECT_EQ(after.Differing(before, after.Whole(), 0), 0);
 }
 
-TEST_F(VeilBackdrop, TheUiOverTheVeilIsDrawnEveryFrame) {
+// UI over the veil that rests joins the kept picture; once it moves it is drawn again,
+// where it is now and not also where it was.
+TEST_F(VeilBackdrop, RestingUiOverTheVeilJoinsThePictureUntilItMoves) {
   BuildScreen(0.6f);
+  app.RunFrames(15);
+  EXPECT_EQ(app.renderer().lastFrameStats().uiDrawCalls, 0) << "the resting square is in the picture";
   const test::PixelRect first = test::ViewRectOf(over_->gameObject());
   const test::Picture before = Shot("veil-over-before.png");
   over_->rectTransform()->SetAnchoredPosition({300, 200});

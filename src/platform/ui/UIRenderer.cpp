@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "platform/Checksum.h"
@@ -75,6 +76,7 @@ void UIRenderer::BindTextures(const GlProgram& textProgram, GLuint fontTexture) 
 
 void UIRenderer::Prepare(UISystem& ui, RenderStats& stats) {
   ui.BuildDrawLists();
+  std::swap(vertices_, lastFrame_);
   vertices_.clear();
   runs_.clear();
   for (const Canvas* canvas : ui.drawOrder()) {
@@ -118,6 +120,13 @@ std::size_t UIRenderer::VeilEnd(const ViewRect& view) const {
       if (CoversView(&vertices_[v], view)) end = v + 6;
   }
   return end;
+}
+
+std::size_t UIRenderer::UnchangedPrefix() const {
+  const std::size_t shared = std::min(vertices_.size(), lastFrame_.size());
+  std::size_t same = 0;
+  while (same < shared && std::memcmp(&vertices_[same], &lastFrame_[same], sizeof(TextVertex)) == 0) ++same;
+  return same - same % 3;  // whole triangles
 }
 
 std::uint64_t UIRenderer::VeilDigest(std::size_t end) const {

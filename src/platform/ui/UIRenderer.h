@@ -7,7 +7,8 @@
 // finished 3D frame, into the current viewport.
 // A veil is a quad covering the whole view at least half opaque (a modal's dimmer):
 // what lies under the last one barely shows, so the renderer may keep that part of the
-// frame as a picture while the UI under the veil stays the same (see VeilDigest).
+// frame as a picture while the UI under the veil stays the same (see VeilDigest); the
+// UI over the veil that has not changed since the last frame may join that picture.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -35,6 +36,8 @@ class UIRenderer {
   std::size_t vertexCount() const { return vertices_.size(); }
   // The vertex just past the last veil of the prepared lists; 0 when there is none.
   std::size_t VeilEnd(const ViewRect& view) const;
+  // How many of the prepared vertices, from the first, are those of the last frame.
+  std::size_t UnchangedPrefix() const;
   // A fingerprint of the vertices before `end` and of the sprite sheet they sample.
   std::uint64_t VeilDigest(std::size_t end) const;
   // Draws the prepared vertices in [from, to) in list order; the text program and its
@@ -52,7 +55,7 @@ class UIRenderer {
 
   GLuint vao_ = 0, buffer_ = 0, spriteTexture_ = 0;
   std::uint64_t uploadedVersion_ = ~std::uint64_t{0};
-  std::vector<TextVertex> vertices_;
+  std::vector<TextVertex> vertices_, lastFrame_;
   std::vector<Run> runs_;
 };
 
