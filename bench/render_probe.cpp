@@ -4,9 +4,13 @@
 // the main menu over the stage, a tap on Play, the run to the finish steered by the
 // autopilot, the drop into a hole and the win screen. Every frame is counted in its
 // section; the counters give each section's median and 95th percentile in milliseconds.
-// Between game frames the same window presents a frame of one full-screen textured quad
-// ("quad"): the floor of this machine at this moment, so `<section>_x_quad` (a section's
-// median over the quad's) holds still while other work loads the machine.
+// Between game frames the same window presents reference frames drawn by plain programs:
+// one full-screen textured quad ("quad": the floor of this machine at this moment, so
+// `<section>_x_quad` holds still while other work loads the machine), and during the run
+// and the win screen the same scene drawn plainly (PlainScene.h: "plain" in play, and
+// "plain_ui" with as many screens of blended quads as the win screen's UI covers).
+// `play_x_plain` and `win_x_plain_ui` are what the game's renderer costs over the plain
+// one; the game's own looks have budgets for both.
 // One visit with the game's own looks on this machine, one with every visual extra, one
 // without each and one with none, and the render resolution steps: the differences are
 // what each extra costs.
@@ -25,6 +29,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "Budget.h"
+#include "PlainScene.h"
 #include "content/VisualExtras.h"
 #include "gameplay/PlayerMovement.h"
 #include "platform/Random.h"
@@ -40,8 +46,11 @@ constexpr long kWinFrames = 120;   // two seconds of the win screen, needle swin
 constexpr double kStartSeconds = 3.0;  // "the first seconds" of a run
 constexpr int kQuadEvery = 8;          // one reference frame per this many game frames
 
-enum class Section { Menu, Start, Play, Finish, Win, Quad };
-constexpr std::array<const char*, 6> kSectionNames = {"menu", "start", "play", "finish", "win", "quad"};
+enum class Section { Menu, Start, Play, Finish, Win, Quad, Plain, PlainUi };
+constexpr std::array<const char*, 8> kSectionNames = {"menu", "start", "play", "finish",
+                                                      "win",  "quad",  "plain", "plain_ui"};
+constexpr double kPlayOverPlainBudget = 1.3;
+constexpr double kWinOverPlainBudget = 1.5;
 constexpr long kShotFrame = 60;  // the frame of each section that --shots keeps
 
 std::string g_shotsDir;
@@ -57,15 +66,17 @@ class FrameTimes {
  public:
   void Add(Section section, double seconds) { times_[section].push_back(seconds * 1e3); }
   std::size_t Count(Section section) { return times_[section].size(); }
-  // Per section: median and 95th percentile, and the median over the reference quad's.
+  // Per section: median and 95th percentile, and the median over the reference quad's;
+  // then the run and the win screen over their plain scenes.
   void Report(benchmark::State& state) {
-    const double quad = Percentile(Section::Quad, 0.5);
     for (auto& [section, list] : times_) {
       const std::string name = kSectionNames[static_cast<std::size_t>(section)];
       state.counters[name + "_p50"] = Percentile(section, 0.5);
       state.counters[name + "_p95"] = Percentile(section, 0.95);
-      if (section != Section::Quad && quad > 0) state.counters[name + "_x_quad"] = Percentile(section, 0.5) / quad;
+      if (section != Section::Quad) Ratio(state, section, Section::Quad, name + "_x_quad");
     }
+    Ratio(state, Section::Play, Section::Plain, "play_x_plain");
+    Ratio(state, Section::Win, Section::PlainUi, "win_x_plain_ui");
   }
 
  private:
@@ -75,6 +86,10 @@ class FrameTimes {
     const auto at = list.begin() + static_cast<std::ptrdiff_t>(fraction * static_cast<double>(list.size() - 1));
     std::nth_element(list.begin(), at, list.end());
     return *at;
+  }
+  void Ratio(benchmark::State& state, Section over, Section under, const std::string& name) {
+    const double floor = Percentile(under, 0.5);
+    if (floor > 0 && Count(over) > 0) state.counters[name] = Percentile(over, 0.5) / floor;
   }
   std::map<Section, std::vector<double>> times_;
 };
@@ -105,6 +120,17 @@ void Tap(velto::Application& app, velto::Vec2 at, FrameTimes& times) {
   app.Frame();
 }
 
+// The plain scene beside a frame of the run, or of the win screen with its UI's cover.
+void TimePlainFrame(velto::Application& app, velto::bench::PlainScene& plain, Section shown, FrameTimes& times,
+                    int windowHeight) {
+  if (shown != Section::Play && shown != Section::Win) return;
+  const velto::ViewRect view = app.renderer().view();
+  const float cover = shown == Section::Win ? velto::bench::UiCoverage(app.ui(), view) : 0.0f;
+  const double seconds =
+      Timed([&] { app.PresentDrawnBy([&] { plain.Draw(app.scene(), view, windowHeight, cover); }); });
+  times.Add(shown == Section::Win ? Section::PlainUi : Section::Plain, seconds);
+}
+
 void KeepShot(velto::Application& app, const std::string& visit, Section section) {
   const std::string name = visit + "-" + kSectionNames[static_cast<std::size_t>(section)];
   app.renderer().SaveScreenshot(g_shotsDir + "/" + name + ".png");
@@ -128,6 +154,7 @@ void VisitStage(benchmark::State& state, Options options) {
       return;
     }
     velto::bench::BootGame(app);
+    velto::bench::PlainScene plain;  // after the window: it needs the GL context
     const velto::ViewRect view = app.renderer().view();
     app.renderer().SetRenderResolution(static_cast<int>(static_cast<float>(view.width) * options.renderScale),
                                        static_cast<int>(static_cast<float>(view.height) * options.renderScale));
@@ -142,7 +169,9 @@ void VisitStage(benchmark::State& state, Options options) {
       const double seconds = Timed([&] { app.Frame(); });
       if (section) times.Add(*section, seconds);
       if (section && shots && times.Count(*section) == kShotFrame) KeepShot(app, options.name, *section);
-      if (++frame % kQuadEvery == 0) times.Add(Section::Quad, Timed([&] { app.PresentReferenceFrame(); }));
+      if (++frame % kQuadEvery != 0) return;
+      times.Add(Section::Quad, Timed([&] { app.PresentReferenceFrame(); }));
+      if (section) TimePlainFrame(app, plain, *section, times, config.windowHeight);
     };
     for (long i = 0; i < kMenuFrames; ++i) frameIn(Section::Menu);
     const auto play = velto::GamePilot::ButtonCentre(*ui->mainMenu, "Play");
@@ -191,7 +220,8 @@ int main(int argc, char** argv) {
   Register("NoExtras", {.plain = "all"});
   Register("AllExtras_Scale75", {.offscreenOnSoftware = true, .renderScale = 0.75f});
   Register("AllExtras_Scale50", {.offscreenOnSoftware = true, .renderScale = 0.5f});
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  using velto::bench::AddBudget;
+  AddBudget({.benchmark = "Stage1/GameLooks", .counter = "play_x_plain", .limit = kPlayOverPlainBudget});
+  AddBudget({.benchmark = "Stage1/GameLooks", .counter = "win_x_plain_ui", .limit = kWinOverPlainBudget});
+  return velto::bench::RunWithBudgets(argc, argv);
 }

@@ -171,7 +171,11 @@ void Application::RumbleFeltVibrations() {
 }
 
 void Application::PresentReferenceFrame() {
-  renderer_->RenderReferenceQuad();
+  PresentDrawnBy([this] { renderer_->RenderReferenceQuad(); });
+}
+
+void Application::PresentDrawnBy(const std::function<void()>& draw) {
+  draw();
   ++framesDrawn_;
   if (window_) window_->Present();
 }

@@ -104,6 +104,8 @@ class Application {
   void RunFrames(long frames);
   // A frame with no game in it, presented like any other: the renderer's reference quad.
   void PresentReferenceFrame();
+  // A frame drawn by `draw` alone (GL calls into the window), presented like any other.
+  void PresentDrawnBy(const std::function<void()>& draw);
 
  private:
   void PumpInput();

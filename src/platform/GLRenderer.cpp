@@ -4,6 +4,10 @@
 // at full resolution with no effect that reads it back; otherwise into a scene target of
 // the render resolution, which is then stretched over the view (with edge outlines when
 // the camera keeps normals). Screen text and the UI follow at the view's own pixels.
+// Under a modal's veil (UIRenderer.h) the frame up to the veil is drawn once into the
+// backdrop image and copied while the UI under it stays the same: the dimmed scene holds
+// still, and only the UI over the veil is drawn each frame. UI over the veil that has held
+// still for a while joins the picture, so a resting card is not blended again each frame.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -230,6 +234,10 @@ class GLRenderer final : public Renderer {
   void UploadAtlas();
   FrameOutput BeginWindowFrame() const;
   void DrawFrame(Scene& scene, const FrameOutput& output);
+  void DrawUnderUi(Scene& scene, const FrameOutput& output);
+  std::size_t KeepBackdrop(Scene& scene, const FrameOutput& output, std::size_t veil, std::size_t uiEnd);
+  bool BackdropHolds(const Scene& scene, const FrameOutput& output, std::size_t veil, std::size_t uiEnd) const;
+  void CopyBackdrop(const FrameOutput& output) const;
   const SceneTarget* PrepareSceneTarget(const Drawables& d, const FrameOutput& output);
   void DrawScene(const Drawables& d, const Camera& settings, const SceneTarget* target, float time, float aspect,
                  int pixelHeight);
@@ -248,18 +256,27 @@ class GLRenderer final : public Renderer {
   void PrepareText(const Drawables& d, const CameraView* camera);
   void BeginText() const;
   void DrawWorldText(const Mat4& viewProj);
-  void DrawOverlay();
+  void DrawOverlay(std::size_t uiEnd);
   void DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest);
-  void DrawUI();
+  void DrawUI(std::size_t from, std::size_t to);
 
   Window& window_;
   ViewRect view_{0, 0, 0, 0};
   OffscreenView screenshot_;
+  OffscreenView backdrop_;
+  struct {
+    bool kept = false;
+    std::size_t end = 0;  // of the UI's vertices in the picture
+    std::uint64_t digest = 0;
+    int settledFrames = 0;  // in a row with more of the UI unchanged than the picture holds
+    const Scene* scene = nullptr;
+    RenderStats stats;  // of the frame it was drawn in
+  } backdropState_;
   SceneTarget sceneTarget_;
   Scene* lastScene_ = nullptr;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<GlProgram> toon_, unlit_, keepingToon_, keepingUnlit_, water_, outline_, outlineRing_, sky_,
-      composite_, textProgram_;
+      composite_, compositeOutlined_, textProgram_, reference_;
   std::shared_ptr<Mesh> outlineRingMesh_;
   bool software_ = false;
   bool keepingNormals_ = false;  // this frame's opaque meshes write the normals-and-depth image
@@ -296,10 +313,13 @@ bool GLRenderer::Init() {
   outline_ = GlProgram::Build("outline", shaders::kOutlineVertex, shaders::kOutlineFragment);
   outlineRing_ = GlProgram::Build("outline ring", shaders::kOutlineRingVertex, shaders::kOutlineFragment);
   sky_ = GlProgram::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-  composite_ = GlProgram::Build("composite", shaders::kCompositeVertex, shaders::kCompositeFragment);
+  composite_ = build("composite", plain, shaders::kCompositeVertex, shaders::kCompositeFragment);
+  compositeOutlined_ = build("composite with outlines", plain + shaders::kOutlines, shaders::kCompositeVertex,
+                             shaders::kCompositeFragment);
   textProgram_ = GlProgram::Build("text", shaders::kTextVertex, shaders::kTextFragment);
+  reference_ = build("reference", plain, shaders::kCompositeVertex, shaders::kReferenceFragment);
   for (const auto* program : {&toon_, &unlit_, &keepingToon_, &keepingUnlit_, &water_, &outline_, &outlineRing_, &sky_,
-                              &composite_, &textProgram_})
+                              &composite_, &compositeOutlined_, &textProgram_, &reference_})
     if (!*program) return false;
   const std::string device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   for (const char* emulated : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
@@ -339,7 +359,7 @@ void GLRenderer::Render(Scene& scene) {
   stats_.cachedMeshes = static_cast<int>(meshes_->size());
 }
 
-// A small picture magnified over the view through the composite pass, effects off.
+// A small picture magnified over the view by a program that does nothing else.
 void GLRenderer::RenderReferenceQuad() {
   view_ = view();
   if (view_.width <= 0 || view_.height <= 0) return;
@@ -347,9 +367,8 @@ void GLRenderer::RenderReferenceQuad() {
   BeginWindowFrame().Bind();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  composite_->Use();
-  composite_->Set("uScene", 0);
-  composite_->Set("uOutlines", 0.0f);
+  reference_->Use();
+  reference_->Set("uImage", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, referenceTexture_);
   glBindVertexArray(emptyVao_);
@@ -382,6 +401,24 @@ FrameOutput GLRenderer::BeginWindowFrame() const {
 
 void GLRenderer::DrawFrame(Scene& scene, const FrameOutput& output) {
   stats_ = {};
+  const bool withUi = Application::Exists();
+  if (withUi) ui_->Prepare(Application::Current().ui(), stats_);
+  const std::size_t uiEnd = withUi ? ui_->vertexCount() : 0;
+  const std::size_t veil = withUi ? ui_->VeilEnd(view_) : 0;
+  if (const std::size_t kept = veil > 0 ? KeepBackdrop(scene, output, veil, uiEnd) : 0) {
+    CopyBackdrop(output);
+    stats_.scene = backdropState_.stats.scene;
+    stats_.offscreen = backdropState_.stats.offscreen;
+    DrawUI(kept, uiEnd);
+    return;
+  }
+  backdropState_.kept = false;
+  DrawUnderUi(scene, output);
+  DrawOverlay(uiEnd);
+}
+
+// The 3D scene (through the scene target when it needs one) and the screen text.
+void GLRenderer::DrawUnderUi(Scene& scene, const FrameOutput& output) {
   const Drawables d = Collect(scene);
   const Camera defaults;
   if (!d.camera && !warnedNoCamera_) log::Warning("No active Camera in the scene: only the sky and screen text are drawn");
@@ -400,7 +437,40 @@ void GLRenderer::DrawFrame(Scene& scene, const FrameOutput& output) {
     output.Bind();
     Composite(*target, d.camera->normalsTexture, d.camera->farClip);
   }
-  DrawOverlay();
+}
+
+bool GLRenderer::BackdropHolds(const Scene& scene, const FrameOutput& output, std::size_t veil,
+                               std::size_t uiEnd) const {
+  const auto& kept = backdropState_;
+  return kept.kept && kept.scene == &scene && kept.end >= veil && kept.end <= uiEnd &&
+         backdrop_.width() == output.width && backdrop_.height() == output.height &&
+         ui_->VeilDigest(kept.end) == kept.digest;
+}
+
+// How much of the UI the backdrop holds for this frame (at least up to `veil`): kept from
+// an earlier frame, or drawn now with the scene as it is. 0: no image, draw the frame whole.
+std::size_t GLRenderer::KeepBackdrop(Scene& scene, const FrameOutput& output, std::size_t veil, std::size_t uiEnd) {
+  // Held still this long, the UI over the veil is taken to be resting.
+  constexpr int kSettleFrames = 10;
+  auto& kept = backdropState_;
+  const std::size_t unchanged = std::max(veil, ui_->UnchangedPrefix());
+  kept.settledFrames = unchanged > kept.end ? kept.settledFrames + 1 : 0;
+  if (BackdropHolds(scene, output, veil, uiEnd) && kept.settledFrames < kSettleFrames) return kept.end;
+  kept.kept = false;
+  if (!backdrop_.Resize(output.width, output.height)) return 0;
+  DrawUnderUi(scene, {backdrop_.framebuffer(), 0, 0, output.width, output.height});
+  DrawOverlay(unchanged);
+  glDisable(GL_SCISSOR_TEST);
+  kept = {true, unchanged, ui_->VeilDigest(unchanged), 0, &scene, stats_};
+  return unchanged;
+}
+
+void GLRenderer::CopyBackdrop(const FrameOutput& output) const {
+  output.Bind();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_.framebuffer());
+  glBlitFramebuffer(0, 0, output.width, output.height, output.x, output.y, output.x + output.width,
+                    output.y + output.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, output.framebuffer);
 }
 
 // The scene target when this frame needs one (null: draw straight into the output).
@@ -638,13 +708,13 @@ void GLRenderer::Composite(const SceneTarget& target, bool outlines, float farCl
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  composite_->Use();
-  composite_->Set("uScene", 0);
-  composite_->Set("uNormalsDepth", kNormalsDepthUnit);
-  composite_->Set("uOutlines", outlines && target.hasNormalsDepth() ? 1.0f : 0.0f);
-  composite_->Set("uFar", farClip);
-  composite_->Set("uTexel", Vec2(1.0f / static_cast<float>(target.width()), 1.0f / static_cast<float>(target.height())));
-  composite_->Set("uInk", kInk);
+  const GlProgram& program = outlines && target.hasNormalsDepth() ? *compositeOutlined_ : *composite_;
+  program.Use();
+  program.Set("uScene", 0);
+  program.Set("uNormalsDepth", kNormalsDepthUnit);
+  program.Set("uFar", farClip);
+  program.Set("uTexel", Vec2(1.0f / static_cast<float>(target.width()), 1.0f / static_cast<float>(target.height())));
+  program.Set("uInk", kInk);
   glActiveTexture(GL_TEXTURE0 + kNormalsDepthUnit);
   glBindTexture(GL_TEXTURE_2D, target.normalsDepth());
   glActiveTexture(GL_TEXTURE0);
@@ -687,8 +757,8 @@ void GLRenderer::DrawWorldText(const Mat4& viewProj) {
 }
 
 // Everything drawn at the view's own pixels over the finished scene: screen text, then
-// the UI canvases.
-void GLRenderer::DrawOverlay() {
+// the UI canvases' prepared vertices up to `uiEnd`.
+void GLRenderer::DrawOverlay(std::size_t uiEnd) {
   const std::size_t total = text_.vertices().size();
   if (total > worldTextVertices_) {
     BeginText();
@@ -697,7 +767,7 @@ void GLRenderer::DrawOverlay() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
-  DrawUI();
+  DrawUI(0, uiEnd);
 }
 
 void GLRenderer::DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest) {
@@ -707,11 +777,11 @@ void GLRenderer::DrawTextRange(std::size_t first, std::size_t count, const Mat4&
   ++stats_.drawCalls;
 }
 
-// The UI of every canvas, over everything else, at the view's own pixels.
-void GLRenderer::DrawUI() {
-  if (!Application::Exists()) return;
+// The UI's prepared vertices in [from, to), over everything else, at the view's own pixels.
+void GLRenderer::DrawUI(std::size_t from, std::size_t to) {
+  if (from >= to) return;
   ui_->BindTextures(*textProgram_, atlasTexture_);
-  ui_->Draw(Application::Current().ui(), *textProgram_, view_, stats_);
+  ui_->Draw(*textProgram_, view_, stats_, from, to);
 }
 
 // Frames go to the window, so a screenshot draws the frame once more offscreen.

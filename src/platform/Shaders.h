@@ -292,9 +292,10 @@ void main() {
 }
 )";
 
-// The scene image stretched over the output; with normals and depth at hand (uOutlines 1)
-// dark lines are drawn where depth jumps or the surface folds, fading into the haze.
-inline constexpr const char* kCompositeVertex = R"(#version 330 core
+// The scene image stretched over the output; with OUTLINES defined (after the version
+// line) dark lines are drawn where depth jumps or the surface folds, fading into the haze.
+// Two programs rather than a uniform branch: llvmpipe runs a branch's code for every pixel.
+inline constexpr const char* kCompositeVertex = R"(
 out vec2 vUv;
 void main() {
   vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -303,16 +304,17 @@ void main() {
 }
 )";
 
-inline constexpr const char* kCompositeFragment = "#version 330 core\n" VELTO_NORMALS_DEPTH_INPUT R"(
+inline constexpr const char* kOutlines = "#define OUTLINES\n";
+inline constexpr const char* kCompositeFragment = VELTO_NORMALS_DEPTH_INPUT R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform float uOutlines;
 uniform vec2 uTexel;  // one pixel of the scene image
 uniform vec3 uInk;
 out vec4 fragColor;
 void main() {
   vec4 c = texture(uScene, vUv);
-  if (uOutlines > 0.5) {
+#ifdef OUTLINES
+  {
     vec4 a = texture(uNormalsDepth, vUv + vec2(-uTexel.x, -uTexel.y));
     vec4 b = texture(uNormalsDepth, vUv + vec2(uTexel.x, uTexel.y));
     vec4 d = texture(uNormalsDepth, vUv + vec2(uTexel.x, -uTexel.y));
@@ -327,8 +329,17 @@ void main() {
     float edge = max(depthEdge, normalEdge) * (1.0 - smoothstep(0.12, 0.35, nearest / uFar));
     c.rgb = mix(c.rgb, mix(c.rgb * 0.3, uInk, 0.5), edge * 0.85);
   }
+#endif
   fragColor = vec4(c.rgb, 1.0);
 }
+)";
+
+// The reference frame of the probes: a picture stretched over the view and nothing else.
+inline constexpr const char* kReferenceFragment = R"(
+in vec2 vUv;
+uniform sampler2D uImage;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uImage, vUv).rgb, 1.0); }
 )";
 
 inline constexpr const char* kTextVertex = R"(#version 330 core

@@ -1,6 +1,12 @@
 #include "platform/ui/UIRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "platform/Checksum.h"
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -68,18 +74,86 @@ void UIRenderer::BindTextures(const GlProgram& textProgram, GLuint fontTexture) 
   glBindTexture(GL_TEXTURE_2D, fontTexture);
 }
 
-void UIRenderer::Draw(UISystem& ui, const GlProgram& textProgram, const ViewRect& view, RenderStats& stats) {
+void UIRenderer::Prepare(UISystem& ui, RenderStats& stats) {
   ui.BuildDrawLists();
+  std::swap(vertices_, lastFrame_);
   vertices_.clear();
+  runs_.clear();
   for (const Canvas* canvas : ui.drawOrder()) {
-    const auto& v = canvas->drawList().vertices();
-    vertices_.insert(vertices_.end(), v.begin(), v.end());
+    const DrawList& list = canvas->drawList();
+    const std::size_t base = vertices_.size();
+    for (const DrawCommand& c : list.commands())
+      if (c.vertexCount > 0) runs_.push_back({c.clip, base + c.firstVertex, c.vertexCount});
+    vertices_.insert(vertices_.end(), list.vertices().begin(), list.vertices().end());
+    stats.uiQuads += list.quadCount();
   }
   if (vertices_.empty()) return;
-  glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(TextVertex)), vertices_.data(),
                GL_STREAM_DRAW);
+}
+
+namespace {
+// Half opaque or more: the scene under it is dimmed past telling a still one from a live one.
+constexpr std::uint8_t kVeilAlpha = 128;
+
+bool CoversView(const TextVertex* quad, const ViewRect& view) {
+  const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
+  for (int i = 0; i < 6; ++i) {
+    const Vec3& p = quad[i].position;
+    const bool onX = std::abs(p.x) < 0.5f || std::abs(p.x - w) < 0.5f;
+    const bool onY = std::abs(p.y) < 0.5f || std::abs(p.y - h) < 0.5f;
+    if (!onX || !onY || quad[i].color[3] < kVeilAlpha) return false;
+  }
+  const auto [lo, hi] = std::minmax_element(quad, quad + 6, [](const TextVertex& a, const TextVertex& b) {
+    return a.position.x + a.position.y < b.position.x + b.position.y;
+  });
+  return lo->position.x + lo->position.y < 1.0f && hi->position.x + hi->position.y > w + h - 1.0f;
+}
+}  // namespace
+
+std::size_t UIRenderer::VeilEnd(const ViewRect& view) const {
+  std::size_t end = 0;
+  for (const Run& run : runs_) {
+    if (run.clip.enabled) continue;
+    for (std::size_t v = run.first; v + 6 <= run.first + run.count; v += 6)
+      if (CoversView(&vertices_[v], view)) end = v + 6;
+  }
+  return end;
+}
+
+std::size_t UIRenderer::UnchangedPrefix() const {
+  const std::size_t shared = std::min(vertices_.size(), lastFrame_.size());
+  std::size_t same = 0;
+  while (same < shared && std::memcmp(&vertices_[same], &lastFrame_[same], sizeof(TextVertex)) == 0) ++same;
+  return same - same % 3;  // whole triangles
+}
+
+std::uint64_t UIRenderer::VeilDigest(std::size_t end) const {
+  const std::string_view bytes(reinterpret_cast<const char*>(vertices_.data()), end * sizeof(TextVertex));
+  const std::uint64_t version = SpriteAtlas::SharedVersion();
+  return Fnv1a64(std::string_view(reinterpret_cast<const char*>(&version), sizeof version), Fnv1a64(bytes));
+}
+
+void UIRenderer::ApplyClip(const ClipRect& clip, const GLint viewport[4], bool scissorWas,
+                           const GLint scissorBox[4]) const {
+  if (clip.enabled) {
+    // View pixels, y down, to the rows GL counts from the bottom of the viewport.
+    glEnable(GL_SCISSOR_TEST);
+    const GLint x = viewport[0] + static_cast<GLint>(clip.min.x);
+    const GLint y = viewport[1] + viewport[3] - static_cast<GLint>(clip.max.y);
+    glScissor(x, y, static_cast<GLsizei>(clip.max.x - clip.min.x), static_cast<GLsizei>(clip.max.y - clip.min.y));
+  } else if (scissorWas) {
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+}
+
+void UIRenderer::Draw(const GlProgram& textProgram, const ViewRect& view, RenderStats& stats, std::size_t from,
+                      std::size_t to) {
+  if (from >= to) return;
+  glBindVertexArray(vao_);
   textProgram.Set("uMatrix", glm::ortho(0.0f, static_cast<float>(view.width), static_cast<float>(view.height), 0.0f));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -91,29 +165,13 @@ void UIRenderer::Draw(UISystem& ui, const GlProgram& textProgram, const ViewRect
   const GLboolean scissorWas = glIsEnabled(GL_SCISSOR_TEST);
   GLint scissorBox[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
-  std::size_t base = 0;
-  for (const Canvas* canvas : ui.drawOrder()) {
-    const DrawList& list = canvas->drawList();
-    for (const DrawCommand& c : list.commands()) {
-      if (c.vertexCount == 0) continue;
-      if (c.clip.enabled) {
-        // View pixels, y down, to the rows GL counts from the bottom of the viewport.
-        glEnable(GL_SCISSOR_TEST);
-        const GLint x = viewport[0] + static_cast<GLint>(c.clip.min.x);
-        const GLint y = viewport[1] + viewport[3] - static_cast<GLint>(c.clip.max.y);
-        glScissor(x, y, static_cast<GLsizei>(c.clip.max.x - c.clip.min.x),
-                  static_cast<GLsizei>(c.clip.max.y - c.clip.min.y));
-      } else if (scissorWas) {
-        glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
-      } else {
-        glDisable(GL_SCISSOR_TEST);
-      }
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(base + c.firstVertex), static_cast<GLsizei>(c.vertexCount));
-      ++stats.drawCalls;
-      ++stats.uiDrawCalls;
-    }
-    stats.uiQuads += list.quadCount();
-    base += list.vertices().size();
+  for (const Run& run : runs_) {
+    const std::size_t first = std::max(run.first, from), last = std::min(run.first + run.count, to);
+    if (first >= last) continue;
+    ApplyClip(run.clip, viewport, scissorWas, scissorBox);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(last - first));
+    ++stats.drawCalls;
+    ++stats.uiDrawCalls;
   }
   scissorWas ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
   glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);

@@ -5,6 +5,10 @@
 // newly registered atlas is uploaded on the next frame). Each canvas's draw list is drawn
 // in order, one call per command (a command changes only with the clip), over the
 // finished 3D frame, into the current viewport.
+// A veil is a quad covering the whole view at least half opaque (a modal's dimmer):
+// what lies under the last one barely shows, so the renderer may keep that part of the
+// frame as a picture while the UI under the veil stays the same (see VeilDigest); the
+// UI over the veil that has not changed since the last frame may join that picture.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -27,15 +31,32 @@ class UIRenderer {
 
   // Uses the text program with the font atlas on unit 0 and the sprite atlas on unit 1.
   void BindTextures(const GlProgram& textProgram, GLuint fontTexture);
-  // Draws every canvas's list; the text program and its textures must be bound.
-  void Draw(UISystem& ui, const GlProgram& textProgram, const ViewRect& view, RenderStats& stats);
+  // Builds this frame's lists and uploads their vertices; counts the quads in `stats`.
+  void Prepare(UISystem& ui, RenderStats& stats);
+  std::size_t vertexCount() const { return vertices_.size(); }
+  // The vertex just past the last veil of the prepared lists; 0 when there is none.
+  std::size_t VeilEnd(const ViewRect& view) const;
+  // How many of the prepared vertices, from the first, are those of the last frame.
+  std::size_t UnchangedPrefix() const;
+  // A fingerprint of the vertices before `end` and of the sprite sheet they sample.
+  std::uint64_t VeilDigest(std::size_t end) const;
+  // Draws the prepared vertices in [from, to) in list order; the text program and its
+  // textures must be bound.
+  void Draw(const GlProgram& textProgram, const ViewRect& view, RenderStats& stats, std::size_t from,
+            std::size_t to);
 
  private:
   void UploadSprites();
+  struct Run {
+    ClipRect clip;
+    std::size_t first, count;  // vertices of the concatenated lists
+  };
+  void ApplyClip(const ClipRect& clip, const GLint viewport[4], bool scissorWas, const GLint scissorBox[4]) const;
 
   GLuint vao_ = 0, buffer_ = 0, spriteTexture_ = 0;
   std::uint64_t uploadedVersion_ = ~std::uint64_t{0};
-  std::vector<TextVertex> vertices_;
+  std::vector<TextVertex> vertices_, lastFrame_;
+  std::vector<Run> runs_;
 };
 
 }  // namespace velto::ui
