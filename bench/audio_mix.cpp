@@ -1,5 +1,6 @@
 // The sound's share of a frame: mixing one 60th of a second on the loopback device with
-// a number of voices playing, and decoding the music track once at boot.
+// a number of voices playing, heard by a capture and unheard (the voices only move on),
+// and decoding the music track once at boot.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,17 +19,26 @@ velto::AudioClipPtr Tone(double hz) {
   return velto::AudioClip::FromSamples("tone", 1, velto::AudioDevice::kSampleRate, std::move(samples));
 }
 
-void BM_MixOneFrame(benchmark::State& state) {
+// A capture keeps what it hears, so the heard case runs a fixed number of frames.
+constexpr int kHeardFrames = 3000;
+
+void AdvanceOneFrame(benchmark::State& state, bool heard) {
   velto::AppConfig config;
   config.headless = true;
   velto::Application app(config);
   velto::AudioDevice& device = app.audio();
+  if (heard) device.CaptureToMemory();
   const auto clip = Tone(440);
   device.Stop(device.Start(*clip, {}));  // opens the device, so silence is measured too
   for (int i = 0; i < state.range(0); ++i) device.Start(*clip, {.loop = true, .pitch = 1.0f + 0.05f * i, .gain = 0.1f});
   for (auto _ : state) device.Advance(1.0 / 60);
 }
-BENCHMARK(BM_MixOneFrame)->Arg(0)->Arg(3)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+void BM_MixOneFrame(benchmark::State& state) { AdvanceOneFrame(state, true); }
+BENCHMARK(BM_MixOneFrame)->Arg(0)->Arg(3)->Arg(8)->Arg(32)->Iterations(kHeardFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_UnheardOneFrame(benchmark::State& state) { AdvanceOneFrame(state, false); }
+BENCHMARK(BM_UnheardOneFrame)->Arg(0)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeMusic(benchmark::State& state) {
   const std::string path = velto::AssetDirectoryBesideExecutable() + "/audio/BGM/BGM.ogg";

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -20,6 +21,18 @@ constexpr int kChannels = 2;
 constexpr int kChunkFrames = 4096;
 // A stalled frame (a debugger, a suspended laptop) is not made up for with minutes of mixing.
 constexpr double kMaxAdvanceSeconds = 1.0;
+// A voice's place in its clip, in the library's own fixed point (1.19: 12 fraction bits,
+// steps up to 255 clip frames per output frame), so an unheard voice ends on the same
+// frame as a mixed one would.
+constexpr int kFractionBits = 12;
+constexpr std::uint64_t kMaxStep = std::uint64_t{255} << kFractionBits;
+
+// Clip frames per output frame, in that fixed point.
+std::uint64_t VoiceStep(int clipRate, float pitch) {
+  const float step = static_cast<float>(clipRate) / static_cast<float>(AudioDevice::kSampleRate) * pitch;
+  if (step > 255.0f) return kMaxStep;
+  return static_cast<std::uint64_t>(std::max(std::lrint(step * (1 << kFractionBits)), 1L));
+}
 
 // A WAV file written as the mix goes, its sizes filled in when it closes.
 class WaveFileWriter {
@@ -76,6 +89,12 @@ struct AudioDevice::Backend {
   struct Slot {
     ALuint source = 0;
     std::uint32_t generation = 0;
+    // Where the voice is while nothing is mixed, in clip frames << kFractionBits.
+    std::uint64_t position = 0;
+    std::uint64_t length = 0;
+    std::uint64_t step = 0;
+    int clipRate = 0;
+    bool loop = false;
   };
 
   ALCdevice* device = nullptr;
@@ -87,6 +106,8 @@ struct AudioDevice::Backend {
   bool toMemory = false;
   std::vector<std::int16_t> memory;
   WaveFileWriter file;
+  // Nothing is mixed until someone listens: the voices only advance their places.
+  bool mixing = false;
   bool failed = false;  // nothing could be opened; every call is silent
 
   ~Backend() {
@@ -144,6 +165,7 @@ struct AudioDevice::Backend {
     if (!voice || voice.slot >= slots.size() || slots[voice.slot].generation != voice.generation) return nullptr;
     return &slots[voice.slot];
   }
+  Slot* Find(VoiceId voice) { return const_cast<Slot*>(std::as_const(*this).Find(voice)); }
   // The voice's source, or 0 for a stale or empty handle.
   ALuint SourceOf(VoiceId voice) const {
     const Slot* slot = Find(voice);
@@ -168,15 +190,35 @@ struct AudioDevice::Backend {
     return &slot;
   }
 
+  // Moves every voice on by `frames` output frames and stops the ones that reach their end.
+  void AdvanceUnheard(std::size_t frames) {
+    for (Slot& slot : slots) {
+      if (!Busy(slot)) continue;
+      slot.position += slot.step * frames;
+      if (slot.position < slot.length) continue;
+      if (slot.loop)
+        slot.position %= slot.length;
+      else
+        alSourceStop(slot.source);
+    }
+  }
+
+  // The first listener hears every voice from where it has got to.
+  void StartMixing() {
+    if (mixing) return;
+    mixing = true;
+    for (const Slot& slot : slots)
+      if (Busy(slot)) alSourcei(slot.source, AL_SAMPLE_OFFSET, static_cast<ALint>(slot.position >> kFractionBits));
+  }
+
   void Mix(std::size_t frames) {
     std::array<float, kChunkFrames * kChannels> mixed;
     std::array<std::int16_t, kChunkFrames * kChannels> chunk;
     while (frames > 0) {
       const std::size_t n = std::min<std::size_t>(frames, kChunkFrames);
       render(device, mixed.data(), static_cast<ALCsizei>(n));
-      std::transform(mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(n * kChannels), chunk.begin(), [](float v) {
-        return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-      });
+      std::transform(mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(n * kChannels), chunk.begin(),
+                     MixSampleToInt16);
       if (toMemory) memory.insert(memory.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n * kChannels));
       file.Append(chunk.data(), n * kChannels);
       frames -= n;
@@ -203,8 +245,12 @@ bool AudioDevice::EnsureOpen() {
     b.failed = true;
     return false;
   }
-  if (!config_.capturePath.empty() && !b.file.Open(config_.capturePath))
-    log::Error("The sound capture " + config_.capturePath + " cannot be written; the game plays on without it");
+  if (!config_.capturePath.empty()) {
+    if (b.file.Open(config_.capturePath))
+      b.StartMixing();
+    else
+      log::Error("The sound capture " + config_.capturePath + " cannot be written; the game plays on without it");
+  }
   alListenerf(AL_GAIN, config_.mute ? 0.0f : 1.0f);
   return true;
 }
@@ -215,7 +261,10 @@ void AudioDevice::Advance(double seconds) {
   b.pendingFrames += std::min(seconds, kMaxAdvanceSeconds) * kSampleRate;
   const auto frames = static_cast<std::size_t>(b.pendingFrames);
   b.pendingFrames -= static_cast<double>(frames);
-  b.Mix(frames);
+  if (b.mixing)
+    b.Mix(frames);
+  else
+    b.AdvanceUnheard(frames);
 }
 
 VoiceId AudioDevice::Start(const AudioClip& clip, const VoiceSettings& settings) {
@@ -229,6 +278,11 @@ VoiceId AudioDevice::Start(const AudioClip& clip, const VoiceSettings& settings)
   alSourcef(slot->source, AL_PITCH, std::max(settings.pitch, kMinPitch));
   alSourcef(slot->source, AL_GAIN, std::clamp(settings.gain, 0.0f, 1.0f));
   alSourcePlay(slot->source);
+  slot->position = 0;
+  slot->length = static_cast<std::uint64_t>(clip.frames()) << kFractionBits;
+  slot->clipRate = clip.sampleRate();
+  slot->step = VoiceStep(slot->clipRate, std::max(settings.pitch, kMinPitch));
+  slot->loop = settings.loop;
   ++slot->generation;
   return {static_cast<std::uint32_t>(slot - b.slots.data()), slot->generation};
 }
@@ -242,7 +296,10 @@ void AudioDevice::SetGain(VoiceId voice, float gain) {
 }
 
 void AudioDevice::SetPitch(VoiceId voice, float pitch) {
-  if (const ALuint source = backend_->SourceOf(voice)) alSourcef(source, AL_PITCH, std::max(pitch, kMinPitch));
+  Backend::Slot* slot = backend_->Find(voice);
+  if (!slot) return;
+  alSourcef(slot->source, AL_PITCH, std::max(pitch, kMinPitch));
+  slot->step = VoiceStep(slot->clipRate, std::max(pitch, kMinPitch));
 }
 
 bool AudioDevice::IsPlaying(VoiceId voice) const {
@@ -263,6 +320,7 @@ void AudioDevice::CaptureToMemory() {
   config_.preferLoopback = config_.preferLoopback || !backend_->context;
   if (!EnsureOpen()) return;
   backend_->toMemory = backend_->render != nullptr;
+  if (backend_->toMemory) backend_->StartMixing();
 }
 
 const std::vector<std::int16_t>& AudioDevice::captured() const { return backend_->memory; }

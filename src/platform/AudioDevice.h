@@ -13,6 +13,11 @@
 //  - Mute silences the whole mix (the listener), keeping every voice running.
 //  - A capture receives the mix as 16-bit stereo at kSampleRate: into memory for tests,
 //    streamed to a WAV file for people (written whole when the device closes).
+//  - On the loopback device nothing is mixed until a capture listens: Advance only moves
+//    each voice's place in its clip and ends the ones that reach their end, on the frame
+//    the mix would. A capture started later hears every voice from where it has got to.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +26,14 @@
 #include "platform/AudioClip.h"
 
 namespace velto {
+
+// One mixed sample (-1..1, clamped) as 16 bits, rounded half away from zero like
+// std::lround of the float product. Adding the half in double is exact, so truncating
+// the sum rounds every float right, where a float sum would round 0.49999997 up.
+inline std::int16_t MixSampleToInt16(float v) {
+  const double scaled = static_cast<double>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+  return static_cast<std::int16_t>(static_cast<int>(scaled + std::copysign(0.5, scaled)));
+}
 
 struct AudioConfig {
   bool preferLoopback = false;  // mix in memory instead of the sound card

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "platform/GameObject.h"
@@ -39,8 +40,14 @@ struct PhysicsBodyRecord {
   bool appliedGravity = true;
   PhysicMaterialSettings appliedMaterial{-1.0f, -1.0f};  // none yet
 
+  // A static piece is looked at before a step only while this is set: when new, rebuilt
+  // or moved by game code.
+  bool dirty = false;
+  PhysicsWorld::Impl* world = nullptr;
+
   bool live() const { return collider != nullptr; }
   bool dynamic() const { return kind == Kind::Dynamic; }
+  bool isStatic() const { return kind == Kind::Static; }
 };
 
 namespace {
@@ -126,7 +133,14 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  std::vector<std::unique_ptr<PhysicsBodyRecord>> records;
+  std::vector<std::unique_ptr<PhysicsBodyRecord>> records;  // in registration order
+  // What a step looks at: every body, and the static pieces marked dirty. Both in
+  // registration order, which is the order their changes reach Bullet in.
+  std::vector<PhysicsBodyRecord*> bodies;
+  std::vector<PhysicsBodyRecord*> dirty;
+  std::vector<PhysicsBodyRecord*> toSync;  // reused every step
+  bool bodiesChanged = false;
+  bool anyReleased = false;
   std::vector<ContactPair> current;   // reused every step
   std::vector<ContactPair> previous;  // sorted by key
   std::uint32_t nextId = 1;
@@ -139,6 +153,20 @@ struct PhysicsWorld::Impl {
     // Only moving bodies get their bounds recomputed each step; a static piece's bounds
     // are set when it is built and again only when game code moves or resizes it.
     world.setForceUpdateAllAabbs(false);
+    Transform::SetMoveListener(&OnWatchedMove);
+  }
+
+  // A watched transform moved: each static collider on its object is looked at next step.
+  static void OnWatchedMove(Transform& moved) {
+    for (const auto& component : moved.gameObject().components())
+      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->record_)
+        collider->record_->world->MarkDirty(*collider->record_);
+  }
+
+  void MarkDirty(PhysicsBodyRecord& r) {
+    if (r.dirty || !r.isStatic()) return;
+    r.dirty = true;
+    dirty.push_back(&r);
   }
 
   ~Impl() {
@@ -180,6 +208,10 @@ struct PhysicsWorld::Impl {
     ApplyMaterial(r);
     r.version = c.transform().version();
     r.center = c.center;
+    if (r.isStatic()) c.transform().SetWatched(true);
+    bodiesChanged = true;
+    // Fields set right after the component is added are read at the first step.
+    MarkDirty(r);
   }
 
   void BuildStatic(PhysicsBodyRecord& r) {
@@ -234,6 +266,7 @@ struct PhysicsWorld::Impl {
     world.removeCollisionObject(r.object.get());
     r.object.reset();
     r.body = nullptr;
+    bodiesChanged = true;
   }
 
   void Rebuild(PhysicsBodyRecord& r) {
@@ -293,8 +326,30 @@ struct PhysicsWorld::Impl {
 
   // --- before the step ---
 
+  // The bodies and the dirty static pieces, merged back into registration order.
+  void RefreshBodies() {
+    if (!bodiesChanged) return;
+    bodies.clear();
+    for (auto& r : records)
+      if (r->live() && !r->isStatic()) bodies.push_back(r.get());
+    bodiesChanged = false;
+  }
+
+  void GatherToSync() {
+    RefreshBodies();
+    for (PhysicsBodyRecord* r : dirty) r->dirty = false;
+    // A piece that has since become a body is among the bodies already.
+    std::erase_if(dirty, [](const PhysicsBodyRecord* r) { return !r->isStatic(); });
+    const auto byId = [](const PhysicsBodyRecord* x, const PhysicsBodyRecord* y) { return x->id < y->id; };
+    std::sort(dirty.begin(), dirty.end(), byId);
+    toSync.clear();
+    std::merge(bodies.begin(), bodies.end(), dirty.begin(), dirty.end(), std::back_inserter(toSync), byId);
+    dirty.clear();
+  }
+
   void SyncIn(const Vec3& gravity) {
-    for (auto& r : records) {
+    GatherToSync();
+    for (PhysicsBodyRecord* r : toSync) {
       if (!r->live()) continue;
       if (r->trigger != r->collider->isTrigger || r->kind != KindFor(r->rigidbody)) Rebuild(*r);
       const std::uint64_t version = r->collider->transform().version();
@@ -391,7 +446,8 @@ struct PhysicsWorld::Impl {
   // --- after the step ---
 
   void WriteBack() {
-    for (auto& r : records) {
+    RefreshBodies();
+    for (PhysicsBodyRecord* r : bodies) {
       if (!r->live() || !r->rigidbody) continue;
       Rigidbody& rb = *r->rigidbody;
       rb.pendingForce_ = Vec3(0.0f);
@@ -486,7 +542,11 @@ struct PhysicsWorld::Impl {
   }
 
   void ReleaseUnregistered() {
+    if (!anyReleased) return;
+    std::erase_if(dirty, [](const PhysicsBodyRecord* r) { return !r->live(); });
     std::erase_if(records, [](const auto& r) { return !r->live(); });
+    anyReleased = false;
+    bodiesChanged = true;
   }
 };
 
@@ -526,6 +586,7 @@ void PhysicsWorld::Register(Collider& collider) {
   auto record = std::make_unique<PhysicsBodyRecord>();
   record->id = impl_->nextId++;
   record->collider = &collider;
+  record->world = impl_.get();
   collider.record_ = record.get();
   impl_->Build(*record);
   impl_->records.push_back(std::move(record));
@@ -538,6 +599,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   record->collider = nullptr;
   record->rigidbody = nullptr;
   collider.record_ = nullptr;
+  impl_->anyReleased = true;
 }
 
 void PhysicsWorld::OnColliderSwitched(Collider& collider) {

@@ -27,6 +27,10 @@
 //    flag or mass, or changes the global gravity, and when a static collider around it
 //    moves, resizes or leaves. Kinematic bodies never sleep. Static colliders' bounds are
 //    computed when built and when game code moves or resizes them, not every step.
+//  - Bodies are looked at before every step; a static collider only at the first step
+//    after it is added and after its transform (or an ancestor) changes. Its size, centre,
+//    trigger flag and material are read then: set them when building the piece, or move
+//    it to have a later change read.
 #include <memory>
 #include <vector>
 
@@ -172,6 +176,7 @@ class PhysicsWorld {
   void OnColliderSwitched(Collider& collider);
 
  private:
+  friend struct PhysicsBodyRecord;
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Vec3 gravity_{0.0f, -9.81f, 0.0f};

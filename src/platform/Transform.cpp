@@ -60,7 +60,10 @@ namespace {
 // Shared by all transforms: a sum of per-transform counters could repeat an earlier value
 // after a reparent, which would hide the move from physics.
 std::uint64_t g_lastStamp = 0;
+Transform::MoveListener g_moveListener = nullptr;
 }  // namespace
+
+void Transform::SetMoveListener(MoveListener listener) { g_moveListener = listener; }
 
 void Transform::Touch() {
   version_ = ++g_lastStamp;
@@ -70,6 +73,7 @@ void Transform::Touch() {
 void Transform::MarkWorldStale() {
   if (worldStale_) return;
   worldStale_ = true;
+  if (watched_ && g_moveListener) g_moveListener(*this);
   for (const auto& child : children_) child->transform().MarkWorldStale();
 }
 

@@ -7,7 +7,9 @@
 // parent's (the same arithmetic as walking up each time, so the same bits). Every change
 // stamps the transform with a fresh, ever-rising number, so the version of a transform
 // (the newest stamp on it and its ancestors) differs after any move, even a reparent;
-// physics uses it to tell that game code moved a body.
+// physics uses it to tell that game code moved a body. A watched transform also calls the
+// move listener when it (or an ancestor) changes while its world values are fresh, so
+// physics hears of moved static pieces without looking at every one each step.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -62,6 +64,11 @@ class Transform {
   // Changes on any change of this transform, of an ancestor's placement or of its parent.
   std::uint64_t version() const;
 
+  // One listener for the whole program (physics); a stale transform has already told it.
+  using MoveListener = void (*)(Transform&);
+  static void SetMoveListener(MoveListener listener);
+  void SetWatched(bool watched) { watched_ = watched; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -80,6 +87,7 @@ class Transform {
   Quat localRotation_ = QuatIdentity();
   Vec3 localScale_{1.0f};
   std::uint64_t version_ = 0;
+  bool watched_ = false;
 
   mutable bool worldStale_ = true;
   mutable Mat4 worldMatrix_{1.0f};

@@ -1,6 +1,8 @@
 // Sound clips, the audio device and players, heard through the loopback mix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -271,6 +273,99 @@ TEST_F(AudioMix, MoreVoicesThanTheDeviceHasPlayNothingExtra) {
   EXPECT_FALSE(device().Start(*AudioClip::FromSamples("empty", 1, 44100, {}), {})) << "an empty clip has nothing to play";
   app().RunSeconds(1.2);
   EXPECT_EQ(device().PlayingCount(), 0);
+}
+
+// ---- voices nobody hears ---------------------------------------------------------------
+
+TEST(AudioSampleConversion, RoundsHalfAwayFromZeroLikeLround) {
+  // Every half step of the output and the floats beside it, where a cheaper rounding slips.
+  for (int k = -32768; k <= 32767; ++k) {
+    float v = static_cast<float>((k + 0.5) / 32767.0);
+    for (int i = 0; i < 2; ++i) v = std::nextafter(v, -2.0f);
+    for (int i = 0; i < 5; ++i, v = std::nextafter(v, 2.0f)) {
+      const auto expected = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+      ASSERT_EQ(MixSampleToInt16(v), expected) << "v = " << v;
+    }
+  }
+  for (const float v : {0.0f, -0.0f, 1.0f, -1.0f, 3.0f, -7.5f, 0.49999997f / 32767.0f})
+    EXPECT_EQ(MixSampleToInt16(v), static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))) << v;
+}
+
+// The output frame, counted from the start, after which the voice no longer plays; -1 when
+// it still plays after `frames`. Advances one output frame at a time.
+struct VoiceRun {
+  int clipRate = AudioDevice::kSampleRate;
+  double seconds = 0.05;
+  float pitch = 1.0f;
+  float laterPitch = 0.0f;  // set after a third of the frames when above zero
+  bool loop = false;
+};
+
+long FrameTheVoiceEnds(bool heard, const VoiceRun& run, long frames) {
+  AudioDevice device(AudioConfig{.preferLoopback = true});
+  if (heard) device.CaptureToMemory();
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(run.seconds * run.clipRate), 1000);
+  const auto clip = AudioClip::FromSamples("flat", 1, run.clipRate, std::move(samples));
+  const VoiceId voice = device.Start(*clip, {.loop = run.loop, .pitch = run.pitch});
+  for (long frame = 1; frame <= frames; ++frame) {
+    device.Advance(1.0 / AudioDevice::kSampleRate);
+    if (frame == frames / 3 && run.laterPitch > 0) device.SetPitch(voice, run.laterPitch);
+    if (!device.IsPlaying(voice)) return frame;
+  }
+  return -1;
+}
+
+TEST(AudioUnheard, VoicesEndOnTheFrameTheMixWouldEndThem) {
+  struct Case {
+    const char* name;
+    VoiceRun run;
+  };
+  const Case cases[] = {
+      {"the device's own rate", {}},
+      {"half the device's rate", {.clipRate = 22050}},
+      {"an odd pitch", {.pitch = 1.37f}},
+      {"a rate and a pitch that do not divide", {.clipRate = 32000, .pitch = 0.81f}},
+      {"retuned while playing", {.pitch = 0.5f, .laterPitch = 2.0f}},
+      {"a pitch below the smallest one", {.seconds = 0.0005, .pitch = 0.0f}},
+      {"a loop plays on", {.seconds = 0.01, .loop = true}},
+  };
+  constexpr long kFrames = 6000;
+  for (const auto& c : cases) {
+    const long mixed = FrameTheVoiceEnds(true, c.run, kFrames);
+    EXPECT_EQ(FrameTheVoiceEnds(false, c.run, kFrames), mixed) << c.name;
+    EXPECT_EQ(mixed < 0, c.run.loop) << c.name << ": the case tests what it says";
+  }
+}
+
+TEST(AudioUnheard, ACaptureStartedLaterHearsTheVoicesWhereTheyAre) {
+  AudioDevice device(AudioConfig{.preferLoopback = true});
+  // Half a second of tone, then half of silence, looping.
+  const VoiceId voice = device.Start(*ToneClip(441, 0.5, 0.5), {.loop = true});
+  for (int i = 0; i < 42; ++i) device.Advance(1.0 / 60);  // 0.7 s: in the silent half
+  EXPECT_TRUE(device.IsPlaying(voice));
+  EXPECT_TRUE(device.captured().empty()) << "nothing is kept before a capture";
+  device.CaptureToMemory();
+  for (int i = 0; i < 30; ++i) device.Advance(1.0 / 60);
+  const Mix heard(device.captured());
+  ASSERT_GE(heard.frames(), FrameAt(0.49));
+  EXPECT_LT(heard.Peak(0, FrameAt(0.28)), 0.01) << "the loop went on from its silent half, not from the start";
+  EXPECT_GT(heard.Tone(FrameAt(0.32), FrameAt(0.49), 441), 0.2) << "and reached its tone again";
+}
+
+TEST(AudioUnheard, AGameWithoutCaptureEndsItsSoundsOnTime) {
+  test::HeadlessApp app;
+  auto* source = app.app.scene().CreateObject("speaker").AddComponent<AudioSource>();
+  source->SetClip(ToneClip(441, 0.3));
+  source->SetLoop(true);
+  source->Play();
+  source->PlayOneShot(ToneClip(600, 0.2));
+  app.app.RunSeconds(0.15);
+  EXPECT_EQ(app.app.audio().PlayingCount(), 2);
+  app.app.RunSeconds(0.1);
+  EXPECT_EQ(app.app.audio().PlayingCount(), 1) << "the one-shot has ended";
+  app.app.RunSeconds(1.0);
+  EXPECT_TRUE(source->isPlaying()) << "the loop plays on";
+  EXPECT_TRUE(app.app.audio().captured().empty());
 }
 
 TEST(AudioCapture, TheRunIsWrittenToAWaveFileThatTheMuteFlagSilences) {
