@@ -26,6 +26,7 @@
 #include "services/ScreenOptimizer.h"
 #include "app/VeltoBuild.h"
 #include "services/Texts.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -90,6 +91,12 @@ void StoreStartLevel(int level) {
   profile.Save();
 }
 
+// The --screenshot of a run that did not end through Application::Run.
+int SaveAskedScreenshot(velto::Application& app) {
+  const std::string& shot = app.config().screenshotPath;
+  return !shot.empty() && !app.renderer().SaveScreenshot(shot) ? kExitFailed : kExitDone;
+}
+
 // Plays through the screens until the pilot has its runs, printing one line per run.
 int RunPilot(velto::Application& app, const velto::GamePilot::Options& options) {
   velto::GamePilot pilot(app, options);
@@ -98,8 +105,23 @@ int RunPilot(velto::Application& app, const velto::GamePilot::Options& options) 
     pilot.Update();
     app.Frame();
   }
-  const std::string& shot = app.config().screenshotPath;
-  return !shot.empty() && !app.renderer().SaveScreenshot(shot) ? kExitFailed : kExitDone;
+  return SaveAskedScreenshot(app);
+}
+
+// A boot timed from outside ends here: the frame that shows the boot's first screen has
+// been presented (a new player meets the first-run tutorial where others meet the menu).
+bool FirstScreenShown() {
+  auto* ui = velto::UIManager::Instance();
+  const auto shown = [](const velto::Ref<velto::GameObject>& screen) { return screen && screen->activeInHierarchy(); };
+  return ui->booted() && (shown(ui->mainMenu) || shown(ui->firstTutorial));
+}
+
+int RunToFirstScreen(velto::Application& app) {
+  while (app.running()) {
+    app.Frame();
+    if (FirstScreenShown()) return SaveAskedScreenshot(app);
+  }
+  return kExitFailed;
 }
 
 // Every numeric flag is read here, not by CLI11, whose ranges let NaN through and whose
@@ -162,6 +184,7 @@ struct Flags {
   bool richLooks = false;
   std::string recordPath, replayPath, stageFile;
   bool watch = false;
+  bool quitAtMenu = false;
   bool verbose = false;
   std::string language;  // empty: the system's
   std::optional<std::uint32_t> seed;  // empty: drawn from the device
@@ -230,6 +253,9 @@ void AddPlayFlags(CLI::App& cli, Flags& f) {
   cli.add_option("--levels", f.pilot.levels, "With --autopilot: quit after this many finished runs")
       ->needs("--autopilot")
       ->check(NumberFlag<int>("a whole number of runs above 0", 1, std::numeric_limits<int>::max()));
+  cli.add_flag("--quit-at-menu", f.quitAtMenu,
+               "Quit once the first frame of the menu (for a new player: the first-run tutorial) is shown")
+      ->excludes("--autopilot");
   auto* takeRewards =
       cli.add_flag("--take-rewards", f.pilot.takeRewards, "With --autopilot: take the rewarded-video offers")
           ->needs("--autopilot");
@@ -287,6 +313,7 @@ int PlayGame(velto::Application& app, Flags& f, velto::PlaySession& session) {
   if (!f.stageFile.empty() &&
       !app.scene().CreateObject("Stage Watcher").AddComponent<velto::StageWatcher>()->Serve(f.stageFile, f.watch))
     return kExitBadInput;
+  if (f.quitAtMenu) return session.End(RunToFirstScreen(app));
   return session.End(f.autopilot ? RunPilot(app, f.pilot) : app.Run());
 }
 

@@ -7,9 +7,15 @@
 // the GL driver's included. The game runs on a simulated clock of a quarter second a
 // frame, so the boot's scripted waits (the loading screen's pauses, seconds long) pass in a
 // few frames instead of a frame per sixtieth: they are counted out but for those few. On
-// a loaded machine add --benchmark_enable_random_interleaving=true, so the three take turns.
+// a loaded machine add --benchmark_enable_random_interleaving=true, so they take turns.
+// The game's own executable is timed too, as a player starts it (velto --quit-at-menu, on
+// the wall clock, its waits at their real length), once with the driver's shader cache as
+// it stands and once with an empty one. Every boot is paired with a bare window booted
+// just before it: `x_bare` is their ratio, which holds still while the machine's load moves.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +23,10 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
+#include "Budget.h"
 #include "platform/Window.h"
 
 extern char** environ;
@@ -68,6 +76,8 @@ double BootInThisProcess(const std::string& what) {
   return -1;
 }
 
+std::filesystem::path Self() { return std::filesystem::read_symlink("/proc/self/exe"); }
+
 // Starts this program again as a child that boots `what` and prints its CPU milliseconds.
 double BootInChild(const std::string& what) {
   int out[2];
@@ -76,7 +86,7 @@ double BootInChild(const std::string& what) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string self = Self().string();
   std::string flag = kChildFlag + what;
   char* args[] = {const_cast<char*>(self.c_str()), flag.data(), nullptr};
   pid_t child = 0;
@@ -93,14 +103,67 @@ double BootInChild(const std::string& what) {
   return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? milliseconds : -1;
 }
 
+// A data folder of a returning player, so the game boots to the menu.
+std::string ReturningPlayerFolder() {
+  const auto folder = std::filesystem::temp_directory_path() / ("velto-boot-bench-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  velto::AppConfig config = velto::bench::HeadlessConfig();
+  config.dataDir = folder.string();
+  velto::log::SetConsole(false);
+  velto::Application app(config);
+  velto::bench::StoreReturningPlayer();
+  return folder.string();
+}
+
+// The game's executable, booted to its menu; its CPU milliseconds (all threads, from the
+// kernel's accounts), or a negative on failure. `cold`: the driver's shader cache is empty.
+double BootTheGame(bool cold) {
+  static const std::string data = ReturningPlayerFolder();
+  const std::string game = (Self().parent_path().parent_path() / "velto").string();
+  const auto cache = std::filesystem::path(data) / "shader-cache";
+  std::filesystem::remove_all(cache);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (!std::string(*e).starts_with("MESA_SHADER_CACHE")) env.emplace_back(*e);
+  if (cold) env.push_back("MESA_SHADER_CACHE_DIR=" + cache.string());
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argv = {game, "--windowed", "--mute", "--quit-at-menu", "--data-dir", data};
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, game.c_str(), &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double Boot(const std::string& what) {
+  if (what == "game") return BootTheGame(false);
+  if (what == "game-cold") return BootTheGame(true);
+  return BootInChild(what);
+}
+
 void TimeBoots(benchmark::State& state, const std::string& what) {
   for (auto _ : state) {
-    const double milliseconds = BootInChild(what);
-    if (milliseconds < 0) {
+    const double bare = what == "bare" ? 0 : BootInChild("bare");
+    const double milliseconds = Boot(what);
+    if (milliseconds < 0 || bare < 0) {
       state.SkipWithError("the boot failed (no display? run under xvfb-run)");
       return;
     }
     state.SetIterationTime(milliseconds * 1e-3);
+    if (bare > 0) state.counters["x_bare"] = milliseconds / bare;
   }
 }
 
@@ -123,10 +186,14 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return milliseconds < 0 ? 1 : 0;
   }
+  using velto::bench::AddBudget;
   Register("Boot/BareWindowOneSwap", "bare");
   Register("Boot/ToFirstFrame", "first-frame");
   Register("Boot/ToMenuFrame", "menu");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  Register("Boot/GameToMenu", "game");
+  Register("Boot/GameToMenuColdShaderCache", "game-cold");
+  AddBudget({.benchmark = "Boot/ToFirstFrame", .counter = "x_bare", .limit = 1.5});
+  AddBudget({.benchmark = "Boot/ToMenuFrame", .counter = "x_bare", .limit = 3.0});
+  AddBudget({.benchmark = "Boot/GameToMenu/", .counter = "x_bare", .limit = 3.0});
+  return velto::bench::RunWithBudgets(argc, argv);
 }

@@ -115,6 +115,7 @@ void Application::Frame() {
     ui_.Layout(Vec2(static_cast<float>(view.width), static_cast<float>(view.height)));
   audio_->Advance(realDelta);
   if (input_.focused()) Draw();
+  keepPicture_ = false;
   s.FlushDestroyed();
   input_.EndFrame();
   if (device_.quitRequested) quit_ = true;
@@ -124,8 +125,13 @@ void Application::Frame() {
 }
 
 void Application::Draw() {
+  const ViewRect view = renderer_->view();
+  const bool sameView = view.x == drawnView_.x && view.y == drawnView_.y && view.width == drawnView_.width &&
+                        view.height == drawnView_.height;
+  if (keepPicture_ && framesDrawn_ > 0 && sameView) return;
   renderer_->Render(*scene_);
   if (window_) window_->Present();
+  drawnView_ = view;
   ++framesDrawn_;
 }
 

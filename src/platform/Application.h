@@ -90,6 +90,10 @@ class Application {
   // At most one tap; null removes it. The tap must outlive its use.
   void SetFrameTap(FrameTap* tap) { tap_ = tap; }
   void Quit() { quit_ = true; }
+  // The frame under way would show exactly what the last drawn one shows: it is not drawn
+  // and the window keeps its picture. For this frame only; ignored before the first
+  // drawn frame and when the view's size changed since the last.
+  void KeepLastPicture() { keepPicture_ = true; }
 
   // One frame: input (the UI takes its presses first), fixed steps, update, routines,
   // tweens, late update, UI layout, render, destroys.
@@ -135,6 +139,8 @@ class Application {
   FrameTap* tap_ = nullptr;
   bool steeringDrag_ = false;  // the pointer is held by the steering axis, not a finger
   long framesDrawn_ = 0;
+  bool keepPicture_ = false;
+  ViewRect drawnView_;  // of the last drawn frame
   long vibrationsRumbled_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include "platform/Log.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -115,32 +117,82 @@ struct MemoryReader {
   static long Tell(void* self) { return static_cast<long>(static_cast<MemoryReader*>(self)->at); }
 };
 
-AudioClipPtr DecodeVorbis(std::string name, std::span<const std::uint8_t> bytes, std::string* error) {
-  MemoryReader reader{bytes};
-  const ov_callbacks callbacks{&MemoryReader::Read, &MemoryReader::Seek, nullptr, &MemoryReader::Tell};
-  OggVorbis_File file;
-  if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) return Fail(error, "not a readable Ogg Vorbis stream");
-  const vorbis_info* info = ov_info(&file, -1);
-  const int channels = info ? info->channels : 0;
-  const int rate = info ? static_cast<int>(info->rate) : 0;
-  std::vector<std::int16_t> samples;
-  char buffer[16384];
-  int section = 0;
-  bool damaged = false;
-  for (;;) {
-    const long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
-    if (got == OV_HOLE) continue;  // a gap in the stream: keep what follows
-    if (got < 0) {
-      damaged = true;
-      break;
-    }
-    if (got == 0) break;
-    const auto* s = reinterpret_cast<const std::int16_t*>(buffer);
-    samples.insert(samples.end(), s, s + got / 2);
+// An open Vorbis stream over bytes in memory, closed with the object.
+class VorbisStream {
+ public:
+  explicit VorbisStream(std::span<const std::uint8_t> bytes) : reader_{bytes} {
+    const ov_callbacks callbacks{&MemoryReader::Read, &MemoryReader::Seek, nullptr, &MemoryReader::Tell};
+    open_ = ov_open_callbacks(&reader_, &file_, nullptr, 0, callbacks) == 0;
   }
-  ov_clear(&file);
+  ~VorbisStream() {
+    if (open_) ov_clear(&file_);
+  }
+  VorbisStream(const VorbisStream&) = delete;
+  VorbisStream& operator=(const VorbisStream&) = delete;
+
+  bool open() const { return open_; }
+  int channels() { return Info() ? Info()->channels : 0; }
+  int rate() { return Info() ? static_cast<int>(Info()->rate) : 0; }
+  // Seconds as the stream's last page says, or 0 when it cannot tell.
+  double seconds() {
+    const double total = ov_time_total(&file_, -1);
+    return total > 0 ? total : 0;
+  }
+
+  // Every sample, and whether damage cut the stream short.
+  std::vector<std::int16_t> ReadAll(bool& damaged) {
+    std::vector<std::int16_t> samples;
+    char buffer[16384];
+    int section = 0;
+    damaged = false;
+    for (;;) {
+      const long got = ov_read(&file_, buffer, sizeof buffer, 0, 2, 1, &section);
+      if (got == OV_HOLE) continue;  // a gap in the stream: keep what follows
+      if (got < 0) {
+        damaged = true;
+        break;
+      }
+      if (got == 0) break;
+      const auto* s = reinterpret_cast<const std::int16_t*>(buffer);
+      samples.insert(samples.end(), s, s + got / 2);
+    }
+    samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(std::max(channels(), 1)));
+    return samples;
+  }
+
+ private:
+  const vorbis_info* Info() { return ov_info(&file_, -1); }
+
+  MemoryReader reader_;
+  OggVorbis_File file_{};
+  bool open_ = false;
+};
+
+}  // namespace
+
+// Builds clips whose stream is decoded on first use.
+struct DeferredDecode {
+  static AudioClipPtr Make(std::string name, int channels, int rate, std::span<const std::uint8_t> bytes) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, rate, {}));
+    clip->encoded_.assign(bytes.begin(), bytes.end());
+    return clip;
+  }
+};
+
+namespace {
+
+AudioClipPtr DecodeVorbis(std::string name, std::span<const std::uint8_t> bytes, std::string* error) {
+  VorbisStream stream(bytes);
+  if (!stream.open()) return Fail(error, "not a readable Ogg Vorbis stream");
+  const int channels = stream.channels(), rate = stream.rate();
+  if (stream.seconds() > AudioClip::kDecodeOnUseSeconds) {
+    // Checked as a whole clip would be, with no samples: a bad layout fails here, not on first play.
+    if (!AudioClip::FromSamples(name, channels, rate, {}, error)) return nullptr;
+    return DeferredDecode::Make(std::move(name), channels, rate, bytes);
+  }
+  bool damaged = false;
+  std::vector<std::int16_t> samples = stream.ReadAll(damaged);
   if (damaged && samples.empty()) return Fail(error, "the Ogg Vorbis stream is damaged");
-  samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(std::max(channels, 1)));
   return AudioClip::FromSamples(std::move(name), channels, rate, std::move(samples), error);
 }
 
@@ -149,6 +201,22 @@ AudioClipPtr DecodeVorbis(std::string name, std::span<const std::uint8_t> bytes,
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples)
     : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), samples_(std::move(samples)),
       serial_(g_nextSerial++) {}
+
+const std::vector<std::int16_t>& AudioClip::samples() const {
+  std::call_once(decoded_, [this] {
+    if (encoded_.empty()) return;
+    VorbisStream stream(encoded_);
+    bool damaged = false;
+    if (stream.open()) samples_ = stream.ReadAll(damaged);
+    if (damaged || !stream.open())
+      log::Warning("Sound " + name_ + " is damaged part way; it plays the " + std::to_string(samples_.size()) +
+                   " samples before the damage");
+    encoded_ = {};
+  });
+  return samples_;
+}
+
+bool AudioClip::decodePending() const { return !encoded_.empty(); }
 
 AudioClipPtr AudioClip::FromSamples(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples,
                                     std::string* error) {

@@ -4,8 +4,12 @@
 // Decoding reads RIFF WAVE (PCM 8/16/24/32-bit or 32-bit float) and Ogg Vorbis, told
 // apart by their signatures, never by the file name. A damaged, truncated or
 // unsupported file gives null and a reason; it never throws and never reads past the data.
+// A long Ogg stream (over kDecodeOnUseSeconds: the music) is checked when loaded but
+// decoded on first use of its samples, so a boot that never plays it never pays for it;
+// damage found only then keeps what decoded before it, with a warning.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@ namespace velto {
 class AudioClip {
  public:
   static constexpr int kMaxChannels = 2;
+  static constexpr double kDecodeOnUseSeconds = 2.0;
 
   // Null (with the reason in *error when given) unless channels is 1 or 2, the rate is
   // positive and the sample count is a whole number of frames.
@@ -27,21 +32,27 @@ class AudioClip {
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
   int sampleRate() const { return sampleRate_; }
-  std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+  std::size_t frames() const { return samples().size() / static_cast<std::size_t>(channels_); }
   double length() const { return static_cast<double>(frames()) / sampleRate_; }
-  // Interleaved samples, frames() × channels().
-  const std::vector<std::int16_t>& samples() const { return samples_; }
+  // Interleaved samples, frames() × channels(); the first call decodes a deferred stream.
+  const std::vector<std::int16_t>& samples() const;
+  // True until a deferred stream has been decoded.
+  bool decodePending() const;
   // Unique for the life of the process: the audio device keys its buffers by it.
   std::uint64_t serial() const { return serial_; }
 
  private:
   AudioClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples);
+  friend struct DeferredDecode;
 
   std::string name_;
   int channels_;
   int sampleRate_;
-  std::vector<std::int16_t> samples_;
+  mutable std::vector<std::int16_t> samples_;
   std::uint64_t serial_;
+  // The encoded stream of a deferred decode, released once decoded.
+  mutable std::vector<std::uint8_t> encoded_;
+  mutable std::once_flag decoded_;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -1,5 +1,6 @@
 #include "ui/UILoading.h"
 
+#include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/ui/UITweens.h"
 #include "services/Texts.h"
@@ -10,6 +11,21 @@ void UILoading::Start() {
   anim = gameObject().GetComponent<Animator>();
   StartRoutine(LoadingText());
   if (loadingBar) loadingBar->SetValue(0.0f);
+}
+
+void UILoading::LateUpdate() {
+  const Look look = CurrentLook();
+  if (look == drawn_) Application::Current().KeepLastPicture();
+  drawn_ = look;
+}
+
+UILoading::Look UILoading::CurrentLook() const {
+  Look look;
+  if (loadingBar) look.bar = loadingBar->value();
+  if (loading) look.text = loading->text;
+  // The bar sits in the content the closing scales.
+  if (loadingBar && loadingBar->transform().parent()) look.scale = loadingBar->transform().parent()->localScale();
+  return look;
 }
 
 void UILoading::AddLoadingBar(float value) {

@@ -272,6 +272,19 @@ TEST_F(GameAudio, SilenceThenMergesRisingInPitchThenTheMusicStopsAtTheFinish) {
   EXPECT_LT(Heard().Tone(Now() - FrameAt(0.5), Now(), kMusicHz), 0.001) << "the music stopped at the finish";
 }
 
+// The music is off unless the player turned it on: the boot reaches the menu without
+// decoding it, and the first time it plays it is decoded whole.
+TEST_F(GameAudio, WithTheMusicOffTheBootLeavesItUndecodedUntilItPlays) {
+  BootToMenu();
+  auto* audio = AudioManager::Instance();
+  const AudioClipPtr music = audio->BGMClip[static_cast<int>(BGM::BGM)];
+  ASSERT_TRUE(music) << "the game's own music is in the store";
+  EXPECT_TRUE(music->decodePending());
+  audio->PlayBGM(true);
+  EXPECT_FALSE(music->decodePending());
+  EXPECT_GT(music->length(), AudioClip::kDecodeOnUseSeconds);
+}
+
 TEST_F(GameAudio, WithTheGamesOwnClipsTheMixRisesAtEachMergeAndAtTheFinish) {
   BootOn(kThreeMerges, true);
   ASSERT_TRUE(AudioManager::Instance()->SFXClip[static_cast<int>(SFX::MERGE)]) << "the game's clips are in the store";

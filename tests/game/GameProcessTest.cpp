@@ -223,5 +223,44 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(row.param).name) + (std::string(std::get<1>(row.param)).find("autopilot") == std::string::npos ? "Frames" : "Autopilot");
     });
 
+
+// ---------------------------------------------------------------- a boot timed from outside
+
+struct QuitAtMenuCase {
+  const char* name;
+  bool returning;     // a player past the first-run tutorial meets the menu
+  const char* extra;  // further flags
+  int status;
+};
+
+class GameProcessQuitAtMenu : public ::testing::TestWithParam<QuitAtMenuCase> {};
+
+// An endless run ends once the boot's first screen is up, and only then.
+TEST_P(GameProcessQuitAtMenu, EndsOnTheFirstScreenOfTheBoot) {
+  const QuitAtMenuCase& c = GetParam();
+  const std::string folder = test::FolderOfThisTest("quit-at-menu");
+  if (c.returning) {
+    Application app(test::HeadlessConfig(folder));
+    UserData profile = UserData::Load();
+    profile.firstTutorial = false;
+    profile.tutorialCount = 3;
+    profile.Save();
+  }
+  const auto [status, output] =
+      test::RunCommand("timeout 120 " + std::string(VELTO_EXECUTABLE) + " --headless --mute --seconds 100000 --data-dir " +
+                       folder + " --quit-at-menu " + c.extra);
+  ASSERT_NE(status, 124) << "the game did not quit";
+  EXPECT_EQ(status, c.status) << output;
+  const std::string events = ReadText(fs::path(folder) / "events.jsonl");
+  EXPECT_EQ(events.find("velto_session_start") != std::string::npos, c.status == 0)
+      << "the boot ends by starting the session, and only a finished boot counts:\n" << events;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Players, GameProcessQuitAtMenu,
+    ::testing::Values(QuitAtMenuCase{"NewPlayer", false, "", 0}, QuitAtMenuCase{"ReturningPlayer", true, "", 0},
+                      QuitAtMenuCase{"StoppedBeforeTheMenu", true, "--frames 3", 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace velto

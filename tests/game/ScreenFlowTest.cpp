@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/Content.h"
@@ -65,6 +66,35 @@ TEST_F(ScreenFlow, TheLoadingBarRunsAStepAheadAndIsFullBeforeTheMenu) {
   EXPECT_FLOAT_EQ(loading.currValue, 1.0f) << "the steps add up to a full bar";
   app().RunSeconds(0.35);
   EXPECT_FLOAT_EQ(loading.loadingBar->value(), 1.0f) << "the slider keeps to its range";
+}
+
+// The loading screen covers the view: a frame is drawn when its bar, its text or the
+// closing's scale moved, and skipped when none did; once it is gone every frame draws.
+TEST_F(ScreenFlow, WhileLoadingOnlyFramesThatChangeItsLookAreDrawn) {
+  StoreReturningPlayer();
+  SetUpGameScene(app());
+  ASSERT_TRUE(app().RunUntil([&] { return ui().uiLoading.Get() != nullptr; }, 2.0));
+  UILoading& loading = *ui().uiLoading;
+  Transform& content = *loading.loadingBar->transform().parent();
+  const auto look = [&] { return std::tuple(loading.loadingBar->value(), loading.loading->text, content.localScale()); };
+  int kept = 0, drawnWhileLoading = 0;
+  while (!ui().booted() || loading.gameObject().activeInHierarchy()) {
+    const auto before = look();
+    const long drawn = app().framesDrawn();
+    app().Frame();
+    if (!loading.gameObject().activeInHierarchy()) break;
+    const bool changed = look() != before;
+    const bool wasDrawn = app().framesDrawn() > drawn;
+    EXPECT_TRUE(wasDrawn || !changed) << "a frame that moved the loading screen was not drawn";
+    kept += !wasDrawn;
+    drawnWhileLoading += wasDrawn;
+    ASSERT_LT(app().time().frameCount(), 2000u) << "the loading screen never closed";
+  }
+  EXPECT_GT(kept, 0) << "the loading screen's still frames were drawn again";
+  EXPECT_GT(drawnWhileLoading, 0);
+  const long drawn = app().framesDrawn();
+  app().RunFrames(5);
+  EXPECT_EQ(app().framesDrawn(), drawn + 5) << "the menu draws every frame";
 }
 
 // The challenge toast lies over the top of the screen and must never eat a tap meant for

@@ -134,6 +134,33 @@ TEST(AudioClipDecode, TheGamesOwnClipsDecode) {
   EXPECT_EQ(error, "cannot be opened");
 }
 
+// The music is seconds of decoding a boot may never need: it waits for its first use.
+TEST(AudioClipDecode, LongStreamsAreDecodedOnFirstUseAndShortOnesAtOnce) {
+  const std::string dir = AssetDirectory() + "/audio/";
+  std::string error;
+  const auto music = AudioClip::LoadFile(dir + "BGM/BGM.ogg", &error);
+  ASSERT_TRUE(music) << error;
+  EXPECT_TRUE(music->decodePending());
+  EXPECT_EQ(music->sampleRate(), 44100) << "the layout is read at once";
+  EXPECT_GT(music->length(), AudioClip::kDecodeOnUseSeconds);
+  EXPECT_FALSE(music->decodePending());
+  EXPECT_EQ(music->samples().size(), music->frames() * static_cast<std::size_t>(music->channels()));
+
+  const auto coin = AudioClip::LoadFile(dir + "SFX/Coin.ogg", &error);
+  ASSERT_TRUE(coin) << error;
+  EXPECT_FALSE(coin->decodePending());
+
+  // Damage met only when the stream is decoded keeps what came before it.
+  std::ifstream in(dir + "BGM/BGM.ogg", std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 3),
+            bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2), std::uint8_t{0x5A});
+  const auto damaged = AudioClip::Decode("damaged", bytes, &error);
+  ASSERT_TRUE(damaged) << error;
+  EXPECT_GT(damaged->frames(), 0u);
+  EXPECT_LE(damaged->frames(), music->frames());
+}
+
 // ---- the device and its players --------------------------------------------------------
 
 class AudioMix : public ::testing::Test {

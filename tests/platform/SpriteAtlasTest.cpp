@@ -1,5 +1,10 @@
 // The sprite table reader: what a damaged table does, and lookups by index and name.
 #include <gtest/gtest.h>
+// The test writes its own small sheet; the engine keeps its writer to itself.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
 
 #include <algorithm>
 #include <filesystem>
@@ -84,6 +89,34 @@ TEST(SpriteTable, AnUnknownIndexWarnsOnceAndFindsNothing) {
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const log::Line& l) { return l.text.find("no sprite 5") != std::string::npos; }),
             1);
+}
+
+// Once the renderer holds the sheet its pixels are let go; asking again reads them back
+// from the file, and a file gone by then gives none and a warning instead of a crash.
+TEST(SpriteSheet, PixelsOfAFileSheetAreLetGoAndReadBackOnDemand) {
+  const auto dir = std::filesystem::path(test::TestDataDir("sprite-sheet-release"));
+  std::vector<std::uint8_t> pixels(64 * 32 * 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
+  ASSERT_TRUE(stbi_write_png((dir / "sheet.png").c_str(), 64, 32, 4, pixels.data(), 64 * 4));
+  std::ofstream(dir / "table.json") << kGood;
+  const auto atlas = SpriteAtlas::Load((dir / "sheet.png").string(), (dir / "table.json").string());
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(atlas->rgba(), pixels);
+  atlas->ReleasePixels();
+  EXPECT_FALSE(atlas->holdsPixels());
+  EXPECT_EQ(atlas->rgba(), pixels) << "read back from the file";
+
+  atlas->ReleasePixels();
+  std::filesystem::remove(dir / "sheet.png");
+  log::ClearRecent();
+  EXPECT_TRUE(atlas->rgba().empty());
+  EXPECT_TRUE(log::Contains("sheet.png could not be read again"));
+  EXPECT_NE(atlas->Find(19), nullptr) << "the sprites stay";
+
+  std::string error;
+  SpriteAtlas inMemory(64, 32, pixels, *SpriteAtlas::ParseTable(kGood, 64, 32, error));
+  inMemory.ReleasePixels();
+  EXPECT_EQ(inMemory.rgba(), pixels) << "a sheet made in memory cannot be read again, so it keeps its pixels";
 }
 
 }  // namespace

@@ -126,7 +126,25 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& pngPath, const
     log::Warning("UI sprite table " + tablePath + " is unusable: " + error + "; UI images draw as plain rectangles");
     return nullptr;
   }
-  return std::make_shared<SpriteAtlas>(w, h, std::move(rgba), std::move(*sprites));
+  auto atlas = std::make_shared<SpriteAtlas>(w, h, std::move(rgba), std::move(*sprites));
+  atlas->sheetPath_ = pngPath;
+  return atlas;
+}
+
+const std::vector<std::uint8_t>& SpriteAtlas::rgba() const {
+  if (!rgba_.empty() || sheetPath_.empty()) return rgba_;
+  std::string why;
+  std::optional<PngImage> image = PngImage::Read(sheetPath_, why);
+  if (image && image->width == width_ && image->height == height_)
+    rgba_ = std::move(image->rgba);
+  else
+    log::Warning("UI sprite sheet " + sheetPath_ + " could not be read again (" +
+                 (image ? std::string("its size changed") : why) + "); UI images draw as plain rectangles");
+  return rgba_;
+}
+
+void SpriteAtlas::ReleasePixels() const {
+  if (!sheetPath_.empty()) std::vector<std::uint8_t>().swap(rgba_);
 }
 
 const SpriteAtlas* SpriteAtlas::Shared() { return SharedSlot().get(); }

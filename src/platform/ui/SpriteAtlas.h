@@ -9,6 +9,9 @@
 //    "name", "x", "y", "w", "h", "border": [left, bottom, right, top]}]} in sheet pixels,
 //    y from the top of the sheet; the border gives the nine-slice corners (0: none).
 //    A table or sheet that cannot be read gives no atlas and a warning naming the file.
+//  - A sheet read from a file lets its pixels go once the renderer holds them (16 MB the
+//    process need not keep twice); whoever asks for them later has them read again, and
+//    a sheet gone from its file by then gives none, with a warning.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,12 +56,17 @@ class SpriteAtlas {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+  // The sheet's pixels, read again from its file when they were let go (empty if it fails).
+  const std::vector<std::uint8_t>& rgba() const;
+  // Frees the pixels of a sheet that came from a file; one made in memory keeps them.
+  void ReleasePixels() const;
+  bool holdsPixels() const { return !rgba_.empty(); }
   const std::vector<Sprite>& sprites() const { return sprites_; }
 
  private:
   int width_, height_;
-  std::vector<std::uint8_t> rgba_;
+  mutable std::vector<std::uint8_t> rgba_;
+  std::string sheetPath_;  // empty: made in memory
   std::vector<Sprite> sprites_;       // sorted by index
   std::vector<int> slotOfIndex_;      // index -> position in sprites_, -1 when none
   mutable std::vector<bool> warned_;  // indices already reported missing

@@ -50,11 +50,14 @@ void UIRenderer::UploadSprites() {
   const SpriteAtlas* atlas = SpriteAtlas::Shared();
   static const std::uint8_t kWhite[4] = {255, 255, 255, 255};
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
-  if (atlas)
+  const std::vector<std::uint8_t>* pixels = atlas ? &atlas->rgba() : nullptr;
+  if (pixels && !pixels->empty())
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas->width(), atlas->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 atlas->rgba().data());
+                 pixels->data());
   else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kWhite);
+  // The driver has its own copy now.
+  if (atlas) atlas->ReleasePixels();
   // The sheet is drawn near its own size: linear filtering without mipmaps keeps the boot
   // cheap and the edges of neighbouring sprites from bleeding in.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
