@@ -4,7 +4,7 @@
 // at full resolution with no effect that reads it back; otherwise into a scene target of
 // the render resolution, which is then stretched over the view (with edge outlines when
 // the camera keeps normals). Screen text and the UI follow at the view's own pixels.
-#include <epoxy/gl.h>
+#include "platform/GLApi.h"
 
 #include <algorithm>
 #include <cmath>

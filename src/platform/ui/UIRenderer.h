@@ -5,7 +5,7 @@
 // newly registered atlas is uploaded on the next frame). Each canvas's draw list is drawn
 // in order, one call per command (a command changes only with the clip), over the
 // finished 3D frame, into the current viewport.
-#include <epoxy/gl.h>
+#include "platform/GLApi.h"
 
 #include <cstdint>
 
