@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The page in headless Chromium: served on localhost, it loads, shows the first card, taps
 on its Next buttons lead to the steering hint, a tap starts the run, and the screenshot of
-play shows the game drawn and moving; after a reload the saved profile skips the cards.
+play shows the game drawn and moving; after a reload the saved profile skips the cards. The
+address carries a flag: the remote configuration, fetched by the browser from beside the page.
 Chromium is driven through chromedriver's WebDriver protocol with Python's stdlib only.
 
   tests/web/page-in-chromium.py <build/web> <screenshot.png>
@@ -31,9 +32,23 @@ def free_port():
         return s.getsockname()[1]
 
 
+# The remote configuration the page is pointed at, served beside it.
+REMOTE_CONFIG = {"coin_bonus": 2, "ads_fill": 0.5}
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):  # the requests are no news
         pass
+
+    def do_GET(self):
+        if self.path != "/remote-config.json":
+            return super().do_GET()
+        body = json.dumps(REMOTE_CONFIG).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
 
 def serve(folder):
@@ -57,11 +72,11 @@ class Driver:
         with urllib.request.urlopen(request, timeout=120) as answer:
             return json.loads(answer.read())["value"]
 
-    def start(self, chromium, profile):
+    def start(self, chromium, profile, extra=()):
         args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=user-gesture-required",
-                f"--user-data-dir={profile}", f"--window-size={VIEW[0]},{VIEW[1]}"]
+                f"--user-data-dir={profile}", f"--window-size={VIEW[0]},{VIEW[1]}", *extra]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium refuses to start as root without it
         caps = {"capabilities": {"alwaysMatch": {"browserName": "chrome",
@@ -91,6 +106,7 @@ class Driver:
                 self.call("DELETE", f"/session/{self.session}")
             except OSError:
                 pass
+            self.session = None
 
 
 def png_pixels(data):
@@ -156,10 +172,14 @@ def main():
             except OSError:
                 time.sleep(0.1)
         driver.start(chromium, profile)
-        url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+        site = f"http://127.0.0.1:{server.server_address[1]}"
+        url = f"{site}/index.html?remote-config={site}/remote-config.json"
         driver.go(url)
         wait_for(driver, "document.getElementById('cover').style.display === 'none'", 90, "the game to start")
         wait_for(driver, "(window.veltoLog || []).some(l => l.includes('Window open'))", 30, "the window")
+        # The address's flag reached the game, whose fetch went through the browser.
+        wait_for(driver, f"(window.veltoLog || []).some(l => l.includes('Remote config: {len(REMOTE_CONFIG)} values "
+                 f"fetched from {site}/remote-config.json'))", 20, "the remote configuration")
         problems = driver.script("return (window.veltoLog || []).filter(l => /does not compile|link|error/i.test(l));")
         assert not problems, "the page logged problems: " + json.dumps(problems)
         time.sleep(4)  # the loading screen and the first card's entrance
@@ -184,6 +204,12 @@ def main():
         time.sleep(4)
         again = png_pixels(driver.screenshot())
         assert changed_share(again, png_pixels(card)) > 0.1, "after a reload the first card shows again"
+        # A browser without WebGL 2 gets a plain message instead of a broken game.
+        driver.quit()
+        driver.start(chromium, tempfile.mkdtemp(dir=profile), ["--disable-webgl"])
+        driver.go(url)
+        wait_for(driver, "document.getElementById('status').textContent.includes('needs WebGL 2')", 20,
+                 "the message about WebGL 2")
         print(f"the page played in Chromium; screenshot in {shot}")
         return 0
     finally:
