@@ -16,3 +16,12 @@ ASAN_OPTIONS=abort_on_error=1:detect_leaks=0 ctest --preset ci -j"$(nproc)" -L d
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 ctest --preset fuzz
+# The web game: the libraries built once into a cache, the headless build compared with the
+# native game under node, and the page played in headless Chromium.
+cmake --preset web-node >/dev/null
+cmake --build --preset web-node
+tests/web/node-matches-native.sh build/ci/velto build/web-node/velto.js
+cmake --preset web >/dev/null
+cmake --build --preset web
+mkdir -p build/web-test
+tests/web/page-in-chromium.py build/web build/web-test/play.png

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include <unistd.h>
 
@@ -18,9 +20,11 @@
 #include "app/StageWatcher.h"
 #include "core/UserData.h"
 #include "platform/Application.h"
+#include "platform/FrameLoop.h"
 #include "platform/GameClock.h"
 #include "platform/Log.h"
 #include "platform/Window.h"
+#include "platform/web/WebPage.h"
 #include "pilot/GamePilot.h"
 #include "services/OutsideServices.h"
 #include "services/ScreenOptimizer.h"
@@ -97,15 +101,20 @@ int SaveAskedScreenshot(velto::Application& app) {
   return !shot.empty() && !app.renderer().SaveScreenshot(shot) ? kExitFailed : kExitDone;
 }
 
-// Plays through the screens until the pilot has its runs, printing one line per run.
-int RunPilot(velto::Application& app, const velto::GamePilot::Options& options) {
-  velto::GamePilot pilot(app, options);
-  pilot.onRun = [](const velto::GamePilot::Run& run) { std::cout << velto::GamePilot::Describe(run) << std::endl; };
-  while (app.running() && !pilot.finished()) {
-    pilot.Update();
-    app.Frame();
-  }
-  return SaveAskedScreenshot(app);
+// Plays through the screens until the pilot has its runs, printing one line per run;
+// `then` gets the exit code (in a page, after this returned).
+int RunPilot(velto::Application& app, const velto::GamePilot::Options& options, const std::function<int(int)>& then) {
+  // The pilot lives as long as the frames, which in a page outlast this call.
+  auto pilot = std::make_shared<velto::GamePilot>(app, options);
+  pilot->onRun = [](const velto::GamePilot::Run& run) { std::cout << velto::GamePilot::Describe(run) << std::endl; };
+  return velto::RunFrameLoop(
+      [&app, pilot] {
+        if (!app.running() || pilot->finished()) return false;
+        pilot->Update();
+        app.Frame();
+        return true;
+      },
+      [&app, then] { return then(SaveAskedScreenshot(app)); });
 }
 
 // A boot timed from outside ends here: the frame that shows the boot's first screen has
@@ -116,12 +125,14 @@ bool FirstScreenShown() {
   return ui->booted() && (shown(ui->mainMenu) || shown(ui->firstTutorial));
 }
 
-int RunToFirstScreen(velto::Application& app) {
-  while (app.running()) {
-    app.Frame();
-    if (FirstScreenShown()) return SaveAskedScreenshot(app);
-  }
-  return kExitFailed;
+int RunToFirstScreen(velto::Application& app, const std::function<int(int)>& then) {
+  return velto::RunFrameLoop(
+      [&app] {
+        if (!app.running()) return false;
+        app.Frame();
+        return !FirstScreenShown();
+      },
+      [&app, then] { return then(FirstScreenShown() ? SaveAskedScreenshot(app) : kExitFailed); });
 }
 
 // Every numeric flag is read here, not by CLI11, whose ranges let NaN through and whose
@@ -313,24 +324,27 @@ int PlayGame(velto::Application& app, Flags& f, velto::PlaySession& session) {
   if (!f.stageFile.empty() &&
       !app.scene().CreateObject("Stage Watcher").AddComponent<velto::StageWatcher>()->Serve(f.stageFile, f.watch))
     return kExitBadInput;
-  if (f.quitAtMenu) return session.End(RunToFirstScreen(app));
-  return session.End(f.autopilot ? RunPilot(app, f.pilot) : app.Run());
+  const auto end = [&session](int code) { return session.End(code); };
+  if (f.quitAtMenu) return RunToFirstScreen(app, end);
+  return f.autopilot ? RunPilot(app, f.pilot, end) : app.Run(end);
 }
 
 int Start(Flags& f) {
-  velto::PlaySession session(f.recordPath, f.replayPath);
-  if (!f.stageFile.empty()) session.KeepProfileInMemory();
-  if (f.seed) session.UseSeed(*f.seed);
-  if (!session.Prepare(f.config)) return kExitFailed;
+  // The session and the application live on the heap: in a page the browser's frame loop
+  // outlives this call, whose stack is then given back (see FrameLoop.h).
+  auto session = std::make_unique<velto::PlaySession>(f.recordPath, f.replayPath);
+  if (!f.stageFile.empty()) session->KeepProfileInMemory();
+  if (f.seed) session->UseSeed(*f.seed);
+  if (!session->Prepare(f.config)) return kExitFailed;
   // A session on a profile held in memory leaves no file behind, its log neither.
   if (f.config.dataDir.empty()) f.config.logDir.clear();
   try {
-    velto::Application app(f.config);
-    if (!f.config.headless && !app.hasWindow()) {
+    auto app = std::make_unique<velto::Application>(f.config);
+    if (!f.config.headless && !app->hasWindow()) {
       velto::log::Error("Velto needs a window to be played; use --headless to run without one");
       return kExitFailed;
     }
-    return PlayGame(app, f, session);
+    return PlayGame(*app, f, *session);
   } catch (const velto::DataDirInUse& e) {
     velto::log::Error(e.what());
     // Started from a desktop there is no terminal to read that line in.
@@ -354,8 +368,13 @@ int main(int argc, char** argv) {
   AddRunFlags(cli, flags);
   AddServiceFlags(cli, flags);
   AddPlayFlags(cli, flags);
+  // A page has no command line: the query of its address carries the flags.
+  std::vector<std::string> words(argv, argv + argc);
+  for (std::string& flag : velto::web::PageFlags()) words.push_back(std::move(flag));
+  std::vector<char*> args;
+  for (std::string& word : words) args.push_back(word.data());
   try {
-    cli.parse(argc, argv);
+    cli.parse(static_cast<int>(args.size()), args.data());
   } catch (const CLI::ParseError& e) {
     // --help and --version end here too, with their own code 0.
     return cli.exit(e) == 0 ? kExitDone : kExitBadInput;

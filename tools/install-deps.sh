@@ -13,6 +13,7 @@ packages=(
   lintian help2man man-db
   libcurl4-openssl-dev ca-certificates
   faketime
+  emscripten nodejs chromium chromium-driver dpkg-dev
 )
 
 missing=()

@@ -27,6 +27,8 @@ std::vector<std::string> UiAtlasDirs() {
   if (const char* dir = std::getenv("VELTO_UI_ATLAS_DIR"); dir && *dir) dirs.emplace_back(dir);
   if (const fs::path exe = ExecutableDir(); !exe.empty())
     for (const std::string& data : AssetDirectoryCandidates(exe.string())) dirs.push_back((fs::path(data) / "ui").string());
+  // Where no executable can be named (a browser page), the game data folder holds it.
+  if (dirs.empty()) dirs.push_back((fs::path(AssetDirectory()) / "ui").string());
   return dirs;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/AssetDirectory.h"
 #include "platform/AtomicFile.h"
+#include "platform/FrameLoop.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
 #include "platform/Tween.h"
@@ -158,6 +159,10 @@ void Application::SteerPointer(double seconds) {
 // Without vsync pacing (or under a cap), hold the frame rate with a sleep; a game that was
 // left sleeps a tenth of a second a frame.
 void Application::PaceFrame(std::chrono::steady_clock::time_point frameStart) const {
+#ifdef VELTO_WEB_PAGE
+  // The browser's animation frames pace a page; a sleep there would only spin.
+  return;
+#endif
   const bool wall = !(config_.headless || config_.simulatedClock);
   if (!wall) return;
   constexpr double kAwayFrameRate = 10;
@@ -192,10 +197,17 @@ bool Application::LimitReached() const {
   return false;
 }
 
-int Application::Run() {
-  while (running()) Frame();
-  if (!config_.screenshotPath.empty() && !renderer_->SaveScreenshot(config_.screenshotPath)) return 1;
-  return 0;
+int Application::Run(const std::function<int(int)>& then) {
+  return RunFrameLoop(
+      [this] {
+        if (!running()) return false;
+        Frame();
+        return true;
+      },
+      [this, then] {
+        const int code = !config_.screenshotPath.empty() && !renderer_->SaveScreenshot(config_.screenshotPath) ? 1 : 0;
+        return then ? then(code) : code;
+      });
 }
 
 bool Application::RunUntil(const std::function<bool()>& condition, double seconds) {

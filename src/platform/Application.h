@@ -99,7 +99,9 @@ class Application {
   // tweens, late update, UI layout, render, destroys.
   void Frame();
   // Frames until quit or a configured limit; writes the screenshot if asked. Exit code.
-  int Run();
+  // `then` receives the code and gives the result, and runs when the frames end: in a
+  // page that is later than Run's return (see FrameLoop.h).
+  int Run(const std::function<int(int)>& then = {});
   // False once the window was closed, the game asked to quit, or a configured limit passed.
   bool running() const { return !quit_ && !LimitReached(); }
   // Runs frames until the condition holds or the simulated/real seconds pass; true if it held.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/Log.h"
+#include "platform/web/WebPage.h"
 
 namespace velto {
 
@@ -100,6 +101,7 @@ std::string AtomicFile::Write(const std::string& path, const std::string& text) 
     return failure;
   }
   SyncFolder(target);
+  web::KeepWrittenFiles();
   return "";
 }
 

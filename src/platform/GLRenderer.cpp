@@ -8,7 +8,7 @@
 // backdrop image and copied while the UI under it stays the same: the dimmed scene holds
 // still, and only the UI over the veil is drawn each frame. UI over the veil that has held
 // still for a while joins the picture, so a resting card is not blended again each frame.
-#include <epoxy/gl.h>
+#include "platform/GLApi.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,6 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/Render.h"
+#include "platform/ShaderDialect.h"
 
 namespace velto {
 
@@ -21,7 +22,10 @@ std::string ShaderLog(GLuint object, bool program) {
 
 GLuint Compile(GLenum stage, const char* source, const std::string& name) {
   const GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string text =
+      ShaderForDriver(source, stage == GL_FRAGMENT_SHADER ? ShaderStage::Fragment : ShaderStage::Vertex);
+  const char* driverSource = text.c_str();
+  glShaderSource(shader, 1, &driverSource, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -3,7 +3,7 @@
 // Rules: every object here needs the renderer's GL context current and is freed while it
 // still is. A mesh is uploaded on first draw and kept while any holder of its Mesh is
 // alive; changing a mesh's vertices after its first draw needs a new Mesh.
-#include <epoxy/gl.h>
+#include "platform/GLApi.h"
 
 #include <cstdint>
 #include <memory>

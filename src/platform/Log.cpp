@@ -1,6 +1,9 @@
 #include "platform/Log.h"
 
+// Wasm raises no signals: a trap stops the program with the browser's or node's own trace.
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -91,6 +94,7 @@ class LineFileSink final : public spdlog::sinks::base_sink<std::mutex> {
   std::size_t size_ = 0;
 };
 
+#ifndef __EMSCRIPTEN__
 // ---- the last words of a dying process: only async-signal-safe calls below ----------
 
 struct FatalSignal {
@@ -161,6 +165,7 @@ void OnFatalSignal(int number) {
   // returns, ends the process as it would have without the handler.
   ::raise(number);
 }
+#endif
 
 // Worker threads (network checks, fetches) log too, so every use of the state is locked.
 struct State {
@@ -238,6 +243,7 @@ void CloseFile() {
 }
 
 void CatchFatalSignals() {
+#ifndef __EMSCRIPTEN__
   static char alternateStack[64 * 1024];  // a stack overflow leaves no room on the thread's own
   stack_t stack{};
   stack.ss_sp = alternateStack;
@@ -254,6 +260,7 @@ void CatchFatalSignals() {
   action.sa_flags = SA_RESETHAND | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (const FatalSignal& s : kFatalSignals) ::sigaction(s.number, &action, nullptr);
+#endif
 }
 
 void SetConsole(bool enabled) {

@@ -1,7 +1,7 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/GLApi.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -84,10 +84,17 @@ std::unique_ptr<Window> Fail(const std::string& what) {
   return nullptr;
 }
 
+// OpenGL 3.3 core on the desktop; in the browser WebGL 2, which is OpenGL ES 3.0.
+#ifdef __EMSCRIPTEN__
+constexpr int kContextMinor = 0, kContextProfile = SDL_GL_CONTEXT_PROFILE_ES;
+#else
+constexpr int kContextMinor = 3, kContextProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+#endif
+
 void RequestContext(int samples) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kContextMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kContextProfile);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -156,10 +163,12 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
   SetIcon(impl.window, config.iconPath);
   impl.context = SDL_GL_CreateContext(impl.window);
   if (!impl.context) return Fail("No window: OpenGL 3.3 core is not available");
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     log::Error("No window: the driver gives OpenGL " + std::to_string(epoxy_gl_version()) + ", 3.3 is needed");
     return nullptr;
   }
+#endif
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
   // A game without controller support still plays with the mouse and the keyboard.
   impl.controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;

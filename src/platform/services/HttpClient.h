@@ -7,9 +7,13 @@
 //    than maxBodyBytes, headers over 64 KiB in all or one header line over 100 KiB are
 //    cut off and reported, so a server can neither hang nor flood the caller.
 //  - A set cancel flag ends the request within a fraction of a second (the game closing).
-//  - It blocks: call it from a worker thread only.
+//  - Get blocks: call it from a worker thread only. The browser has neither threads nor a
+//    blocking fetch: there GetAsync asks the page's fetch, under the same rules but for
+//    redirects (the browser's own) and Retry-After (in seconds only, and only where the
+//    server exposes it to the page); the answer comes to `done` from the page's loop.
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,6 +37,10 @@ struct HttpResponse {
 class HttpClient {
  public:
   static HttpResponse Get(const HttpRequest& request);
+#ifdef __EMSCRIPTEN__
+  // Returns what cancels the request; after it, `done` is not called.
+  static std::function<void()> GetAsync(const HttpRequest& request, std::function<void(HttpResponse)> done);
+#endif
   // True for an address that starts with http:// or https:// (any case).
   static bool IsWebAddress(const std::string& text);
   // The address as it may be logged, whatever its scheme: scheme, host, port and path;

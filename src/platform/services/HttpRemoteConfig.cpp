@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -59,10 +60,8 @@ std::string ReadCapped(const std::string& path, std::size_t limit, std::string& 
   return std::move(file.text);
 }
 
-HttpRemoteConfig::Outcome FetchFromWeb(const RemoteConfigSettings& settings, const std::atomic<bool>* cancel) {
-  const HttpResponse response = HttpClient::Get(
-      {.url = settings.source, .timeoutSeconds = settings.timeoutSeconds, .maxBodyBytes = settings.maxDocumentBytes,
-       .cancel = cancel});
+// What an answer of the server means for the configuration.
+HttpRemoteConfig::Outcome OutcomeOfResponse(const HttpResponse& response, const RemoteConfigSettings& settings) {
   if (response.canceled) {
     auto outcome = Failed("canceled");
     outcome.task = TaskOutcome::Canceled;
@@ -78,6 +77,26 @@ HttpRemoteConfig::Outcome FetchFromWeb(const RemoteConfigSettings& settings, con
   if (response.status < 200 || response.status > 299)
     return Failed(fmt::format("the server answered HTTP {}", response.status));
   return HttpRemoteConfig::ReadDocument(response.body, settings.maxDocumentBytes);
+}
+
+HttpRequest RequestFor(const RemoteConfigSettings& settings, const std::atomic<bool>* cancel) {
+  return {.url = settings.source, .timeoutSeconds = settings.timeoutSeconds, .maxBodyBytes = settings.maxDocumentBytes,
+          .cancel = cancel};
+}
+
+HttpRemoteConfig::Outcome FetchFromWeb(const RemoteConfigSettings& settings, const std::atomic<bool>* cancel) {
+  return OutcomeOfResponse(HttpClient::Get(RequestFor(settings, cancel)), settings);
+}
+
+// A successful fetch is kept for the next start; a failure to keep it only costs that.
+void KeepInCache(const std::string& cachePath, const RemoteConfigSettings& settings,
+                 const HttpRemoteConfig::Outcome& outcome) {
+  if (outcome.task != TaskOutcome::Completed || cachePath.empty()) return;
+  const Json cache = {{"source", SourceId(settings.source)},
+                      {"fetch_time_ms", ToMilliseconds(outcome.time)},
+                      {"values", outcome.values}};
+  const std::string failure = AtomicFile::Write(cachePath, cache.dump(-1, ' ', false, Json::error_handler_t::replace));
+  if (!failure.empty()) log::Warning("Remote config: the fetched values could not be kept in " + cachePath + ": " + failure);
 }
 
 }  // namespace
@@ -200,12 +219,7 @@ void HttpRemoteConfig::Fetch(std::chrono::seconds cacheExpiry, FetchDone done) {
     Finish(Failed("the device is offline"), std::move(done));
     return;
   }
-  StartWorker();
-  {
-    std::lock_guard<std::mutex> guard(mutex_);
-    jobs_.push_back({settings_, cachePath_, std::move(done)});
-  }
-  wake_.notify_all();
+  Dispatch({settings_, cachePath_, std::move(done)});
 }
 
 void HttpRemoteConfig::Finish(Outcome outcome, FetchDone done) {
@@ -249,6 +263,16 @@ void HttpRemoteConfig::Update() {
   for (auto& completion : due) completion();
 }
 
+#ifndef __EMSCRIPTEN__
+void HttpRemoteConfig::Dispatch(Job job) {
+  StartWorker();
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_all();
+}
+
 void HttpRemoteConfig::StartWorker() {
   if (worker_.joinable()) return;
   stop_ = false;
@@ -275,16 +299,47 @@ void HttpRemoteConfig::Work() {
     jobs_.pop_front();
     lock.unlock();
     Outcome outcome = FetchDocument(job.settings, &cancel_);
-    if (outcome.task == TaskOutcome::Completed && !job.cachePath.empty()) {
-      const Json cache = {{"source", SourceId(job.settings.source)},
-                          {"fetch_time_ms", ToMilliseconds(outcome.time)},
-                          {"values", outcome.values}};
-      const std::string failure = AtomicFile::Write(job.cachePath, cache.dump(-1, ' ', false, Json::error_handler_t::replace));
-      if (!failure.empty()) log::Warning("Remote config: the fetched values could not be kept in " + job.cachePath + ": " + failure);
-    }
+    KeepInCache(job.cachePath, job.settings, outcome);
     lock.lock();
     finished_.push_back({std::move(outcome), std::move(job.done)});
   }
 }
+#else
+// The browser has no threads: a file is read at once (it is in memory there), an address
+// goes to the browser's own fetch; the jobs still run one after another.
+void HttpRemoteConfig::Dispatch(Job job) {
+  stop_ = false;
+  jobs_.push_back(std::move(job));
+  if (!cancelWeb_) RunNextJob();
+}
+
+void HttpRemoteConfig::RunNextJob() {
+  while (!jobs_.empty() && !stop_) {
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    if (!HttpClient::IsWebAddress(job.settings.source)) {
+      Outcome outcome = FetchDocument(job.settings, nullptr);
+      KeepInCache(job.cachePath, job.settings, outcome);
+      finished_.push_back({std::move(outcome), std::move(job.done)});
+      continue;
+    }
+    const RemoteConfigSettings settings = job.settings;
+    cancelWeb_ = HttpClient::GetAsync(RequestFor(settings, nullptr), [this, job = std::move(job)](HttpResponse response) mutable {
+      cancelWeb_ = nullptr;
+      Outcome outcome = OutcomeOfResponse(response, job.settings);
+      KeepInCache(job.cachePath, job.settings, outcome);
+      finished_.push_back({std::move(outcome), std::move(job.done)});
+      RunNextJob();
+    });
+    return;
+  }
+}
+
+void HttpRemoteConfig::StopWorker() {
+  stop_ = true;
+  jobs_.clear();
+  if (cancelWeb_) std::exchange(cancelWeb_, nullptr)();
+}
+#endif
 
 }  // namespace velto

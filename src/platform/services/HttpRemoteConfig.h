@@ -4,8 +4,8 @@
 // source means the deployment has no remote values (a fetch succeeds with none, so the
 // registered defaults apply). Rules:
 //  - The dependency check always reports Available: the service is part of the game.
-//  - Fetches run one after another on a worker thread; the main thread never waits for
-//    the network or the disk. While any fetch is under way the status reads Pending.
+//  - Fetches run one after another on a worker thread (in the browser: its own fetch); the
+//    main thread never waits for the network or the disk. While any fetch is under way the status reads Pending.
 //  - The document is capped at maxDocumentBytes and the request at timeoutSeconds. A
 //    failure (no answer, an HTTP error, a body that is not a JSON object, a file that
 //    cannot be read) is logged with its reason and leaves every value as it was.
@@ -100,6 +100,7 @@ class HttpRemoteConfig final : public RemoteConfigService {
 
   void Finish(Outcome outcome, FetchDone done);
   void Deliver(Finished finished);
+  void Dispatch(Job job);
   void StartWorker();
   void StopWorker();
   void Work();
@@ -122,6 +123,10 @@ class HttpRemoteConfig final : public RemoteConfigService {
   std::vector<Finished> finished_;
   bool stop_ = false;
   std::atomic<bool> cancel_{false};
+#ifdef __EMSCRIPTEN__
+  void RunNextJob();
+  std::function<void()> cancelWeb_;  // ends the browser fetch under way
+#endif
 };
 
 }  // namespace velto

@@ -7,6 +7,7 @@
 //    frame never waits for the system.
 //  - Before the first probe has finished the device keeps the value it had.
 //  - RouteOut is the pure rule over the tables' texts, for tests.
+//  - In the browser the page's navigator.onLine is read each frame instead (no worker).
 #include <atomic>
 #include <condition_variable>
 #include <mutex>

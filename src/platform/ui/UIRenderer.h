@@ -9,7 +9,7 @@
 // what lies under the last one barely shows, so the renderer may keep that part of the
 // frame as a picture while the UI under the veil stays the same (see VeilDigest); the
 // UI over the veil that has not changed since the last frame may join that picture.
-#include <epoxy/gl.h>
+#include "platform/GLApi.h"
 
 #include <cstdint>
 
