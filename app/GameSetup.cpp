@@ -34,10 +34,12 @@ Camera& MakeCamera(Scene& scene, bool softwareRasterizer) {
   camera->farClip = 170.0f;
   content::AddCameraExtras(object, content::VisualExtras::Current(), softwareRasterizer);
   auto* movement = object.AddComponent<CameraMovement>();
-  // Camera types: height, distance behind the ball and the starting tilt of each.
-  movement->offset = {{0.0f, 8.0f, 9.0f}, {0.0f, 10.0f, 12.0f}, {0.0f, 12.5f, 9.5f}};
-  movement->offsetRot = {{31.5f, 0.0f, 0.0f}, {36.0f, 0.0f, 0.0f}, {46.0f, 0.0f, 0.0f}};
-  object.transform().SetPosition({0.0f, 8.0f, -9.0f});
+  // Camera types: height, distance behind the ball and the starting tilt of each. Each
+  // sits far enough back that a ball against either wall stays in the narrow portrait
+  // view, and high enough that a ball thrown up by a launch pad stays under the HUD.
+  movement->offset = {{0.0f, 11.0f, 13.0f}, {0.0f, 12.5f, 15.0f}, {0.0f, 15.0f, 10.5f}};
+  movement->offsetRot = {{30.0f, 0.0f, 0.0f}, {33.0f, 0.0f, 0.0f}, {50.0f, 0.0f, 0.0f}};
+  object.transform().SetPosition({0.0f, 11.0f, -13.0f});
   object.transform().SetEulerAngles(movement->offsetRot[0]);
   return *camera;
 }
@@ -91,6 +93,8 @@ void SetUpGameScene(Application& app) {
   Scene& scene = app.scene();
 
   Camera& camera = MakeCamera(scene, app.renderer().softwareRasterizer());
+  // A wide window or a full screen shows more of the stage beside the phone-shaped view.
+  app.renderer().SetSceneFillsWindow(true);
   GameObject& stages = scene.CreateObject("Stages");
 
   GameObject& managers = scene.CreateObject("Managers");

@@ -1,6 +1,9 @@
 #pragma once
 // CameraMovement: keeps the main camera behind the player's ball at the offset of the
 // camera type in use, follows the ball into its finish hole, and tilts for the shop.
+// A screen over the waiting stage may ask for the ball at a height of its own: the
+// camera then pitches (it keeps following) until the framing is released, and turns
+// back to its type's pitch.
 #include <vector>
 
 #include "platform/Component.h"
@@ -18,6 +21,9 @@ class CameraMovement final : public Component {
   void ResetCamera();
   void ResetPosition();
   void ZoomCamera(bool isZoom);
+  // Pitches so the ball shows at `viewHeightShare` of the view's height from its top.
+  void FrameBallAt(float viewHeightShare);
+  void ReleaseFraming();
 
   // The camera type in use, clamped into the offset lists (a remote value may be anything).
   int CameraTypeIndex() const;

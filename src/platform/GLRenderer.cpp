@@ -1,9 +1,12 @@
 // The OpenGL renderer: toon-shaded meshes (instanced per mesh and shader, culled to the
 // view), a sky, water, and world and screen text in one batch each.
-// A frame: the 3D scene goes straight into the window's letterbox rect when it is drawn
-// at full resolution with no effect that reads it back; otherwise into a scene target of
-// the render resolution, which is then stretched over the view (with edge outlines when
-// the camera keeps normals). Screen text and the UI follow at the view's own pixels.
+// A frame: the 3D scene goes into the window's letterbox rect, with flat bars round it, or
+// (when asked) over the whole window, the letterbox rect seeing exactly what it would alone
+// and the sides (or the rows above and below) more of the same sky and ground. It goes
+// straight into the window when it is drawn at full resolution with no effect that reads it
+// back; otherwise into a scene target of the render resolution, which is then stretched
+// over the window (with edge outlines when the camera keeps normals). Screen text and the
+// UI follow at the view's own pixels.
 // Under a modal's veil (UIRenderer.h) the frame up to the veil is drawn once into the
 // backdrop image and copied while the UI under it stays the same: the dimmed scene holds
 // still, and only the UI over the veil is drawn each frame. UI over the veil that has held
@@ -111,9 +114,11 @@ float HorizonY(const CameraView& v) {
   return clip.y / clip.w;
 }
 
-// `aspect` is the output's; `pixelHeight` the height the scene is drawn at, which sets
-// when small things switch to their coarse forms.
-CameraView ViewOf(const Camera& camera, float aspect, int pixelHeight) {
+// `aspect` is the game view's; `widen` the share of the drawn area the game view takes on
+// each axis (1 when they are one), so a wider area sees more round the same picture;
+// `pixelHeight` the height the game view's share is drawn at, which sets when small
+// things switch to their coarse forms.
+CameraView ViewOf(const Camera& camera, float aspect, Vec2 widen, int pixelHeight) {
   const Transform& t = camera.transform();
   const Quat rotation = t.rotation();
   CameraView v;
@@ -126,7 +131,8 @@ CameraView ViewOf(const Camera& camera, float aspect, int pixelHeight) {
   const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), v.position) * glm::mat4_cast(rotation);
   // Our camera looks along +Z, GL's eye along -Z: mirroring Z keeps +X on the right.
   v.view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
-  const Mat4 projection = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip);
+  const Mat4 projection = glm::scale(Mat4(1.0f), Vec3(widen, 1.0f)) *
+                          glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip);
   v.viewProj = projection * v.view;
   v.pixelsPerUnit = static_cast<float>(pixelHeight) / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
   v.horizonY = HorizonY(v);
@@ -200,16 +206,38 @@ GLuint MakeReferenceTexture() {
   return texture;
 }
 
-// Where a frame ends up: the window's letterbox rect or a screenshot image.
+// A rectangle of a framebuffer, GL rows from the bottom.
+struct GlRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Where a frame ends up: the window (the game view's letterbox rect, the scene round it
+// over the whole window) or a screenshot image (both the image).
 struct FrameOutput {
   GLuint framebuffer = 0;
-  int x = 0, y = 0, width = 0, height = 0;  // viewport, GL rows from the bottom
+  GlRect view;   // screen text and the UI
+  GlRect scene;  // the 3D scene; holds the view, centred
 
-  void Bind() const {
+  static FrameOutput Alone(GLuint framebuffer, GlRect view) { return {framebuffer, view, view}; }
+  // The same frame drawn into an image the size of the scene rect.
+  FrameOutput InImage(GLuint image) const {
+    return {image, {view.x - scene.x, view.y - scene.y, view.width, view.height}, {0, 0, scene.width, scene.height}};
+  }
+
+  // The game view's share of the scene rect, on each axis.
+  Vec2 ViewShare() const {
+    return {static_cast<float>(view.width) / static_cast<float>(scene.width),
+            static_cast<float>(view.height) / static_cast<float>(scene.height)};
+  }
+  void Bind() const { Bind(view); }
+  void BindScene() const { Bind(scene); }
+
+ private:
+  void Bind(const GlRect& r) const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(x, y, width, height);
+    glViewport(r.x, r.y, r.width, r.height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, width, height);
+    glScissor(r.x, r.y, r.width, r.height);
   }
 };
 
@@ -240,7 +268,7 @@ class GLRenderer final : public Renderer {
   void CopyBackdrop(const FrameOutput& output) const;
   const SceneTarget* PrepareSceneTarget(const Drawables& d, const FrameOutput& output);
   void DrawScene(const Drawables& d, const Camera& settings, const SceneTarget* target, float time, float aspect,
-                 int pixelHeight);
+                 Vec2 widen, int pixelHeight);
   void SetFrameUniforms(const GlProgram& program, const CameraView& camera, const Camera& settings, float time,
                         const SceneTarget* target) const;
   std::optional<DrawItem> Place(const MeshRenderer& r, const Frustum& frustum, const CameraView& camera);
@@ -364,7 +392,13 @@ void GLRenderer::RenderReferenceQuad() {
   view_ = view();
   if (view_.width <= 0 || view_.height <= 0) return;
   if (!referenceTexture_) referenceTexture_ = MakeReferenceTexture();
-  BeginWindowFrame().Bind();
+  const FrameOutput output = BeginWindowFrame();
+  if (output.ViewShare() != Vec2(1.0f)) {
+    output.BindScene();  // the window round the view shows nothing of its own here
+    glClearColor(0x10 / 255.0f, 0x10 / 255.0f, 0x18 / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  output.Bind();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   reference_->Use();
@@ -376,10 +410,13 @@ void GLRenderer::RenderReferenceQuad() {
   glDisable(GL_SCISSOR_TEST);
 }
 
-// Clears the bars round the game view and gives the view's rect.
+// The game view's rect in the window, with the scene over the whole window round it, or
+// alone between cleared bars.
 FrameOutput GLRenderer::BeginWindowFrame() const {
   const int windowWidth = window_.width(), windowHeight = window_.height();
   const int bottom = windowHeight - view_.y - view_.height;  // GL counts rows from the bottom
+  const GlRect view{view_.x, bottom, view_.width, view_.height};
+  if (sceneFillsWindow()) return {0, view, {0, 0, windowWidth, windowHeight}};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glEnable(GL_SCISSOR_TEST);
   // The bars: left and right of the view, or above and below it.
@@ -396,7 +433,7 @@ FrameOutput GLRenderer::BeginWindowFrame() const {
     glScissor(0, bottom + view_.height, windowWidth, windowHeight - bottom - view_.height);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  return {0, view_.x, bottom, view_.width, view_.height};
+  return FrameOutput::Alone(0, view);
 }
 
 void GLRenderer::DrawFrame(Scene& scene, const FrameOutput& output) {
@@ -427,23 +464,27 @@ void GLRenderer::DrawUnderUi(Scene& scene, const FrameOutput& output) {
   if (target)
     target->BindForOpaque();
   else
-    output.Bind();
-  const float aspect = static_cast<float>(output.width) / static_cast<float>(output.height);
-  const int pixelHeight = target ? target->height() : output.height;
-  stats_.scene = target ? PixelSize{target->width(), target->height()} : PixelSize{output.width, output.height};
+    output.BindScene();
+  const float aspect = static_cast<float>(output.view.width) / static_cast<float>(output.view.height);
+  const Vec2 share = output.ViewShare();
+  const int drawnHeight = target ? target->height() : output.scene.height;
+  const int pixelHeight = static_cast<int>(std::lround(static_cast<float>(drawnHeight) * share.y));
+  stats_.scene = target ? PixelSize{target->width(), target->height()} : PixelSize{output.scene.width, output.scene.height};
   stats_.offscreen = target != nullptr;
-  DrawScene(d, d.camera ? *d.camera : defaults, target, static_cast<float>(scene.time().time()), aspect, pixelHeight);
+  DrawScene(d, d.camera ? *d.camera : defaults, target, static_cast<float>(scene.time().time()), aspect, share,
+            pixelHeight);
   if (target) {
-    output.Bind();
+    output.BindScene();
     Composite(*target, d.camera->normalsTexture, d.camera->farClip);
   }
+  output.Bind();
 }
 
 bool GLRenderer::BackdropHolds(const Scene& scene, const FrameOutput& output, std::size_t veil,
                                std::size_t uiEnd) const {
   const auto& kept = backdropState_;
   return kept.kept && kept.scene == &scene && kept.end >= veil && kept.end <= uiEnd &&
-         backdrop_.width() == output.width && backdrop_.height() == output.height &&
+         backdrop_.width() == output.scene.width && backdrop_.height() == output.scene.height &&
          ui_->VeilDigest(kept.end) == kept.digest;
 }
 
@@ -457,8 +498,8 @@ std::size_t GLRenderer::KeepBackdrop(Scene& scene, const FrameOutput& output, st
   kept.settledFrames = unchanged > kept.end ? kept.settledFrames + 1 : 0;
   if (BackdropHolds(scene, output, veil, uiEnd) && kept.settledFrames < kSettleFrames) return kept.end;
   kept.kept = false;
-  if (!backdrop_.Resize(output.width, output.height)) return 0;
-  DrawUnderUi(scene, {backdrop_.framebuffer(), 0, 0, output.width, output.height});
+  if (!backdrop_.Resize(output.scene.width, output.scene.height)) return 0;
+  DrawUnderUi(scene, output.InImage(backdrop_.framebuffer()));
   DrawOverlay(unchanged);
   glDisable(GL_SCISSOR_TEST);
   kept = {true, unchanged, ui_->VeilDigest(unchanged), 0, &scene, stats_};
@@ -466,20 +507,28 @@ std::size_t GLRenderer::KeepBackdrop(Scene& scene, const FrameOutput& output, st
 }
 
 void GLRenderer::CopyBackdrop(const FrameOutput& output) const {
-  output.Bind();
+  const GlRect& to = output.scene;
+  output.BindScene();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_.framebuffer());
-  glBlitFramebuffer(0, 0, output.width, output.height, output.x, output.y, output.x + output.width,
-                    output.y + output.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, to.width, to.height, to.x, to.y, to.x + to.width, to.y + to.height, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, output.framebuffer);
+  output.Bind();
 }
 
-// The scene target when this frame needs one (null: draw straight into the output).
+// The scene target when this frame needs one (null: draw straight into the output). The
+// render resolution is the game view's share; the target grows with the scene round it.
 const SceneTarget* GLRenderer::PrepareSceneTarget(const Drawables& d, const FrameOutput& output) {
   if (!d.camera) return nullptr;
   const PixelSize asked = renderResolution();
-  const int width = std::min(asked.width, output.width), height = std::min(asked.height, output.height);
+  const Vec2 share = output.ViewShare();
+  const auto scaled = [](int size, float viewShare, int most) {
+    return std::min(static_cast<int>(std::lround(static_cast<float>(size) / viewShare)), most);
+  };
+  const int width = scaled(std::min(asked.width, output.view.width), share.x, output.scene.width);
+  const int height = scaled(std::min(asked.height, output.view.height), share.y, output.scene.height);
   const bool readsBack = d.camera->depthTexture || d.camera->normalsTexture;
-  if (!readsBack && width == output.width && height == output.height) return nullptr;
+  if (!readsBack && width == output.scene.width && height == output.scene.height) return nullptr;
   glDisable(GL_SCISSOR_TEST);
   // A refused target leaves the frame at full resolution with no effects, not black.
   return sceneTarget_.Resize(width, height, readsBack) ? &sceneTarget_ : nullptr;
@@ -488,7 +537,7 @@ const SceneTarget* GLRenderer::PrepareSceneTarget(const Drawables& d, const Fram
 // Draws into the bound target: cleared to the horizon colour (the fog colour), the sky
 // comes after opaque geometry. World labels belong to the scene; screen text does not.
 void GLRenderer::DrawScene(const Drawables& d, const Camera& settings, const SceneTarget* target, float time,
-                           float aspect, int pixelHeight) {
+                           float aspect, Vec2 widen, int pixelHeight) {
   const Color below = settings.horizon;
   glDepthMask(GL_TRUE);
   glClearColor(below.r, below.g, below.b, 1.0f);
@@ -502,7 +551,7 @@ void GLRenderer::DrawScene(const Drawables& d, const Camera& settings, const Sce
     DrawSky(settings, nullptr, time);
     return;
   }
-  const CameraView camera = ViewOf(*d.camera, aspect, pixelHeight);
+  const CameraView camera = ViewOf(*d.camera, aspect, widen, pixelHeight);
   PrepareText(d, &camera);
   DrawMeshes(d, camera, settings, time, target);
   DrawWorldText(camera.viewProj);
@@ -792,7 +841,7 @@ bool GLRenderer::SaveScreenshot(const std::string& path) {
   }
   if (!screenshot_.Resize(view_.width, view_.height)) return false;
   const RenderStats frameStats = stats_;
-  DrawFrame(*lastScene_, {screenshot_.framebuffer(), 0, 0, view_.width, view_.height});
+  DrawFrame(*lastScene_, FrameOutput::Alone(screenshot_.framebuffer(), {0, 0, view_.width, view_.height}));
   glDisable(GL_SCISSOR_TEST);
   stats_ = frameStats;
   std::vector<std::uint8_t> pixels = screenshot_.ReadPixels();

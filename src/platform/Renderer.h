@@ -5,6 +5,9 @@
 // Render resolution: the 3D scene may be drawn at fewer pixels than the game view and
 // stretched over it, while screen text and the UI stay at the view's own pixels and sharp.
 // Until one is set the render resolution follows the game view.
+// A window wider (or taller) than 9:16 shows flat bars beside the game view, unless the
+// scene is asked to fill the window: then the sides show more of the same scene, the game
+// view seeing exactly what it would alone; screen text, the UI and the input stay in the view.
 #include <memory>
 #include <string>
 
@@ -61,8 +64,12 @@ class Renderer {
   // Back to following the game view.
   void ResetRenderResolution() { resolution_ = {}; }
 
+  bool sceneFillsWindow() const { return sceneFillsWindow_; }
+  void SetSceneFillsWindow(bool fills) { sceneFillsWindow_ = fills; }
+
  private:
   PixelSize resolution_;  // 0 x 0: follow the view
+  bool sceneFillsWindow_ = false;
 };
 
 std::unique_ptr<Renderer> CreateNullRenderer(int viewWidth = 540, int viewHeight = 960);

@@ -73,6 +73,7 @@ void UIMenu::EnableUI() {
   if (level) level->text = gm->BonusLevel() ? PlayerText("menu.bonus") : caption;
   if (level1) level1->text = caption;
   AudioManager::Instance()->PlayBGM(BGM::WATER, true);
+  if (auto* camera = gm->camMove.Get()) camera->FrameBallAt(ballViewHeight);
   // A notice cut short by leaving the menu (its routine stops with it) must not stay for good.
   notice.Hide();
   ShowObject(bonusDimmer, gm->Level() > kFirstStagesLevels);
@@ -182,6 +183,7 @@ void UIMenu::Play() {
   auto* ui = UIManager::Instance();
   if (!gm->StageProblem().empty()) return;
   ButtonFeedback::Press(SFX::ACCEPT);
+  if (auto* camera = gm->camMove.Get()) camera->ReleaseFraming();
   if (gm->FirstTutorial() && ui->firstTutorial) {
     gameObject().SetActive(false);
     ui->firstTutorial->SetActive(true);

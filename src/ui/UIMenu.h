@@ -8,6 +8,8 @@
 //  - A button that leads to a screen shows only while that screen exists, so a screen that
 //    could not be built never becomes a dead end.
 //  - Without a stage to play the menu says why instead of offering Play.
+//  - While the menu is up the camera frames the waiting ball in the band the menu leaves
+//    open for it (ballViewHeight); Play hands the camera back to its own pitch.
 //  - The upgrade tutorial lifts the upgrade button above its overlay with a sub-canvas of
 //    its own; the first paid upgrade ends it for good.
 #include <array>
@@ -49,6 +51,9 @@ class UIMenu final : public Component {
   AdsNotReadyNotice notice;  // adsNotReady, checkConnection and the CheckConnection handle
   Ref<ui::Canvas> upgradeCanvas;
   Ref<ui::Label> stageProblem;  // why no stage could be built; Play waits while it shows
+  // Where the ball at the start shows while the menu is up, as a share of the view's
+  // height from its top: the open band the template leaves between its cards.
+  float ballViewHeight = 0.4f;
 
   void Start() override;
   void EnableUI();

@@ -63,5 +63,38 @@ TEST_F(DailyShots, LoginDaysChallengesAndThePopup) {
   ExpectColour(popup, ui().challengeDone, "Medal", CoinGold, 0.2);
 }
 
+// The day to take carries a claim plate, the other days none; it goes once the day is
+// taken. The countdown to the new challenges reads as light digits on a dark plate.
+TEST_F(DailyShots, TheDayToTakeShowsAClaimButtonAndTheCountdownReads) {
+  ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
+  UserData profile = UserData::Load();
+  profile.currentStreak = 2;
+  profile.lastClaimTime = UserData::FormatDateTime(app().gameClock().Now() - 30h);
+  profile.Save();
+  BootToMenu();
+  ASSERT_TRUE(Tap(ui().mainMenu, "Daily"));
+  ASSERT_TRUE(app().RunUntil([&] { return ui().currState == UISTATE::DAILY && Idle(); }, 2.0));
+  app().RunSeconds(1.1);
+  const Picture login = Shot("daily-claim-plate.png");
+  for (int day = 1; day <= 7; ++day) {
+    const std::string plate = "Day" + std::to_string(day) + "/ClaimPlate";
+    EXPECT_EQ(FindShown(*ui().daily, plate) != nullptr, day == 3) << plate;
+  }
+  ExpectColour(login, ui().daily, "Day3/ClaimPlate", ButtonGreen, 0.3);
+  ExpectText(login, ui().daily, "Day3/ClaimPlate/Text");
+  ASSERT_TRUE(Tap(ui().daily, "Day3"));
+  app().RunSeconds(0.3);
+  EXPECT_EQ(FindShown(*ui().daily, "Day3/ClaimPlate"), nullptr) << "a taken day offers no claim";
+  ASSERT_TRUE(app().RunUntil([&] { return Idle(); }, 4.0)) << "the coins are still flying";
+
+  ASSERT_TRUE(Tap(ui().daily, "ChallengesTab"));
+  app().RunSeconds(UIDaily::kPageSeconds + 0.2);
+  const Picture challenges = Shot("daily-countdown.png");
+  const PixelRect digits = On(ui().daily, "NextChallenge");
+  EXPECT_TRUE(HasInk(challenges, digits, 0.08)) << "the countdown's digits";
+  EXPECT_LT(challenges.Backdrop(digits).r + challenges.Backdrop(digits).g + challenges.Backdrop(digits).b, 3 * 110)
+      << "the digits stand on a dark plate";
+}
+
 }  // namespace
 }  // namespace velto

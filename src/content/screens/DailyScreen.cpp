@@ -5,6 +5,7 @@
 
 #include "content/screens/RewardPieces.h"
 #include "content/screens/ScreenTemplates.h"
+#include "platform/Animator.h"
 #include "platform/ui/RectMask.h"
 #include "services/Texts.h"
 #include "ui/rewards/ChallengeButton.h"
@@ -84,6 +85,24 @@ ui::RectTransform& AddPage(GameObject& window, float x, const char* name) {
   return page;
 }
 
+// The claim plate over the day's amount, shown while the day can be taken: a green button
+// face that breathes. It takes no press itself; the day's card under it does.
+GameObject& AddClaimPlate(GameObject& card, Vec2 at, Vec2 size) {
+  GameObject& plate = ui::AddImage(card, {.place = {.position = at, .size = size, .name = "ClaimPlate"},
+                                          .sprite = sprites::kButtonGreen, .type = ui::ImageType::Sliced})
+                          .gameObject();
+  uikit::AddText(plate, {.place = {.position = {0.0f, 4.0f}, .size = size - Vec2(16.0f, 20.0f), .name = "Text"},
+                         .text = PlayerText("daily.claim"), .fontSize = 46.0f});
+  auto* anim = plate.AddComponent<Animator>();
+  Animator::State idle{.name = "Idle", .loop = true};
+  idle.tracks.push_back({.property = Animator::Property::LocalScale,
+                         .keys = {{0.0f, Vec3(1.0f)}, {0.5f, Vec3(1.08f, 1.08f, 1.0f)}, {1.0f, Vec3(1.0f)}}});
+  anim->states.push_back(std::move(idle));
+  anim->defaultState = "Idle";
+  plate.SetActive(false);
+  return plate;
+}
+
 // One login day: a card with its number, a coin and the amount; a check covers it once
 // claimed. Day 7 is the wide one at the bottom.
 void AddDay(GameObject& page, UIDaily& daily, int day, Vec2 position, Vec2 size) {
@@ -91,7 +110,8 @@ void AddDay(GameObject& page, UIDaily& daily, int day, Vec2 position, Vec2 size)
   ui::Button& button = ui::AddButton(page, {.place = {.anchors = ui::anchor::kTop, .position = position, .size = size,
                                                       .name = "Day" + std::to_string(day)},
                                             .sprite = sprites::kPanel, .color = day == 7 ? kGold : kDayCard});
-  button.gameObject().AddComponent<DailyButton>()->reward = coins;
+  auto* dayButton = button.gameObject().AddComponent<DailyButton>();
+  dayButton->reward = coins;
   GameObject& card = button.gameObject();
   uikit::AddText(card, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -42.0f},
                                   .size = {size.x - 20.0f, 64.0f}, .name = "Day"},
@@ -104,6 +124,8 @@ void AddDay(GameObject& page, UIDaily& daily, int day, Vec2 position, Vec2 size)
                                   .position = {day == 7 ? 70.0f : 0.0f, day == 7 ? 100.0f : 48.0f},
                                   .size = {size.x - 20.0f, 70.0f}, .name = "Amount"},
                         .text = std::to_string(coins), .fontSize = day == 7 ? 84.0f : 56.0f});
+  dayButton->claimPlate = &AddClaimPlate(card, day == 7 ? Vec2(70.0f, -30.0f) : Vec2(0.0f, 48.0f - 0.5f * size.y),
+                                          day == 7 ? Vec2(300.0f, 104.0f) : Vec2(190.0f, 84.0f));
   GameObject& mark = ui::AddImage(card, {.place = {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f),
                                                    .name = "Claimed"},
                                          .sprite = sprites::kPanel, .color = Color::FromHex(0x1B2238, 0.55f),
@@ -186,9 +208,13 @@ void AddChallengePage(GameObject& page, UIDaily& daily) {
   uikit::AddText(page, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -50.0f}, .size = {680.0f, 60.0f},
                                   .name = "RenewCaption"},
                         .text = PlayerText("daily.new_challenges"), .fontSize = 46.0f, .color = kInk, .outlined = false, .wrap = true});
-  daily.nextChallenge = &uikit::AddText(page, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -110.0f},
-                                                         .size = {680.0f, 70.0f}, .name = "NextChallenge"},
-                                               .text = "00:00:00", .fontSize = 60.0f});
+  // Light digits on a dark plate: outlined white ones on the cream card were hard to read.
+  GameObject& plate = uikit::AddPanel(page, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -111.0f},
+                                                       .size = {300.0f, 70.0f}, .name = "Countdown"},
+                                             .style = uikit::PanelStyle::Dark})
+                          .gameObject();
+  daily.nextChallenge = &uikit::AddText(plate, {.place = {.size = {280.0f, 62.0f}, .name = "NextChallenge"},
+                                                .text = "00:00:00", .fontSize = 54.0f, .outlined = false});
   for (int slot = 0; slot < 3; ++slot) daily.challengeButton.emplace_back(&AddChallengeRow(page, slot));
 }
 

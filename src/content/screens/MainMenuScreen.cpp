@@ -17,6 +17,19 @@ namespace velto::content {
 namespace {
 const Color kInk = Color::FromHex(0x27304F);
 constexpr float kMarkSize = 56.0f;
+// The stage strip below the top edge and the upgrade card above the bottom one: the
+// ball waits in the open band between them, in view of the player.
+constexpr float kStripY = 440.0f;
+constexpr float kStripHeight = 150.0f;
+constexpr float kUpgradeY = 700.0f;
+constexpr float kUpgradeHeight = 300.0f;
+constexpr float kReferenceHeight = 1920.0f;
+
+float OpenBandMiddle() {
+  const float stripBottom = kStripY + 0.5f * kStripHeight;
+  const float cardTop = kReferenceHeight - kUpgradeY - 0.5f * kUpgradeHeight;
+  return 0.5f * (stripBottom + cardTop) / kReferenceHeight;
+}
 
 GameObject& AddBadge(ui::Button& button) {
   return ui::AddImage(button.gameObject(), {.place = {.anchors = ui::anchor::kTopRight, .position = {-18.0f, -18.0f},
@@ -34,8 +47,8 @@ struct Strip {
 };
 
 Strip AddStrip(GameObject& parent, int stages, const char* name) {
-  Strip strip{&uikit::AddPanel(parent, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -440.0f},
-                                                  .size = {820.0f, 150.0f}, .name = name},
+  Strip strip{&uikit::AddPanel(parent, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -kStripY},
+                                                  .size = {820.0f, kStripHeight}, .name = name},
                                         .style = uikit::PanelStyle::Dark})
                    .gameObject()};
   const float gap = 600.0f / static_cast<float>(stages);
@@ -122,8 +135,8 @@ void AddSideButtons(GameObject& root, UIMenu& menu) {
 }
 
 void AddUpgrade(GameObject& root, UIMenu& menu) {
-  ui::Image& card = uikit::AddPanel(root, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 700.0f},
-                                                     .size = {760.0f, 300.0f}, .name = "UpgradeGroup"},
+  ui::Image& card = uikit::AddPanel(root, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, kUpgradeY},
+                                                     .size = {760.0f, kUpgradeHeight}, .name = "UpgradeGroup"},
                                            .style = uikit::PanelStyle::Card});
   GameObject& group = card.gameObject();
   uikit::AddText(group, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -52.0f}, .size = {700.0f, 70.0f},
@@ -206,6 +219,7 @@ void AddPlayPulse(ui::Button& play) {
 void BuildMainMenuScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "MainMenu"});
   auto* menu = root.AddComponent<UIMenu>();
+  menu->ballViewHeight = OpenBandMiddle();
   AddTopBar(root, *menu);
   AddLevelHeader(root, *menu);
   AddSideButtons(root, *menu);

@@ -11,6 +11,7 @@
 #include "content/screens/RewardScreens.h"
 #include "platform/Animator.h"
 #include "platform/ui/RectMask.h"
+#include "ui/rewards/ShopGridInput.h"
 #include "ui/rewards/UIShop.h"
 #include "services/CoinText.h"
 #include "services/Texts.h"
@@ -29,6 +30,9 @@ constexpr float kCellGap = 32.0f;
 constexpr int kColumns = 3;
 constexpr int kShopPageCells = 6;
 constexpr float kBobSeconds = 1.6f;
+// The page arrows sit inside the card's rim, beside the grid.
+constexpr float kArrowSize = 104.0f;
+const float kArrowX = 0.5f * kCardSize.x - 36.0f - 0.5f * kArrowSize;
 
 // The skin picture bobs gently; each cell starts at another point of the cycle.
 Animator& AddIdleBob(GameObject& cell, int index) {
@@ -58,6 +62,8 @@ void AddCell(GameObject& page, UIShop& shop, ui::ToggleGroup& group, int index, 
                                             .group = &group});
   GameObject& cell = toggle.gameObject();
   cell.GetComponent<ui::Image>()->borderScale = 0.9f;
+  // Presses go on to the swipe surface under the grid, so a drag that starts on a cell turns the page.
+  cell.GetComponent<ui::Image>()->inputFilter = ui::InputFilter::Pass;
   toggle.pressedScale = 0.92f;
   GameObject& badge = toggle.graphic->gameObject();
   ui::RectTransform& badgeRect = *ui::RectOf(badge);
@@ -70,8 +76,12 @@ void AddCell(GameObject& page, UIShop& shop, ui::ToggleGroup& group, int index, 
   ui::Image& lock = ui::AddImage(cell, {.place = {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Lock"},
                                         .sprite = sprites::kSkinCellLocked,
                                         .color = Color::FromHex(0xFFFFFF, 0.86f),
-                                        .type = ui::ImageType::Sliced});
+                                        .type = ui::ImageType::Sliced,
+                                        .inputFilter = ui::InputFilter::Pass});
   lock.borderScale = 0.9f;
+  auto* tap = lock.gameObject().AddComponent<LockedSkinTap>();
+  tap->skinID = index;
+  tap->shop = &shop;
   ui::AddImage(lock.gameObject(), {.place = {.position = {0.0f, 8.0f}, .size = Vec2(104.0f), .name = "LockIcon"},
                                    .sprite = sprites::kIconLock,
                                    .preserveAspect = true});
@@ -109,6 +119,13 @@ void AddGrid(GameObject& card, UIShop& shop) {
                                               .size = kViewSize,
                                               .name = "Pages"});
   view.gameObject().AddComponent<ui::RectMask>();
+  // The swipe surface lies under both pages, first in draw order.
+  ui::AddImage(view.gameObject(), {.place = {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Swipe"},
+                                   .color = Color::FromHex(0xFFFFFF, 0.0f),
+                                   .inputFilter = ui::InputFilter::Stop})
+      .gameObject()
+      .AddComponent<PageSwipe>()
+      ->shop = &shop;
   auto* group = view.gameObject().AddComponent<ui::ToggleGroup>();
   shop.toggleGroup = group;
   GameObject& first = AddPage(view.gameObject(), shop, 0.0f, "ShopSkins");
@@ -129,14 +146,14 @@ void AddGrid(GameObject& card, UIShop& shop) {
 
 void AddPaging(GameObject& card, UIShop& shop) {
   shop.prev = &uikit::AddIconButton(card, {.place = {.anchors = ui::anchor::kTop,
-                                                     .position = {-428.0f, -310.0f},
-                                                     .size = Vec2(124.0f),
+                                                     .position = {-kArrowX, -310.0f},
+                                                     .size = Vec2(kArrowSize),
                                                      .name = "Prev"},
                                            .icon = sprites::kIconBack,
                                            .tone = uikit::Tone::Blue});
   shop.next = &uikit::AddIconButton(card, {.place = {.anchors = ui::anchor::kTop,
-                                                     .position = {428.0f, -310.0f},
-                                                     .size = Vec2(124.0f),
+                                                     .position = {kArrowX, -310.0f},
+                                                     .size = Vec2(kArrowSize),
                                                      .name = "Next"},
                                            .icon = sprites::kIconBack,
                                            .tone = uikit::Tone::Blue});
@@ -212,6 +229,28 @@ void AddPurchasing(GameObject& card, UIShop& shop) {
   shop.purchasing->SetActive(false);
 }
 
+// How a locked skin is had, where the draw's strip shows (the two never show together).
+void AddHowToGet(GameObject& card, UIShop& shop) {
+  ui::Image& strip = uikit::AddPanel(card, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 362.0f},
+                                                      .size = {860.0f, 100.0f}, .name = "HowToGet"},
+                                            .style = uikit::PanelStyle::Dark});
+  shop.howToGetText = &uikit::AddText(strip.gameObject(), {.place = {.size = {820.0f, 80.0f}, .name = "Text"},
+                                                           .text = PlayerText("shop.how_to_get_sale"), .fontSize = 46.0f});
+  shop.howToGet = &strip.gameObject();
+  shop.howToGet->SetActive(false);
+}
+
+// The skin worn, large, between the title and the card, over the stage's ball behind.
+void AddPreview(GameObject& root, UIShop& shop) {
+  const float cardTop = kCardY + 0.5f * kCardSize.y;
+  const float titleBottom = 300.0f + 0.5f * 160.0f;
+  const float middle = 0.5f * ((1920.0f - cardTop) + titleBottom);
+  shop.preview = &ui::AddImage(root, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -middle},
+                                                .size = Vec2(300.0f), .name = "Preview"},
+                                      .sprite = sprites::kSkin0, .preserveAspect = true});
+  for (int i = 0; i < GameManager::kSkinCount; ++i) shop.previewSpr.push_back(sprites::kSkin0 + i);
+}
+
 // The card rises in as the shop opens and the whole screen fades as it closes.
 void AddOpenClose(GameObject& root) {
   ui::AddCanvasGroup(root);
@@ -236,11 +275,13 @@ void BuildShopScreen(GameObject& root) {
   auto* shop = root.AddComponent<UIShop>();
   uikit::AddTitle(root, {.place = {.position = {0.0f, -300.0f}, .name = "Title"}, .text = PlayerText("shop.title"), .fontSize = 104.0f,
                          .ribbon = true});
+  AddPreview(root, *shop);
   ui::Image& card = uikit::AddPanel(root, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, kCardY},
                                                      .size = kCardSize, .name = "Card"}});
   AddGrid(card.gameObject(), *shop);
   AddPaging(card.gameObject(), *shop);
   AddPurchasing(card.gameObject(), *shop);
+  AddHowToGet(card.gameObject(), *shop);
   AddBuy(card.gameObject(), *shop);
   AddFreeCoins(card.gameObject(), *shop);
 

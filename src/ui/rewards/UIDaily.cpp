@@ -20,6 +20,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIMenu.h"
 #include "ui/rewards/ChallengeButton.h"
+#include "ui/rewards/DailyButton.h"
 
 namespace velto {
 
@@ -76,6 +77,16 @@ void UIDaily::Start() {
   coinFly.onLastArrival = [] { UIManager::Instance()->RaycastTarget(false); };
 }
 
+namespace {
+// A day's button takes the claim only while it can be claimed, and its claim plate says so.
+void SetClaimable(ui::Button* day, bool claimable) {
+  if (!day) return;
+  day->SetInteractable(claimable);
+  if (auto* button = day->gameObject().GetComponent<DailyButton>(); button && button->claimPlate)
+    button->claimPlate->SetActive(claimable);
+}
+}  // namespace
+
 void UIDaily::ShowMarks(int count) {
   for (int i = 0; i < static_cast<int>(claimed.size()); ++i)
     if (auto* mark = Entry(claimed, i)) mark->SetActive(i < count);
@@ -86,7 +97,7 @@ void UIDaily::EnableUI() {
   const int streak = gm->CurrentStreak();
   ShowMarks(streak);
   for (int i = 0; i < static_cast<int>(dailyBtns.size()); ++i)
-    if (auto* day = Entry(dailyBtns, i); day && i != streak) day->SetInteractable(false);
+    if (i != streak) SetClaimable(Entry(dailyBtns, i), false);
   if (playerCoin) playerCoin->text = std::to_string(gm->Money());
   SetChallengeData(true);
   ShowObject(notif, ChallengeWaitsForClaim());
@@ -116,7 +127,7 @@ void UIDaily::UpdateRewardState() {
 void UIDaily::UpdateUI() {
   auto* gm = GameManager::Instance();
   const int streak = gm->CurrentStreak();
-  if (auto* day = Entry(dailyBtns, streak)) day->SetInteractable(canClaimReward);
+  SetClaimable(Entry(dailyBtns, streak), canClaimReward);
   if (streak == 0 && canClaimReward) ShowMarks(0);  // a new week begins
   const GameClock::Moment now = Now();
   if (nextReward) {
@@ -144,7 +155,7 @@ void UIDaily::ClaimReward(int id) {
   // Only the day the streak stands at pays, and only once until the next poll reopens it.
   if (!canClaimReward || id != gm->CurrentStreak() || id < 0 || id > kLastDay) return;
   canClaimReward = false;
-  if (auto* day = Entry(dailyBtns, id)) day->SetInteractable(false);
+  SetClaimable(Entry(dailyBtns, id), false);
   if (auto* mark = Entry(claimed, id)) mark->SetActive(true);
   AdsManager::Instance()->SendFirebaseAnalytics("claim_daily_login", "day", std::to_string(id + 1));
   gm->profile().ClaimLoginDay(id, kLastDay + 1, Now());

@@ -25,6 +25,7 @@
 #include "ui/ButtonFeedback.h"
 #include "ui/UIManager.h"
 #include "services/SkinOrder.h"
+#include "services/Texts.h"
 
 namespace velto {
 
@@ -126,6 +127,9 @@ void UIShop::EnableUI() {
   SetText(money, GameManager::Instance()->Money());
   UpdatePrice();
   notice.Hide();
+  ShowPreview();
+  // A hint cut short by leaving the shop (its routine stops with it) must not greet the next visit.
+  if (howToGet) howToGet->SetActive(false);
 }
 
 void UIShop::UpdatePrice() {
@@ -196,6 +200,13 @@ void UIShop::ChangeSkin(bool act, int skinID) {
   gm->profile().WearSkin(skinID);
   SetCellSprite(skinID, kLookInUse);
   DressBalls(gm->SkinUsed());
+  ShowPreview();
+}
+
+void UIShop::ShowPreview() {
+  const int used = GameManager::Instance()->SkinUsed();
+  if (preview && used >= 0 && used < static_cast<int>(previewSpr.size()))
+    preview->sprite = previewSpr[static_cast<std::size_t>(used)];
 }
 
 namespace {
@@ -432,5 +443,19 @@ void UIShop::SlidePage(int step) {
 }
 
 TimedRoutine UIShop::_CheckConnection() { return notice._CheckConnection(); }
+
+void UIShop::ShowHowToGet(int skinID) {
+  if (!howToGet || isDrawing()) return;
+  const bool forSale = skinID < kSaleCells;
+  if (howToGetText) howToGetText->text = PlayerText(forSale ? "shop.how_to_get_sale" : "shop.how_to_get_progress");
+  howToGet->SetActive(true);
+  howToGet_.Stop();
+  howToGet_ = StartRoutine(HideHowToGet());
+}
+
+TimedRoutine UIShop::HideHowToGet() {
+  co_await WaitForSeconds{kHowToGetSeconds};
+  if (howToGet) howToGet->SetActive(false);
+}
 
 }  // namespace velto

@@ -14,6 +14,9 @@
 //    leaves the shop ready to buy again.
 //  - The free coins are paid only by the video's reward notification; a video closed early
 //    runs EnableUI alone.
+//  - A tap on a locked skin says how that skin is had (bought with Random skin, or won
+//    through the skin bar) for a few seconds; it changes nothing else.
+//  - A sideways swipe over the grid turns the page as the arrows do, without their click.
 //  - GetFreeSkin gives a progress skin only: a target outside 6..8 (a damaged value) is
 //    clamped into that range with a log line, never a shop skin given away.
 #include <vector>
@@ -77,6 +80,12 @@ class UIShop final : public Component {
   std::vector<Ref<ui::Image>> pages;
   std::vector<int> pagesSpr;  // [0] an inactive page's dot, [1] the current page's
   std::vector<Ref<ui::RectTransform>> containerSkin;
+  // A large picture of the skin worn, over the stage's ball, whose letter would hide it.
+  Ref<ui::Image> preview;
+  std::vector<int> previewSpr;  // per skin
+  Ref<GameObject> howToGet;  // the plate that says how a locked skin is had
+  Ref<ui::Label> howToGetText;
+  static constexpr float kHowToGetSeconds = 2.5f;
 
   // The price of the next skin after `totalSkin` purchases.
   static int SkinPrice(int totalSkin) { return Profile::SkinPrice(totalSkin); }
@@ -94,6 +103,8 @@ class UIShop final : public Component {
   void Home();
   void Next(bool isSwipe);
   void Prev(bool isSwipe);
+  // A tap on the locked cell of `skinID`.
+  void ShowHowToGet(int skinID);
   TimedRoutine _CheckConnection();
   void GetMoneyAnimation();
 
@@ -109,12 +120,16 @@ class UIShop final : public Component {
   void SetCellSprite(int index, int look);
   void SetLockPicture(int index, int sprite);
   void SetSkinAnimations(bool enabled);
+  void ShowPreview();
   int RandomLockedCell() const;
   void Reveal(int index);
   void EndDraw();
   void SlidePage(int step);
 
+  TimedRoutine HideHowToGet();
+
   RoutineHandle draw_;
+  RoutineHandle howToGet_;
   bool drawOpen_ = false;  // from Buy until the draw's end, also when hiding the shop cut it
   int drawnSkin_ = -1;
 };
