@@ -26,8 +26,6 @@ namespace {
 
 using namespace test;
 
-std::ostream& operator<<(std::ostream& out, Vec2 v) { return out << "(" << v.x << ", " << v.y << ")"; }
-
 bool Overlap(const PixelRect& a, const PixelRect& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
@@ -78,9 +76,10 @@ TEST_P(MenuFraming, TheBallStandsInViewClearOfTheCards) {
   const PixelRect ball = BallOnScreen();
   EXPECT_TRUE(Inside(ball, ViewArea())) << "the ball at " << ball;
   for (const char* card : {"StageStrip", "FirstStrip", "UpgradeGroup", "Play", "Level", "Coins", "Shop", "Daily"})
-    if (GameObject* shown = FindShown(*ui().mainMenu, card))
+    if (GameObject* shown = FindShown(*ui().mainMenu, card)) {
       EXPECT_FALSE(Overlap(ball, ViewRectOf(*shown))) << "the ball at " << ball << " is under " << card << " at "
                                                       << ViewRectOf(*shown);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuFraming,

@@ -250,7 +250,9 @@ TEST(LanguageOfTheProcess, TheFlagOverridesTheSystemAndAnUnknownOneFallsBack) {
                                                    data + " " + c.flag);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find(c.said), std::string::npos) << output;
-    if (std::string(c.flag) == "--lang en") EXPECT_EQ(output.find("speaks the language"), std::string::npos) << output;
+    if (std::string(c.flag) == "--lang en") {
+      EXPECT_EQ(output.find("speaks the language"), std::string::npos) << output;
+    }
   }
 }
 

@@ -286,7 +286,9 @@ TEST(TextLayout, LinesBreakAtSpacesOrBetweenChineseLettersToStayWithinTheWidth) 
     SCOPED_TRACE(c.name);
     const TextLayout laid = LayoutRichText(Atlas(), ParseRichText(c.text), 0.0f, c.maxWidth);
     EXPECT_EQ(laid.lines, c.lines);
-    if (c.maxWidth > 0.0f && c.lines > 1) EXPECT_LE(laid.width, c.maxWidth);
+    if (c.maxWidth > 0.0f && c.lines > 1) {
+      EXPECT_LE(laid.width, c.maxWidth);
+    }
     for (int count : GlyphsPerLine(laid)) EXPECT_GT(count, 0) << "an empty line";
   }
 }

@@ -74,7 +74,9 @@ TEST(ShaderDialect, EveryGameFragmentShaderGetsItsOutputPlaced) {
       {"unlit keeping normals", keep + shaders::kUnlitFragment},
       {"toon", std::string(shaders::kVersion) + shaders::kToonFragment},
       {"outline", shaders::kOutlineFragment}, {"water", shaders::kWaterFragment},
-      {"sky", shaders::kSkyFragment},         {"composite", shaders::kCompositeFragment},
+      {"sky", shaders::kSkyFragment},
+      {"composite", std::string(shaders::kVersion) + shaders::kCompositeFragment},
+      {"composite with outlines", std::string(shaders::kVersion) + shaders::kOutlines + shaders::kCompositeFragment},
       {"text", shaders::kTextFragment}};
   for (const auto& [name, source] : fragments) {
     const std::string rewritten = ShaderForGles(source, ShaderStage::Fragment);
