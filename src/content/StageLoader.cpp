@@ -33,6 +33,7 @@ constexpr float kWallHeight = 1.2f;
 constexpr float kWallThickness = 0.6f;
 constexpr float kWallFoot = -2.2f;  // below the lowest finish slice, so no crack shows
 constexpr float kEndRoom = 2.0f;  // floor behind the last hole
+constexpr float kHoleBottomThickness = 0.5f;
 constexpr float kWaterTop = -0.4f;
 constexpr float kCoinHeight = 0.75f;
 constexpr float kCoinTrigger = 1.5f;
@@ -114,6 +115,7 @@ class StageBuilder {
 
   void Build() {
     root_.AddComponent<StageTheme>()->colors = data_.colors;
+    level_.fallDepth = LowestPart();
     Floor();
     Walls();
     Hazards();
@@ -130,6 +132,11 @@ class StageBuilder {
  private:
   GameObject& Group(const char* name, GameObject* parent = nullptr) {
     return scene_.CreateObject(name, &(parent ? *parent : root_).transform());
+  }
+
+  // The underside of the deepest solid: the last hole's bottom, or the walls' foot.
+  static float LowestPart() {
+    return std::min(kWallFoot, SliceTop(kLetterCount - 1) - kHoleDepth - kHoleBottomThickness);
   }
 
   // A static box: collider and look on one object scaled to the box.
@@ -345,7 +352,8 @@ class StageBuilder {
       // The wall's top stays just under the cover's top, or the two fight for the same pixels.
       AddPart(hole, {.name = "Wall", .mesh = TubeMesh(0.47f), .material = LetterShadeMaterial(j),
                      .position = {0.0f, -kHoleDepth / 2 - 0.02f, 0.0f}, .scale = {kHoleSize, kHoleDepth, kHoleSize}});
-      GameObject& bottom = Solid(hole, "Bottom", {0.0f, -kHoleDepth - 0.25f, 0.0f}, {kHoleSize, 0.5f, kHoleSize},
+      GameObject& bottom = Solid(hole, "Bottom", {0.0f, -kHoleDepth - kHoleBottomThickness / 2, 0.0f},
+                                 {kHoleSize, kHoleBottomThickness, kHoleSize},
                                  ToonColor(kPitBottom));
       bottom.tag = "Hole";
       AddPart(hole, {.name = "Color", .mesh = Meshes().cylinder, .material = letter,

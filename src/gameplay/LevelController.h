@@ -4,6 +4,7 @@
 // the chosen skin, knows the 26 finish holes (letter A..Z) with their covers and the
 // revive points, and opens the hole that matches a ball's letter.
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "platform/Ref.h"
@@ -28,6 +29,9 @@ class LevelController final : public Component {
   std::vector<Ref<MergeBall>> mergeBalls;
   Ref<FinishLine> finishLine;
   Ref<MeshRenderer> zRender;
+  // Nothing of the stage lies lower: a player's ball whose centre sinks below this has
+  // fallen off the track. Set by the stage's builder; a stage without one never says so.
+  float fallDepth = -std::numeric_limits<float>::infinity();
 
   void Init();
   void ChangeCharacter(int skinID);

@@ -266,12 +266,7 @@ void MergeBall::FallInWater() {
   AudioManager::Instance()->PlaySFX(SFX::SPLASH);
   ParticleManager::Instance()->StartParticle("Water Splash", transform().position(), 2.0f, 2.5f);
   Application::Current().device().Vibrate(50);
-  player->failReason = "out";
-  if (rb) {
-    rb->SetVelocity({0.0f, 0.0f, 0.0f});
-    rb->SetConstraints(kFreezePosition);
-  }
-  scene().dispatcher().Trigger(BallFailed{3.0f});
+  player->EndRunOut();
 }
 
 }  // namespace velto

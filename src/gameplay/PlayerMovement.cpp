@@ -7,6 +7,7 @@
 #include "gameplay/PlayView.h"
 #include "gameplay/RunEvents.h"
 #include "platform/Application.h"
+#include "platform/Log.h"
 #include "platform/Tween.h"
 #include "services/AudioManager.h"
 #include "services/ParticleManager.h"
@@ -25,12 +26,24 @@ void PlayerMovement::Start() {
 void PlayerMovement::Update() {
   if (isRotating) transform().RotateWorld({0.0f, 1.0f, 0.0f}, 1.0f);
   if (!PlayView::Current().IsGameplay()) return;
+  if (FellOffTrack()) {
+    const Vec3 p = transform().position();
+    log::Info("The ball left the track at x " + std::to_string(p.x) + ", z " + std::to_string(p.z) + "; the run is lost");
+    EndRunOut();
+    return;
+  }
   if (isFinish) {
     if (!FinishStep()) return;
   } else {
     ReadPointer();
   }
   Drive();
+}
+
+// A ball thrown over a side wall falls where no water or spike waits for it.
+bool PlayerMovement::FellOffTrack() const {
+  const LevelController* stage = PlayView::Current().Stage();
+  return stage && transform().position().y < stage->fallDepth;
 }
 
 // After the finish trigger: heavier gravity, then hang the ball over its hole.
@@ -150,6 +163,15 @@ void PlayerMovement::ResetPlayer() {
   isDrag = false;
   deltaPos = 0.0f;
   if (mergeBall) mergeBall->isSpike = false;
+}
+
+void PlayerMovement::EndRunOut() {
+  failReason = "out";
+  if (rb) {
+    rb->SetVelocity({0.0f, 0.0f, 0.0f});
+    rb->SetConstraints(kFreezePosition);
+  }
+  scene().dispatcher().Trigger(BallFailed{kOutDelay});
 }
 
 int PlayerMovement::GetCurrLetter() const { return mergeBall ? mergeBall->currText % 26 : 0; }

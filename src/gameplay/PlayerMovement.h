@@ -15,6 +15,7 @@ class PlayerMovement final : public Component {
  public:
   static constexpr float kForcePerPixel = 20.0f;
   static constexpr int kCoinValue = 50;  // what one coin on the track is worth
+  static constexpr float kOutDelay = 3.0f;  // seconds between the ball going out and the loss
 
   Ref<MergeBall> mergeBall;
   Ref<Rigidbody> rb;
@@ -33,9 +34,12 @@ class PlayerMovement final : public Component {
   void OnCollisionEnter(const Collision& collision) override;
 
   void ResetPlayer();
+  // Water or a fall off the track: the ball stops where it is and the run is lost as "out".
+  void EndRunOut();
   int GetCurrLetter() const;
 
  private:
+  bool FellOffTrack() const;
   bool FinishStep();
   void ReadPointer();
   void Drive();

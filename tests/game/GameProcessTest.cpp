@@ -172,6 +172,22 @@ INSTANTIATE_TEST_SUITE_P(
                       StageTrialCase{"TooShort", R"({"length": 5})", false, false, "length 5 is outside"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// ---------------------------------------------------------------- a simulated player
+
+// This player steers while a launch pad of the first bonus stage has the ball in the air,
+// over the side wall; the bonus must end there and the game play on to the next level.
+TEST(GameProcessPilot, APlayerThrownOffTheBonusTrackFinishesItAndPlaysOn) {
+  const std::string folder = test::FolderOfThisTest("off-track");
+  const auto [status, output] = test::RunCommand(
+      "timeout 120 " + std::string(VELTO_EXECUTABLE) +
+      " --headless --mute --autopilot --seed 3504973423 --reaction 0.219 --aim-error 1.447 --video-chance 0.11"
+      " --levels 5 --seconds 2000 --data-dir " + folder);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("The ball left the track"), std::string::npos) << output;
+  EXPECT_NE(output.find("level   3  Bonus1"), std::string::npos) << "the bonus stage never ended:\n" << output;
+  EXPECT_NE(output.find("level   4  Stage4"), std::string::npos) << "the game did not play on:\n" << output;
+}
+
 // ---------------------------------------------------------------- missing game data
 
 struct DamagedData {

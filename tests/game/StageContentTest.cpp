@@ -281,6 +281,38 @@ TEST_F(StageContentTest, TheBonusBallCoastsIntoTheChest) {
       << "the ball stopped before the chest";
 }
 
+// A ball thrown over a side wall by a launch pad, or steered off while in the air, falls
+// beside the track where no water or spike is; the run must still end, as water ends it.
+struct OffTrackCase {
+  const char* name;
+  test::StageRef stage;
+  Vec3 at;  // where the ball is put while the run plays
+};
+
+void PrintTo(const OffTrackCase& row, std::ostream* out) { *out << row.name; }
+
+class BallOffTheTrack : public StageContentTest, public ::testing::WithParamInterface<OffTrackCase> {};
+
+TEST_P(BallOffTheTrack, EndsTheRunAsOut) {
+  LoadStage(GetParam().stage);
+  StartRun();
+  app().RunUntil([&] { return ballPosition().z > 2.0f; }, 5.0);
+  player().transform().SetPosition(GetParam().at);
+  ASSERT_TRUE(app().RunUntil([&] { return !gm->IsGameplay; }, 10.0))
+      << "the ball fell beside the track and the run went on, now at " << ballPosition().y;
+  EXPECT_EQ(player().failReason, "out");
+  EXPECT_TRUE(gm->run().IsFinishing()) << "the loss was not played out";
+  EXPECT_TRUE(log::Contains("left the track"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, BallOffTheTrack,
+    ::testing::Values(OffTrackCase{"BonusRightOfTheWall", {true, 1}, {6.9f, 0.8f, 84.0f}},
+                      OffTrackCase{"BonusLeftOfTheWall", {true, 1}, {-7.5f, 2.5f, 40.0f}},
+                      OffTrackCase{"StageRightOfTheWall", {false, 1}, {6.9f, 0.8f, 30.0f}},
+                      OffTrackCase{"StageBehindTheStart", {false, 1}, {0.0f, 0.8f, -12.0f}}),
+    [](const ::testing::TestParamInfo<OffTrackCase>& row) { return std::string(row.param.name); });
+
 // --- the stage files played through --------------------------------------------------
 
 // Plays with the autopilot until the run ends (or the chest opens); true if it was won.
