@@ -21,7 +21,17 @@ web_velto --headless --autopilot --levels "$runs" --data-dir "$work/web" >"$work
   fail "the web build stopped: $(tail -3 "$work/web.log")"
 played=$(grep -c '^level' "$work/native.runs" || true)
 [ "$played" -eq "$runs" ] || fail "the native game played $played runs of $runs"
-diff -u "$work/native.runs" "$work/web.runs" >"$work/runs.diff" || fail "the run lines differ: $(head -20 "$work/runs.diff")"
+# Each line ends with the game clock at the run's end. The two builds' maths libraries round
+# a few sines differently in the last bit (see below), which can move a finish by some
+# frames; everything else on the line must be the same and the clocks within a quarter second.
+without_clock() { sed -E 's/  at [0-9.]+ s$//' "$1"; }
+clocks() { sed -nE 's/.*  at ([0-9.]+) s$/\1/p' "$1"; }
+diff -u <(without_clock "$work/native.runs") <(without_clock "$work/web.runs") >"$work/runs.diff" ||
+  fail "the run lines differ: $(head -40 "$work/runs.diff")"
+paste <(clocks "$work/native.runs") <(clocks "$work/web.runs") |
+  awk '{ d = $1 - $2; if (d < 0) d = -d; if (d > 0.25) { print "run " NR ": " $1 " s against " $2 " s"; bad = 1 } } END { exit bad }' \
+    >"$work/clocks.diff" || fail "the runs end at different times: $(head -5 "$work/clocks.diff")"
+[ "$(clocks "$work/native.runs" | wc -l)" -eq "$runs" ] || fail "the native run lines carry no game clock"
 
 # Known apart: this session's ball drifts from the native one by a last bit after 840
 # frames of level 12 (see the README: the two builds' maths libraries), and must still
