@@ -18,7 +18,7 @@ namespace velto::content {
 
 namespace {
 const Color kInk = Color::FromHex(0x27304F);
-constexpr float kBadgeY = 260.0f;
+constexpr float kBadgeY = 220.0f;
 constexpr std::uint32_t kConfettiSeed = 0xC0FE77u;
 
 // Overshoots to about 1.1 and settles at 1, like a badge stamped onto the screen.
@@ -57,6 +57,7 @@ void PrestigeCelebration::Celebrate(int newRank) {
   // Shown afresh, so the confetti rains again for a rank taken while the last one still shows.
   shown->SetActive(false);
   shown->SetActive(true);
+  if (confetti) confetti->Play(UIParticleSystems::Kind::Sparkles, {0.0f, kBadgeY}, 30);
   Update();
 }
 
@@ -86,6 +87,8 @@ PrestigeCelebration& AddPrestigeCelebration(GameObject& parent) {
   GameObject& shown = ui::AddRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Shown"})
                           .gameObject();
   celebration->shown = &shown;
+  ui::AddImage(shown, {.place = {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Veil"},
+                       .sprite = sprites::kWhite, .color = Color::FromHex(0x000000, 0.45f)});
   ui::CanvasGroup& group = ui::AddCanvasGroup(shown);
   group.ignoreInput = true;  // the menu's buttons under it keep their presses
   celebration->fade = &group;
@@ -108,10 +111,10 @@ PrestigeCelebration& AddPrestigeCelebration(GameObject& parent) {
   celebration->rank = &uikit::AddText(disc.gameObject(), {.place = {.position = {-6.0f, -6.0f},
                                                                     .size = {280.0f, 200.0f}, .name = "Rank"},
                                                           .text = "A", .fontSize = 150.0f});
-  uikit::AddTitle(shown, {.place = {.position = {0.0f, kBadgeY + 260.0f}, .size = {820.0f, 150.0f}, .name = "Title"},
+  uikit::AddTitle(shown, {.place = {.anchors = ui::anchor::kCenter, .position = {0.0f, kBadgeY + 270.0f}, .size = {820.0f, 150.0f}, .name = "Title"},
                           .text = PlayerText("prestige.new_rank"), .fontSize = 104.0f, .ribbon = true});
 
-  ui::Image& plate = ui::AddImage(shown, {.place = {.position = {0.0f, kBadgeY - 300.0f}, .size = {700.0f, 230.0f},
+  ui::Image& plate = ui::AddImage(shown, {.place = {.position = {0.0f, kBadgeY - 310.0f}, .size = {700.0f, 230.0f},
                                                     .name = "Gains"},
                                           .sprite = sprites::kPanelPopup, .type = ui::ImageType::Sliced});
   celebration->coins = &AddBonusRow(plate.gameObject(), 50.0f, sprites::kCoin, Color::FromHex(0xFFFFFF), "Coins");
