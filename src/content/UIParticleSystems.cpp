@@ -20,12 +20,20 @@ constexpr float kGravity = -900.0f;    // reference pixels per second squared
 constexpr float kConfettiDrag = 1.6f;  // paper slows fast in air
 constexpr float kSparkleDrag = 4.0f;
 
-template <std::size_t N>
-Color Pick(const unsigned (&palette)[N]) {
-  return Color::FromHex(palette[Random::Range(0, static_cast<int>(N))]);
+}  // namespace
+
+void UIParticleSystems::UseOwnRandom(std::uint32_t seed) { ownRandom_.emplace(seed); }
+
+float UIParticleSystems::Draw(float low, float high) {
+  if (!ownRandom_) return Random::Range(low, high);
+  return std::uniform_real_distribution<float>(low, high)(*ownRandom_);
 }
 
-}  // namespace
+template <std::size_t N>
+Color UIParticleSystems::Pick(const unsigned (&palette)[N]) {
+  if (!ownRandom_) return Color::FromHex(palette[Random::Range(0, static_cast<int>(N))]);
+  return Color::FromHex(palette[std::uniform_int_distribution<std::size_t>(0, N - 1)(*ownRandom_)]);
+}
 
 // A screen shown for the first time has no layout yet, so the burst waits for the next
 // frame's rectangle instead of raining from a zero-sized one.
@@ -44,22 +52,22 @@ void UIParticleSystems::Play(Kind kind, Vec2 at, int count) {
     const int n = count > 0 ? count : 140;
     for (int i = 0; i < n; ++i) {
       // Spread over the top edge and the first moments, so it rains rather than pops.
-      const Vec2 from(Random::Range(area.min.x, area.max.x), area.max.y + Random::Range(0.0f, 200.0f));
+      const Vec2 from(Draw(area.min.x, area.max.x), area.max.y + Draw(0.0f, 200.0f));
       Emit({.kind = kind, .position = from,
-            .velocity = {Random::Range(-120.0f, 120.0f), Random::Range(-260.0f, 40.0f)},
-            .angle = Random::Range(0.0f, 2.0f * kPi), .spin = Random::Range(-5.0f, 5.0f),
-            .flip = Random::Range(0.0f, 2.0f * kPi), .flipRate = Random::Range(4.0f, 11.0f), .age = 0.0f,
-            .life = Random::Range(2.6f, 3.6f), .size = Random::Range(26.0f, 42.0f), .color = Pick(kConfettiColours)});
+            .velocity = {Draw(-120.0f, 120.0f), Draw(-260.0f, 40.0f)},
+            .angle = Draw(0.0f, 2.0f * kPi), .spin = Draw(-5.0f, 5.0f),
+            .flip = Draw(0.0f, 2.0f * kPi), .flipRate = Draw(4.0f, 11.0f), .age = 0.0f,
+            .life = Draw(2.6f, 3.6f), .size = Draw(26.0f, 42.0f), .color = Pick(kConfettiColours)});
     }
     return;
   }
   const int n = count > 0 ? count : 18;
   for (int i = 0; i < n; ++i) {
-    const float heading = Random::Range(0.0f, 2.0f * kPi);
-    const float speed = Random::Range(220.0f, 620.0f);
+    const float heading = Draw(0.0f, 2.0f * kPi);
+    const float speed = Draw(220.0f, 620.0f);
     Emit({.kind = kind, .position = at, .velocity = speed * Vec2(std::cos(heading), std::sin(heading)),
-          .angle = kPi / 4, .spin = Random::Range(-3.0f, 3.0f), .flip = 0.0f, .flipRate = 0.0f, .age = 0.0f,
-          .life = Random::Range(0.5f, 0.9f), .size = Random::Range(44.0f, 80.0f), .color = Pick(kSparkleColours)});
+          .angle = kPi / 4, .spin = Draw(-3.0f, 3.0f), .flip = 0.0f, .flipRate = 0.0f, .age = 0.0f,
+          .life = Draw(0.5f, 0.9f), .size = Draw(44.0f, 80.0f), .color = Pick(kSparkleColours)});
   }
 }
 

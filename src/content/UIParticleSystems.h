@@ -6,6 +6,10 @@
 // Rules: positions are in its rectangle's own space (y up, the pivot at the origin);
 // particles live on real time, so they play on while the game is paused; a burst beyond
 // kMaxParticles drops the oldest. Switched off (VisualExtras.particles), it plays nothing.
+#include <cstdint>
+#include <cstddef>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "platform/Math.h"
@@ -28,6 +32,9 @@ class UIParticleSystems final : public ui::Graphic {
   // from `at`. `count` 0 takes the kind's own amount.
   void Play(Kind kind, Vec2 at = Vec2(0.0f), int count = 0);
   void Stop() { particles_.clear(); }
+  // Draws from a generator of its own instead of the game's stream, for a burst that
+  // must leave the game's later draws as they were.
+  void UseOwnRandom(std::uint32_t seed);
   int aliveCount() const { return static_cast<int>(particles_.size()); }
 
   void OnEnable() override;
@@ -46,8 +53,12 @@ class UIParticleSystems final : public ui::Graphic {
     Color color;
   };
   void Emit(const Particle& p);
+  float Draw(float low, float high);
+  template <std::size_t N>
+  Color Pick(const unsigned (&palette)[N]);
   std::vector<Particle> particles_;
   bool playPending_ = false;
+  std::optional<std::minstd_rand> ownRandom_;
 };
 
 }  // namespace velto::content

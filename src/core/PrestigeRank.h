@@ -5,9 +5,18 @@
 // player who never took one, whose letters show plain). The offer leads from Z of the
 // rank held to A of the next. The menu's gem counts tiers from 1 (a new player plays in
 // tier 1), so it always reads one more than the rank held.
+#include <cstdint>
 #include <string>
 
 namespace velto {
+
+// How many times over a rank multiplies the coins a finish hole pays.
+std::int64_t PrestigeCoinFactor(int prestige);
+// What a rank gives over a player who never took one, in whole percent: the coins every
+// finish hole pays, and the speed of the ball as a stage starts (letter A), its cap
+// included. Both come from the rules the run itself uses.
+std::int64_t PrestigeCoinBonusPercent(int prestige);
+int PrestigeSpeedBonusPercent(int prestige);
 
 // The rank held, as decimal text.
 std::string PrestigeRankHeld(int prestige);

@@ -9,6 +9,7 @@
 
 #include "core/ClampedCount.h"
 #include "core/PrefsExt.h"
+#include "core/PrestigeRank.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 
@@ -115,7 +116,7 @@ int Profile::FinishReward(int hole, int baseReward, int rewardIncrement) const {
   // Each factor fits 36 bits at most, so the product cannot overflow 64.
   const std::int64_t perHole = std::clamp<std::int64_t>(std::int64_t{baseReward} + std::int64_t{rewardIncrement} * hole,
                                                         std::numeric_limits<int>::min(), kLargestInt);
-  return ClampedAdd(0, perHole * (std::int64_t{data.prestige} + 1));
+  return ClampedAdd(0, perHole * PrestigeCoinFactor(data.prestige));
 }
 
 int Profile::WinPayout(int runCoins, int multiplier) { return ClampedProduct(runCoins, multiplier); }

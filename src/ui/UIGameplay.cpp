@@ -23,6 +23,7 @@ void UIGameplay::EnableUI() {
   if (fillProgress) fillProgress->SetFillAmount(0.0f);
   if (level) level->text = gm->BonusLevel() ? PlayerText("hud.bonus_level", std::to_string(gm->BonusLevelInt)) : std::to_string(gm->Level());
   if (pausePanel) pausePanel->gameObject().SetActive(false);
+  if (bonusCard) bonusCard->PlayStarted();
 }
 
 // Leaving the game mid-run stops it on the pause panel, which is what the player finds

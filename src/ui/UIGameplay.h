@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "ui/BonusStageCard.h"
 #include "ui/UIPause.h"
 
 namespace velto {
@@ -18,6 +19,7 @@ class UIGameplay final : public Component {
   Ref<ui::Image> fillProgress;
   Ref<ui::Button> pause;
   Ref<UIPause> pausePanel;
+  Ref<BonusStageCard> bonusCard;
 
   void Start() override;
   void EnableUI();

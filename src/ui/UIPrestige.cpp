@@ -7,6 +7,7 @@
 #include "core/PrestigeRank.h"
 #include "gameplay/LevelController.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "services/AdsManager.h"
@@ -88,6 +89,7 @@ void UIPrestige::Grant(const char* eventName) {
   AdsManager::Instance()->SendFirebaseAnalytics(eventName, "prestige_level", std::to_string(gm->Prestige()));
   if (auto* stage = gm->LevelController.Get()) stage->UpgradeCharacter();
   UIManager::Instance()->UIState(UISTATE::MENU, 0);
+  scene().dispatcher().Trigger(PrestigeTaken{gm->Prestige()});
 }
 
 void UIPrestige::Close() {

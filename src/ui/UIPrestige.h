@@ -27,6 +27,11 @@ class Button;
 class Label;
 }  // namespace ui
 
+// A rank was just taken on the offer, bought or for a video; `rank` is the new one.
+struct PrestigeTaken {
+  int rank = 0;
+};
+
 class UIPrestige final : public Component {
  public:
   static constexpr int kFirstPrice = Profile::kFirstPrestigePrice;

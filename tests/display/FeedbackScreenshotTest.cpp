@@ -89,6 +89,36 @@ TEST_F(FeedbackScreenshots, TheBonusChestCountsItsCoins) {
   Shot("feedback-chest.png");
 }
 
+// The celebration of a new rank, the badge still popping and the confetti falling.
+TEST_F(FeedbackScreenshots, ANewRankIsCelebrated) {
+  ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
+  UserData profile = UserData::Load();
+  profile.upgradeLevel = 26;
+  profile.upgradeTutorial = false;
+  profile.money = 60000;
+  profile.prestige = 1;
+  profile.Save();
+  BootToMenu();
+  ASSERT_TRUE(Tap(ui().mainMenu, "Prestige"));
+  ASSERT_TRUE(app().RunUntil([&] { return Idle(); }, 2.0));
+  ASSERT_TRUE(Tap(ui().prestige, "BuyPrestige"));
+  app().RunSeconds(0.35);
+  Shot("feedback-prestige.png");
+}
+
+// The card over the start of a bonus stage.
+TEST_F(FeedbackScreenshots, ABonusStageSaysWhatItIs) {
+  ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
+  BootToMenu();
+  gm().SetLevel(3);
+  gm().SetBonusLevel(true);
+  RoutineHandle load = gm().StartRoutine(gm().LoadLevel(false));
+  ASSERT_TRUE(app().RunUntil([&] { return !load.IsRunning(); }, 5.0));
+  ASSERT_TRUE(Tap(ui().mainMenu, "Play"));
+  app().RunSeconds(0.8);
+  Shot("feedback-bonus-card.png");
+}
+
 // Short of coins, the menu's upgrade shows the grey plate, not a darkened blue one.
 TEST_F(FeedbackScreenshots, AnUnaffordableUpgradeIsGrey) {
   ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";

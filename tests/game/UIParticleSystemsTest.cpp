@@ -4,6 +4,7 @@
 
 #include "content/UIParticleSystems.h"
 #include "content/VisualExtras.h"
+#include "platform/Random.h"
 #include "platform/ui/UIBuilders.h"
 #include "support/HeadlessApp.h"
 
@@ -71,6 +72,25 @@ TEST_F(UIParticlesTest, PlaysOnShowingWhenAsked) {
   particles->gameObject().SetActive(true);
   app_.app.RunFrames(1);
   EXPECT_GT(particles->aliveCount(), 100) << "a screen's confetti starts as it opens";
+}
+
+// A burst on its own generator leaves the game's stream where it was, so a celebration
+// cannot shift what a recorded session draws next; one on the game's stream moves it.
+TEST_F(UIParticlesTest, ABurstOnItsOwnGeneratorLeavesTheGameStreamAlone) {
+  const auto nextDrawAfter = [&](bool own) {
+    Random::Seed(99);
+    if (own) particles->UseOwnRandom(7);
+    particles->Play(Kind::Confetti, Vec2(0.0f), 30);
+    particles->Play(Kind::Sparkles, Vec2(0.0f), 10);
+    return Random::Range(0, 1000000);
+  };
+  const int shared = nextDrawAfter(false);
+  const int own = nextDrawAfter(true);
+  Random::Seed(99);
+  const int untouched = Random::Range(0, 1000000);
+  EXPECT_EQ(own, untouched);
+  EXPECT_NE(shared, untouched);
+  EXPECT_EQ(particles->aliveCount(), 80) << "both ways burst in full";
 }
 
 }  // namespace

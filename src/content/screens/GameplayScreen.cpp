@@ -3,9 +3,38 @@
 #include "content/UiKit.h"
 #include "content/screens/PausePanel.h"
 #include "content/screens/ScreenTemplates.h"
+#include "platform/ui/CanvasGroup.h"
+#include "services/Texts.h"
 #include "ui/UIGameplay.h"
 
 namespace velto::content {
+
+namespace {
+// A cream card across the upper track, under the HUD bar: the stage's name and its one rule.
+BonusStageCard& AddBonusStageCard(GameObject& root) {
+  auto* card = root.AddComponent<BonusStageCard>();
+  ui::Image& plate = ui::AddImage(root, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -560.0f},
+                                                   .size = {900.0f, 360.0f}, .name = "BonusCard"},
+                                         .sprite = sprites::kPanelPopup, .type = ui::ImageType::Sliced});
+  GameObject& body = plate.gameObject();
+  ui::CanvasGroup& group = ui::AddCanvasGroup(body);
+  group.ignoreInput = true;  // a finger on the card still steers the ball
+  ui::AddImage(body, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -20.0f}, .size = Vec2(150.0f),
+                                .name = "Chest"},
+                      .sprite = sprites::kIconGift, .color = Color::FromHex(0xFFB13D), .preserveAspect = true});
+  uikit::AddTitle(body, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -160.0f}, .size = {820.0f, 110.0f},
+                                   .name = "Title"},
+                         .text = PlayerText("hud.bonus_title"), .fontSize = 84.0f});
+  uikit::AddText(body, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 80.0f}, .size = {820.0f, 130.0f},
+                                  .name = "Rule"},
+                        .text = PlayerText("hud.bonus_rule"), .fontSize = 50.0f,
+                        .color = Color::FromHex(0x27304F), .outlined = false, .wrap = true});
+  card->card = &body;
+  card->fade = &group;
+  body.SetActive(false);
+  return *card;
+}
+}  // namespace
 
 void BuildGameplayScreen(GameObject& root) {
   ui::InitRect(root, {.anchors = ui::anchor::kStretch, .size = Vec2(0.0f), .name = "Gameplay"});
@@ -30,6 +59,7 @@ void BuildGameplayScreen(GameObject& root) {
   hud->pause = &uikit::AddIconButton(root, {.place = {.position = {-110.0f, -340.0f}, .size = {140.0f, 140.0f},
                                                       .name = "Pause"},
                                             .icon = sprites::kIconPause, .tone = uikit::Tone::Blue});
+  hud->bonusCard = &AddBonusStageCard(root);
   hud->pausePanel = &AddPausePanel(root);
 }
 

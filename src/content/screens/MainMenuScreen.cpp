@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/UiKit.h"
+#include "content/screens/PrestigeCelebration.h"
 #include "content/screens/ScreenTemplates.h"
 #include "platform/Animator.h"
 #include "ui/SaveNotice.h"
@@ -245,6 +246,7 @@ void BuildMainMenuScreen(GameObject& root) {
   AddUpgradeTutorial(root, *menu);
   AddOpening(root, *menu);
   AddPlayPulse(*menu->play);
+  AddPrestigeCelebration(root);
 }
 
 }  // namespace velto::content
