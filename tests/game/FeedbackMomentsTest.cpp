@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RankCase{"zh", 0, "金币 +100%", "球速 +50%"},
                       // Past rank 3 the ball's speed meets its cap, and the card says so.
                       RankCase{"zh", 4, "金币 +500%", "球速 +160%"}),
-    [](const auto& info) { return std::string(info.param.language) + "_from_" + std::to_string(info.param.from); });
+    [](const auto& rank) { return std::string(rank.param.language) + "_from_" + std::to_string(rank.param.from); });
 
 TEST_F(FeedbackMoments, TheCelebrationLeavesTheMenuItsPressesAndThenGoes) {
   BootReadyForPrestige();
@@ -143,7 +143,7 @@ TEST_P(BonusCardOnStage, ShowsOnABonusStageOnlyAndGoesAfterAMoment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, BonusCardOnStage, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Bonus" : "Normal"; });
+                         [](const auto& stage) { return stage.param ? "Bonus" : "Normal"; });
 
 TEST_F(FeedbackMoments, AFingerOnTheBonusCardStillSteersAndPauses) {
   BootToMenu();
