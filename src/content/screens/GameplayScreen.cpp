@@ -10,11 +10,12 @@
 namespace velto::content {
 
 namespace {
-// A cream card across the upper track, under the HUD bar: the stage's name and its one rule.
+// A cream card over the upper track, under the HUD bar: the stage's name and its one rule.
+// It leaves the sky beside the track's far end in view on either side.
 BonusStageCard& AddBonusStageCard(GameObject& root) {
   auto* card = root.AddComponent<BonusStageCard>();
   ui::Image& plate = ui::AddImage(root, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -560.0f},
-                                                   .size = {900.0f, 360.0f}, .name = "BonusCard"},
+                                                   .size = {720.0f, 400.0f}, .name = "BonusCard"},
                                          .sprite = sprites::kPanelPopup, .type = ui::ImageType::Sliced});
   GameObject& body = plate.gameObject();
   ui::CanvasGroup& group = ui::AddCanvasGroup(body);
@@ -22,10 +23,10 @@ BonusStageCard& AddBonusStageCard(GameObject& root) {
   ui::AddImage(body, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -20.0f}, .size = Vec2(150.0f),
                                 .name = "Chest"},
                       .sprite = sprites::kIconGift, .color = Color::FromHex(0xFFB13D), .preserveAspect = true});
-  uikit::AddTitle(body, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -160.0f}, .size = {820.0f, 110.0f},
+  uikit::AddTitle(body, {.place = {.anchors = ui::anchor::kTop, .position = {0.0f, -160.0f}, .size = {660.0f, 110.0f},
                                    .name = "Title"},
                          .text = PlayerText("hud.bonus_title"), .fontSize = 84.0f});
-  uikit::AddText(body, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 80.0f}, .size = {820.0f, 130.0f},
+  uikit::AddText(body, {.place = {.anchors = ui::anchor::kBottom, .position = {0.0f, 60.0f}, .size = {660.0f, 170.0f},
                                   .name = "Rule"},
                         .text = PlayerText("hud.bonus_rule"), .fontSize = 50.0f,
                         .color = Color::FromHex(0x27304F), .outlined = false, .wrap = true});
