@@ -14,19 +14,12 @@
 #include "platform/Application.h"
 #include "platform/Render.h"
 #include "platform/ui/UISystem.h"
+#include "support/HeadlessApp.h"
 
 namespace velto {
 namespace {
 
 using namespace velto::ui;
-
-AppConfig Windowed() {
-  AppConfig config;
-  config.simulatedClock = true;
-  config.windowWidth = 540;
-  config.windowHeight = 960;
-  return config;
-}
 
 class UiScreenshot : public testing::Test {
  protected:
@@ -117,7 +110,7 @@ class UiScreenshot : public testing::Test {
     return {r.x0 + dx, r.y0 + dy, r.x1 - dx, r.y1 - dy};
   }
 
-  Application app{Windowed()};
+  Application app{test::PhoneWindowConfig()};
   Image* timer_ = nullptr;
   Button* play_ = nullptr;
 };

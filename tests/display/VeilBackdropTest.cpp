@@ -15,19 +15,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UISystem.h"
+#include "support/HeadlessApp.h"
 
 namespace velto {
 namespace {
 
 using namespace velto::ui;
-
-AppConfig Windowed() {
-  AppConfig config;
-  config.simulatedClock = true;
-  config.windowWidth = 540;
-  config.windowHeight = 960;
-  return config;
-}
 
 // A big red ball in the middle of the view that the test slides sideways, under a
 // canvas with a label, a veil, and a white square over the veil.
@@ -70,7 +63,7 @@ class VeilBackdrop : public testing::Test {
   }
   static test::PixelRect Middle() { return {200, 400, 340, 560}; }
 
-  Application app{Windowed()};
+  Application app{test::PhoneWindowConfig()};
   GameObject* ball_ = nullptr;
   Label* under_ = nullptr;
   Image* veil_ = nullptr;

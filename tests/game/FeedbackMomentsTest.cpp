@@ -28,11 +28,7 @@ using content::PrestigeCelebration;
 class FeedbackMoments : public test::GameTest {
  protected:
   void BootReadyForPrestige() {
-    StoreReturningPlayer();
-    UserData profile = UserData::Load();
-    profile.upgradeLevel = 26;  // every letter bought: the menu offers prestige
-    profile.upgradeTutorial = false;
-    profile.Save();
+    StorePrestigeReadyPlayer();
     BootToMenu();
   }
   bool Settle() { return app().RunUntil([&] { return Idle(); }, 2.0); }

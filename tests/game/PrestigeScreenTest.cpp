@@ -38,11 +38,7 @@ TEST(PrestigeTexts, TheRanksAndThePriceFollowTheRankHeld) {
 class PrestigeScreen : public test::GameTest {
  protected:
   void SetUp() override {
-    StoreReturningPlayer();
-    UserData profile = UserData::Load();
-    profile.upgradeLevel = 26;  // every letter bought: the menu offers prestige
-    profile.upgradeTutorial = false;
-    profile.Save();
+    StorePrestigeReadyPlayer();
     BootToMenu();
     Mediation().settings.videoSeconds = 1.0;
   }

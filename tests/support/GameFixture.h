@@ -115,6 +115,14 @@ class GameTest : public ::testing::Test {
     profile.tutorialCount = 3;
     profile.Save();
   }
+  // A returning player with every letter bought, so the menu offers prestige.
+  void StorePrestigeReadyPlayer() {
+    StoreReturningPlayer();
+    UserData profile = UserData::Load();
+    profile.upgradeLevel = 26;
+    profile.upgradeTutorial = false;
+    profile.Save();
+  }
   // Boots a returning player and waits for the menu to settle.
   void BootToMenu() {
     StoreReturningPlayer();

@@ -57,6 +57,15 @@ inline AppConfig HeadlessConfig(const std::string& dataDir = "") {
   return config;
 }
 
+// A phone-shaped window on the simulated clock, for tests that draw with the engine alone.
+inline AppConfig PhoneWindowConfig() {
+  AppConfig config;
+  config.simulatedClock = true;
+  config.windowWidth = 540;
+  config.windowHeight = 960;
+  return config;
+}
+
 // Runs frames until the condition holds, for at most `seconds` of wall-clock time: for
 // work on other threads (a network fetch), which the simulated clock knows nothing of.
 inline bool RunUntilReally(Application& app, const std::function<bool()>& condition, double seconds) {
