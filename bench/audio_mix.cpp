@@ -29,8 +29,8 @@ void AdvanceOneFrame(benchmark::State& state, bool heard) {
   velto::AudioDevice& device = app.audio();
   if (heard) device.CaptureToMemory();
   const auto clip = Tone(440);
-  device.Stop(device.Start(*clip, {}));  // opens the device, so silence is measured too
-  for (int i = 0; i < state.range(0); ++i) device.Start(*clip, {.loop = true, .pitch = 1.0f + 0.05f * i, .gain = 0.1f});
+  device.Stop(device.Start(clip, {}));  // opens the device, so silence is measured too
+  for (int i = 0; i < state.range(0); ++i) device.Start(clip, {.loop = true, .pitch = 1.0f + 0.05f * i, .gain = 0.1f});
   for (auto _ : state) device.Advance(1.0 / 60);
 }
 

@@ -133,10 +133,10 @@ class VorbisStream {
   bool open() const { return open_; }
   int channels() { return Info() ? Info()->channels : 0; }
   int rate() { return Info() ? static_cast<int>(Info()->rate) : 0; }
-  // Seconds as the stream's last page says, or 0 when it cannot tell.
-  double seconds() {
-    const double total = ov_time_total(&file_, -1);
-    return total > 0 ? total : 0;
+  // Frames as the stream's last page says, or 0 when it cannot tell.
+  std::size_t frames() {
+    const ogg_int64_t total = ov_pcm_total(&file_, -1);
+    return total > 0 ? static_cast<std::size_t>(total) : 0;
   }
 
   // Every sample, and whether damage cut the stream short.
@@ -172,9 +172,11 @@ class VorbisStream {
 
 // Builds clips whose stream is decoded on first use.
 struct DeferredDecode {
-  static AudioClipPtr Make(std::string name, int channels, int rate, std::span<const std::uint8_t> bytes) {
+  static AudioClipPtr Make(std::string name, int channels, int rate, std::size_t frames,
+                           std::span<const std::uint8_t> bytes) {
     auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, rate, {}));
     clip->encoded_.assign(bytes.begin(), bytes.end());
+    clip->declaredFrames_ = frames;
     return clip;
   }
 };
@@ -185,10 +187,10 @@ AudioClipPtr DecodeVorbis(std::string name, std::span<const std::uint8_t> bytes,
   VorbisStream stream(bytes);
   if (!stream.open()) return Fail(error, "not a readable Ogg Vorbis stream");
   const int channels = stream.channels(), rate = stream.rate();
-  if (stream.seconds() > AudioClip::kDecodeOnUseSeconds) {
+  if (const std::size_t frames = stream.frames(); frames > 0) {
     // Checked as a whole clip would be, with no samples: a bad layout fails here, not on first play.
     if (!AudioClip::FromSamples(name, channels, rate, {}, error)) return nullptr;
-    return DeferredDecode::Make(std::move(name), channels, rate, bytes);
+    return DeferredDecode::Make(std::move(name), channels, rate, frames, bytes);
   }
   bool damaged = false;
   std::vector<std::int16_t> samples = stream.ReadAll(damaged);
@@ -217,6 +219,11 @@ const std::vector<std::int16_t>& AudioClip::samples() const {
 }
 
 bool AudioClip::decodePending() const { return !encoded_.empty(); }
+
+std::size_t AudioClip::frames() const {
+  if (decodePending()) return declaredFrames_;
+  return samples().size() / static_cast<std::size_t>(channels_);
+}
 
 AudioClipPtr AudioClip::FromSamples(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples,
                                     std::string* error) {

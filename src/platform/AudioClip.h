@@ -4,9 +4,10 @@
 // Decoding reads RIFF WAVE (PCM 8/16/24/32-bit or 32-bit float) and Ogg Vorbis, told
 // apart by their signatures, never by the file name. A damaged, truncated or
 // unsupported file gives null and a reason; it never throws and never reads past the data.
-// A long Ogg stream (over kDecodeOnUseSeconds: the music) is checked when loaded but
-// decoded on first use of its samples, so a boot that never plays it never pays for it;
-// damage found only then keeps what decoded before it, with a warning.
+// An Ogg stream is checked when loaded (its layout, and its length from its last page)
+// but decoded on first use of its samples, so a sound nobody hears (music that is off, a
+// run without a listener) is never paid for; damage found only then keeps what decoded
+// before it, with a warning. A stream that cannot tell its length is decoded at once.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -19,7 +20,6 @@ namespace velto {
 class AudioClip {
  public:
   static constexpr int kMaxChannels = 2;
-  static constexpr double kDecodeOnUseSeconds = 2.0;
 
   // Null (with the reason in *error when given) unless channels is 1 or 2, the rate is
   // positive and the sample count is a whole number of frames.
@@ -32,7 +32,8 @@ class AudioClip {
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
   int sampleRate() const { return sampleRate_; }
-  std::size_t frames() const { return samples().size() / static_cast<std::size_t>(channels_); }
+  // Of a deferred stream, what its last page says until it is decoded.
+  std::size_t frames() const;
   double length() const { return static_cast<double>(frames()) / sampleRate_; }
   // Interleaved samples, frames() × channels(); the first call decodes a deferred stream.
   const std::vector<std::int16_t>& samples() const;
@@ -52,6 +53,7 @@ class AudioClip {
   std::uint64_t serial_;
   // The encoded stream of a deferred decode, released once decoded.
   mutable std::vector<std::uint8_t> encoded_;
+  std::size_t declaredFrames_ = 0;
   mutable std::once_flag decoded_;
 };
 

@@ -95,6 +95,10 @@ struct AudioDevice::Backend {
     std::uint64_t step = 0;
     int clipRate = 0;
     bool loop = false;
+    float gain = 1.0f;
+    // A voice nobody hears holds no buffer, so its clip is not decoded: it only moves its
+    // place on, and is bound to its clip there once it can be heard.
+    AudioClipPtr held;
   };
 
   ALCdevice* device = nullptr;
@@ -108,6 +112,7 @@ struct AudioDevice::Backend {
   WaveFileWriter file;
   // Nothing is mixed until someone listens: the voices only advance their places.
   bool mixing = false;
+  bool muted = false;
   bool failed = false;  // nothing could be opened; every call is silent
 
   ~Backend() {
@@ -166,13 +171,8 @@ struct AudioDevice::Backend {
     return &slots[voice.slot];
   }
   Slot* Find(VoiceId voice) { return const_cast<Slot*>(std::as_const(*this).Find(voice)); }
-  // The voice's source, or 0 for a stale or empty handle.
-  ALuint SourceOf(VoiceId voice) const {
-    const Slot* slot = Find(voice);
-    return slot ? slot->source : 0;
-  }
-
   static bool Busy(const Slot& slot) {
+    if (slot.held) return true;
     ALint state = AL_STOPPED;
     alGetSourcei(slot.source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_PAUSED;
@@ -190,16 +190,41 @@ struct AudioDevice::Backend {
     return &slot;
   }
 
-  // Moves every voice on by `frames` output frames and stops the ones that reach their end.
-  void AdvanceUnheard(std::size_t frames) {
+  // Heard: by a sound card or a capture, with the whole mix and the voice not silenced.
+  bool Audible(const Slot& slot) const { return (mixing || !render) && !muted && slot.gain > 0; }
+
+  void Hold(Slot& slot, AudioClipPtr clip) {
+    alSourcei(slot.source, AL_BUFFER, 0);
+    slot.held = std::move(clip);
+  }
+
+  void Bind(Slot& slot, const AudioClip& clip) {
+    alSourcei(slot.source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
+    alSourcePlay(slot.source);
+  }
+
+  // A held voice that can now be heard starts sounding from where it has got to.
+  void BindIfHeard(Slot& slot) {
+    if (!slot.held || !Audible(slot)) return;
+    const AudioClipPtr clip = std::move(slot.held);
+    Bind(slot, *clip);
+    alSourcei(slot.source, AL_SAMPLE_OFFSET, static_cast<ALint>(slot.position >> kFractionBits));
+  }
+
+  void BindEveryHeard() {
+    for (Slot& slot : slots) BindIfHeard(slot);
+  }
+
+  // Moves every held voice on by `frames` output frames and ends the ones that reach their end.
+  void AdvanceHeld(std::size_t frames) {
     for (Slot& slot : slots) {
-      if (!Busy(slot)) continue;
+      if (!slot.held) continue;
       slot.position += slot.step * frames;
       if (slot.position < slot.length) continue;
       if (slot.loop)
         slot.position %= slot.length;
       else
-        alSourceStop(slot.source);
+        slot.held.reset();
     }
   }
 
@@ -207,8 +232,7 @@ struct AudioDevice::Backend {
   void StartMixing() {
     if (mixing) return;
     mixing = true;
-    for (const Slot& slot : slots)
-      if (Busy(slot)) alSourcei(slot.source, AL_SAMPLE_OFFSET, static_cast<ALint>(slot.position >> kFractionBits));
+    BindEveryHeard();
   }
 
   void Mix(std::size_t frames) {
@@ -251,48 +275,57 @@ bool AudioDevice::EnsureOpen() {
     else
       log::Error("The sound capture " + config_.capturePath + " cannot be written; the game plays on without it");
   }
+  b.muted = config_.mute;
   alListenerf(AL_GAIN, config_.mute ? 0.0f : 1.0f);
   return true;
 }
 
 void AudioDevice::Advance(double seconds) {
-  if (!backend_->render || !(seconds > 0)) return;
   Backend& b = *backend_;
+  if (!b.context || !(seconds > 0)) return;
   b.pendingFrames += std::min(seconds, kMaxAdvanceSeconds) * kSampleRate;
   const auto frames = static_cast<std::size_t>(b.pendingFrames);
   b.pendingFrames -= static_cast<double>(frames);
-  if (b.mixing)
-    b.Mix(frames);
-  else
-    b.AdvanceUnheard(frames);
+  b.AdvanceHeld(frames);
+  if (b.mixing) b.Mix(frames);
 }
 
-VoiceId AudioDevice::Start(const AudioClip& clip, const VoiceSettings& settings) {
-  if (clip.frames() == 0 || !EnsureOpen()) return {};
+VoiceId AudioDevice::Start(const AudioClipPtr& clip, const VoiceSettings& settings) {
+  if (!clip || clip->frames() == 0 || !EnsureOpen()) return {};
   Backend& b = *backend_;
   Backend::Slot* slot = b.FreeSlot();
   if (!slot) return {};
   alSourceStop(slot->source);
-  alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(b.BufferFor(clip)));
   alSourcei(slot->source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
   alSourcef(slot->source, AL_PITCH, std::max(settings.pitch, kMinPitch));
-  alSourcef(slot->source, AL_GAIN, std::clamp(settings.gain, 0.0f, 1.0f));
-  alSourcePlay(slot->source);
+  slot->gain = std::clamp(settings.gain, 0.0f, 1.0f);
+  alSourcef(slot->source, AL_GAIN, slot->gain);
   slot->position = 0;
-  slot->length = static_cast<std::uint64_t>(clip.frames()) << kFractionBits;
-  slot->clipRate = clip.sampleRate();
+  slot->length = static_cast<std::uint64_t>(clip->frames()) << kFractionBits;
+  slot->clipRate = clip->sampleRate();
   slot->step = VoiceStep(slot->clipRate, std::max(settings.pitch, kMinPitch));
   slot->loop = settings.loop;
+  if (b.Audible(*slot))
+    b.Bind(*slot, *clip);
+  else
+    b.Hold(*slot, clip);
   ++slot->generation;
   return {static_cast<std::uint32_t>(slot - b.slots.data()), slot->generation};
 }
 
 void AudioDevice::Stop(VoiceId voice) {
-  if (const ALuint source = backend_->SourceOf(voice)) alSourceStop(source);
+  Backend::Slot* slot = backend_->Find(voice);
+  if (!slot) return;
+  slot->held.reset();
+  alSourceStop(slot->source);
 }
 
 void AudioDevice::SetGain(VoiceId voice, float gain) {
-  if (const ALuint source = backend_->SourceOf(voice)) alSourcef(source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+  Backend::Slot* slot = backend_->Find(voice);
+  if (!slot) return;
+  slot->gain = std::clamp(gain, 0.0f, 1.0f);
+  alSourcef(slot->source, AL_GAIN, slot->gain);
+  backend_->BindIfHeard(*slot);
 }
 
 void AudioDevice::SetPitch(VoiceId voice, float pitch) {
@@ -313,7 +346,10 @@ int AudioDevice::PlayingCount() const {
 
 void AudioDevice::SetMuted(bool muted) {
   config_.mute = muted;
-  if (backend_->context) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+  if (!backend_->context) return;
+  backend_->muted = muted;
+  alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+  backend_->BindEveryHeard();
 }
 
 void AudioDevice::CaptureToMemory() {

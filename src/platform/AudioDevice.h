@@ -13,9 +13,12 @@
 //  - Mute silences the whole mix (the listener), keeping every voice running.
 //  - A capture receives the mix as 16-bit stereo at kSampleRate: into memory for tests,
 //    streamed to a WAV file for people (written whole when the device closes).
-//  - On the loopback device nothing is mixed until a capture listens: Advance only moves
-//    each voice's place in its clip and ends the ones that reach their end, on the frame
-//    the mix would. A capture started later hears every voice from where it has got to.
+//  - On the loopback device nothing is mixed until a capture listens.
+//  - A voice nobody hears (the loopback device without a capture, the whole mix muted, or
+//    the voice at gain zero) is held: it keeps no buffer, so its clip is not even decoded,
+//    and Advance only moves its place in the clip and ends it on the frame the mix would.
+//    Once it can be heard (a capture starts, mute lifts, its gain rises) it sounds from
+//    where it has got to.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -65,13 +68,13 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  // Mixes `seconds` of sound on the loopback device; nothing on a sound card, which
-  // keeps its own time.
+  // Mixes `seconds` of sound on the loopback device (a sound card keeps its own time) and
+  // moves every held voice on by as much.
   void Advance(double seconds);
 
   // An empty id when the device cannot play (no output could be opened, all voices busy
-  // or an empty clip).
-  VoiceId Start(const AudioClip& clip, const VoiceSettings& settings);
+  // or an empty clip). A held voice keeps its clip alive until it is heard or ends.
+  VoiceId Start(const AudioClipPtr& clip, const VoiceSettings& settings);
   void Stop(VoiceId voice);
   void SetGain(VoiceId voice, float gain);
   void SetPitch(VoiceId voice, float pitch);

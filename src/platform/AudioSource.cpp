@@ -43,7 +43,7 @@ void AudioSource::ApplyGain() {
 void AudioSource::Play() {
   AudioDevice& device = Output();
   device.Stop(main_);
-  main_ = clip_ ? device.Start(*clip_, {.loop = loop_, .pitch = pitch_, .gain = Gain()}) : VoiceId{};
+  main_ = clip_ ? device.Start(clip_, {.loop = loop_, .pitch = pitch_, .gain = Gain()}) : VoiceId{};
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
@@ -51,7 +51,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
   AudioDevice& device = Output();
   std::erase_if(oneShots_, [&](const OneShot& shot) { return !device.IsPlaying(shot.voice); });
   const float scale = std::clamp(volumeScale, 0.0f, 1.0f);
-  if (VoiceId voice = device.Start(*clip, {.loop = false, .pitch = pitch_, .gain = Gain() * scale}))
+  if (VoiceId voice = device.Start(clip, {.loop = false, .pitch = pitch_, .gain = Gain() * scale}))
     oneShots_.push_back({voice, scale});
 }
 

@@ -273,16 +273,19 @@ TEST_F(GameAudio, SilenceThenMergesRisingInPitchThenTheMusicStopsAtTheFinish) {
 }
 
 // The music is off unless the player turned it on: the boot reaches the menu without
-// decoding it, and the first time it plays it is decoded whole.
-TEST_F(GameAudio, WithTheMusicOffTheBootLeavesItUndecodedUntilItPlays) {
+// decoding it, it runs on unheard without decoding, and is decoded once it can be heard.
+TEST_F(GameAudio, WithTheMusicOffTheBootLeavesItUndecodedUntilItIsHeard) {
   BootToMenu();
   auto* audio = AudioManager::Instance();
   const AudioClipPtr music = audio->BGMClip[static_cast<int>(BGM::BGM)];
   ASSERT_TRUE(music) << "the game's own music is in the store";
   EXPECT_TRUE(music->decodePending());
   audio->PlayBGM(true);
+  app().RunSeconds(0.5);
+  EXPECT_TRUE(music->decodePending()) << "playing with the music off, nobody hears it";
+  audio->MuteBGM(false);
   EXPECT_FALSE(music->decodePending());
-  EXPECT_GT(music->length(), AudioClip::kDecodeOnUseSeconds);
+  EXPECT_GT(music->length(), 2.0) << "the music is seconds long";
 }
 
 TEST_F(GameAudio, WithTheGamesOwnClipsTheMixRisesAtEachMergeAndAtTheFinish) {

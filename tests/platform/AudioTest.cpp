@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/AssetDirectory.h"
 #include "platform/AudioSource.h"
@@ -134,21 +135,25 @@ TEST(AudioClipDecode, TheGamesOwnClipsDecode) {
   EXPECT_EQ(error, "cannot be opened");
 }
 
-// The music is seconds of decoding a boot may never need: it waits for its first use.
-TEST(AudioClipDecode, LongStreamsAreDecodedOnFirstUseAndShortOnesAtOnce) {
+// Decoding is work a sound nobody hears never needs: a stream waits for its first use.
+TEST(AudioClipDecode, OggStreamsAreDecodedOnFirstUse) {
   const std::string dir = AssetDirectory() + "/audio/";
+  for (const char* name : {"BGM/BGM.ogg", "SFX/Coin.ogg"}) {
+    std::string error;
+    const auto clip = AudioClip::LoadFile(dir + name, &error);
+    ASSERT_TRUE(clip) << name << ": " << error;
+    EXPECT_TRUE(clip->decodePending()) << name;
+    EXPECT_EQ(clip->sampleRate(), 44100) << name << ": the layout is read at once";
+    EXPECT_GT(clip->length(), 0.4) << name << ": its length is read at once too";
+    EXPECT_TRUE(clip->decodePending()) << name;
+    const std::size_t declared = clip->frames();
+    EXPECT_EQ(clip->samples().size(), declared * static_cast<std::size_t>(clip->channels())) << name;
+    EXPECT_FALSE(clip->decodePending()) << name;
+    EXPECT_EQ(clip->frames(), declared) << name;
+  }
   std::string error;
   const auto music = AudioClip::LoadFile(dir + "BGM/BGM.ogg", &error);
   ASSERT_TRUE(music) << error;
-  EXPECT_TRUE(music->decodePending());
-  EXPECT_EQ(music->sampleRate(), 44100) << "the layout is read at once";
-  EXPECT_GT(music->length(), AudioClip::kDecodeOnUseSeconds);
-  EXPECT_FALSE(music->decodePending());
-  EXPECT_EQ(music->samples().size(), music->frames() * static_cast<std::size_t>(music->channels()));
-
-  const auto coin = AudioClip::LoadFile(dir + "SFX/Coin.ogg", &error);
-  ASSERT_TRUE(coin) << error;
-  EXPECT_FALSE(coin->decodePending());
 
   // Damage met only when the stream is decoded keeps what came before it.
   std::ifstream in(dir + "BGM/BGM.ogg", std::ios::binary);
@@ -275,10 +280,10 @@ TEST_F(AudioMix, LeavingTheSceneOrStoppingSilencesEveryVoice) {
 
 TEST_F(AudioMix, StaleVoicesAndTheWholeMixMute) {
   const AudioClipPtr tone = ToneClip(441, 0.05);
-  const VoiceId first = device().Start(*tone, {});
+  const VoiceId first = device().Start(tone, {});
   app().RunSeconds(0.2);
   EXPECT_FALSE(device().IsPlaying(first));
-  const VoiceId second = device().Start(*ToneClip(441, 2.0), {});
+  const VoiceId second = device().Start(ToneClip(441, 2.0), {});
   ASSERT_TRUE(second);
   EXPECT_EQ(second.slot, first.slot) << "the finished voice's slot is reused";
   device().Stop(first);
@@ -295,9 +300,9 @@ TEST_F(AudioMix, StaleVoicesAndTheWholeMixMute) {
 TEST_F(AudioMix, MoreVoicesThanTheDeviceHasPlayNothingExtra) {
   const AudioClipPtr tone = ToneClip(441, 1.0, 0, 0.01);
   int started = 0;
-  for (int i = 0; i < AudioDevice::kMaxVoices + 5; ++i) started += device().Start(*tone, {}) ? 1 : 0;
+  for (int i = 0; i < AudioDevice::kMaxVoices + 5; ++i) started += device().Start(tone, {}) ? 1 : 0;
   EXPECT_EQ(started, AudioDevice::kMaxVoices);
-  EXPECT_FALSE(device().Start(*AudioClip::FromSamples("empty", 1, 44100, {}), {})) << "an empty clip has nothing to play";
+  EXPECT_FALSE(device().Start(AudioClip::FromSamples("empty", 1, 44100, {}), {})) << "an empty clip has nothing to play";
   app().RunSeconds(1.2);
   EXPECT_EQ(device().PlayingCount(), 0);
 }
@@ -333,7 +338,7 @@ long FrameTheVoiceEnds(bool heard, const VoiceRun& run, long frames) {
   if (heard) device.CaptureToMemory();
   std::vector<std::int16_t> samples(static_cast<std::size_t>(run.seconds * run.clipRate), 1000);
   const auto clip = AudioClip::FromSamples("flat", 1, run.clipRate, std::move(samples));
-  const VoiceId voice = device.Start(*clip, {.loop = run.loop, .pitch = run.pitch});
+  const VoiceId voice = device.Start(clip, {.loop = run.loop, .pitch = run.pitch});
   for (long frame = 1; frame <= frames; ++frame) {
     device.Advance(1.0 / AudioDevice::kSampleRate);
     if (frame == frames / 3 && run.laterPitch > 0) device.SetPitch(voice, run.laterPitch);
@@ -367,7 +372,7 @@ TEST(AudioUnheard, VoicesEndOnTheFrameTheMixWouldEndThem) {
 TEST(AudioUnheard, ACaptureStartedLaterHearsTheVoicesWhereTheyAre) {
   AudioDevice device(AudioConfig{.preferLoopback = true});
   // Half a second of tone, then half of silence, looping.
-  const VoiceId voice = device.Start(*ToneClip(441, 0.5, 0.5), {.loop = true});
+  const VoiceId voice = device.Start(ToneClip(441, 0.5, 0.5), {.loop = true});
   for (int i = 0; i < 42; ++i) device.Advance(1.0 / 60);  // 0.7 s: in the silent half
   EXPECT_TRUE(device.IsPlaying(voice));
   EXPECT_TRUE(device.captured().empty()) << "nothing is kept before a capture";
@@ -393,6 +398,58 @@ TEST(AudioUnheard, AGameWithoutCaptureEndsItsSoundsOnTime) {
   app.app.RunSeconds(1.0);
   EXPECT_TRUE(source->isPlaying()) << "the loop plays on";
   EXPECT_TRUE(app.app.audio().captured().empty());
+}
+
+// A held voice keeps its clip encoded until someone can hear it, then sounds at once.
+TEST(AudioUnheard, AVoiceNobodyHearsLeavesItsClipUndecodedUntilItIsHeard) {
+  struct Case {
+    const char* name;
+    AudioConfig config;
+    bool capture;
+    float gain;
+    std::function<void(AudioDevice&, VoiceId)> makeHeard;
+  };
+  const Case cases[] = {
+      {"no listener", {.preferLoopback = true}, false, 1.0f, [](AudioDevice& d, VoiceId) { d.CaptureToMemory(); }},
+      {"the whole mix muted", {.preferLoopback = true, .mute = true}, true, 1.0f,
+       [](AudioDevice& d, VoiceId) { d.SetMuted(false); }},
+      {"the voice at gain zero", {.preferLoopback = true}, true, 0.0f,
+       [](AudioDevice& d, VoiceId v) { d.SetGain(v, 0.8f); }},
+  };
+  const std::string music = AssetDirectory() + "/audio/BGM/BGM.ogg";
+  for (const auto& c : cases) {
+    AudioDevice device(c.config);
+    if (c.capture) device.CaptureToMemory();
+    std::string error;
+    const auto clip = AudioClip::LoadFile(music, &error);
+    ASSERT_TRUE(clip) << error;
+    const VoiceId voice = device.Start(clip, {.loop = true, .gain = c.gain});
+    for (int i = 0; i < 30; ++i) device.Advance(1.0 / 60);
+    EXPECT_TRUE(device.IsPlaying(voice)) << c.name;
+    EXPECT_TRUE(clip->decodePending()) << c.name << ": nobody hears it yet";
+    c.makeHeard(device, voice);
+    EXPECT_FALSE(clip->decodePending()) << c.name;
+    const std::size_t from = device.captured().size() / 2;
+    for (int i = 0; i < 30; ++i) device.Advance(1.0 / 60);
+    EXPECT_GT(Mix(device.captured()).Peak(from, device.captured().size() / 2), 0.01) << c.name << ": it is heard now";
+  }
+}
+
+TEST_F(AudioMix, ASourceMutedBeforeItPlaysIsHeardFromWhereItHasGotTo) {
+  AudioSource& source = Source();
+  source.SetClip(ToneClip(441, 1.0, 1.0));
+  source.SetLoop(true);
+  source.SetMute(true);
+  source.Play();
+  app().RunSeconds(1.2);  // into the loop's silent half
+  EXPECT_TRUE(source.isPlaying());
+  source.SetMute(false);
+  const std::size_t from = Now();
+  app().RunSeconds(0.5);
+  EXPECT_LT(Heard().Peak(from, Now()), 0.01) << "the loop sounds where it has got to, not from its start";
+  const std::size_t later = Now();
+  app().RunSeconds(0.6);
+  EXPECT_GT(Heard().Tone(later + FrameAt(0.4), Now(), 441), 0.2) << "and reaches its tone again";
 }
 
 TEST(AudioCapture, TheRunIsWrittenToAWaveFileThatTheMuteFlagSilences) {
