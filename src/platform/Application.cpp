@@ -55,6 +55,7 @@ Application::Application(AppConfig config)
     // The desktop's own icon of the game, installed beside the data folder.
     wc.iconPath = (std::filesystem::path(AssetDirectory()) / "../icons/hicolor/64x64/apps/org.velto.Velto.png").string();
     window_ = Window::Create(wc);
+    if (window_ && window_->refreshRate() > 0) refreshRate_ = window_->refreshRate();
     if (window_) renderer_ = CreateGLRenderer(*window_);
     if (!renderer_) {
       log::Error("No window with OpenGL 3.3 could be opened (is a display available?)");
@@ -157,7 +158,9 @@ void Application::SteerPointer(double seconds) {
 }
 
 // Without vsync pacing (or under a cap), hold the frame rate with a sleep; a game that was
-// left sleeps a tenth of a second a frame.
+// left sleeps a tenth of a second a frame. With no rate asked for, a frame lasts at least a
+// display refresh: vsync makes a swap wait that long, but a frame that kept its picture has
+// no swap, and some displays (Xvfb) never make one wait; either would spin a core.
 void Application::PaceFrame(std::chrono::steady_clock::time_point frameStart) const {
 #ifdef VELTO_WEB_PAGE
   // The browser's animation frames pace a page; a sleep there would only spin.
@@ -169,6 +172,7 @@ void Application::PaceFrame(std::chrono::steady_clock::time_point frameStart) co
   double rate = device_.targetFrameRate > 0 ? device_.targetFrameRate : 0;
   if (config_.fpsCap > 0) rate = rate > 0 ? std::min<double>(rate, config_.fpsCap) : config_.fpsCap;
   if (!input_.focused()) rate = rate > 0 ? std::min(rate, kAwayFrameRate) : kAwayFrameRate;
+  if (rate <= 0) rate = refreshRate_;
   if (rate <= 0) return;
   const auto budget = std::chrono::duration<double>(1.0 / rate);
   const auto spent = std::chrono::steady_clock::now() - frameStart;

@@ -142,6 +142,9 @@ class Application {
   bool steeringDrag_ = false;  // the pointer is held by the steering axis, not a finger
   long framesDrawn_ = 0;
   bool keepPicture_ = false;
+  // Of the window's display (the usual rate when it does not say): paces frames when
+  // nothing else does.
+  double refreshRate_ = 60;
   ViewRect drawnView_;  // of the last drawn frame
   long vibrationsRumbled_ = 0;
 };

@@ -336,6 +336,11 @@ bool Window::PumpEvents(Input& input) {
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 
+int Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  return SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 ? std::max(mode.refresh_rate, 0) : 0;
+}
+
 int Window::width() const { return static_cast<int>(impl_->DrawableSize().x); }
 
 int Window::height() const { return static_cast<int>(impl_->DrawableSize().y); }

@@ -45,6 +45,8 @@ class Window {
   void Present();
   int width() const;  // drawable size in pixels
   int height() const;
+  // Refreshes a second of the display the window is on; 0 when the display does not say.
+  int refreshRate() const;
   void SetScreenSaverEnabled(bool enabled);
   void ToggleFullscreen();
   // Shakes the connected controllers for a vibration of this length; nothing without one.
