@@ -2,7 +2,9 @@
 // PngImage: a PNG file read into 8-bit RGBA, rows top to bottom, the one image decoder of
 // the engine (the sprite sheet and the window icon both come through here).
 // Rules: reading never throws; a file that is missing or not a readable PNG gives no
-// image and the decoder's reason.
+// image and the decoder's reason, and so does one too large for a texture (on the
+// desktop more than 16384 pixels a side; stb_image sets its own bound).
+// libpng decodes on the desktop, stb_image in the web build (which carries no libpng).
 #include <cstdint>
 #include <optional>
 #include <string>
