@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libbullet-dev libopenal-dev libvorbis-dev libepoxy-dev libgl1-mesa-dev libegl-dev libgl1-mesa-dri
-  nlohmann-json3-dev libstb-dev libfmt-dev libspdlog-dev libcli11-dev libglm-dev
+  nlohmann-json3-dev libstb-dev libpng-dev libfmt-dev libspdlog-dev libcli11-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-comfortaa fonts-dejavu-core librsvg2-bin appstream desktop-file-utils
   fonts-material-design-icons-iconfont python3 python3-matplotlib python3-distributed
