@@ -11,6 +11,9 @@
 #include <vector>
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <CLI/CLI.hpp>
 
@@ -356,9 +359,19 @@ int Start(Flags& f) {
   }
 }
 
+// Blocks of a megabyte or more (decoded pictures, the driver's textures) get pages of their
+// own, handed back when freed. Left to itself glibc raises that bar to the largest block
+// freed so far, and later big blocks then stay in the heap as resident holes once freed.
+void KeepBigBlocksOutOfTheHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepBigBlocksOutOfTheHeap();
   velto::log::CatchFatalSignals();
   CLI::App cli{"Velto: roll, merge letters, drop into the right hole."};
   cli.set_version_flag("--version", VersionText(), "Print the version and exit");

@@ -118,12 +118,6 @@ void Blit(Picture& sheet, const Entry& e) {
     }
 }
 
-int NextPowerOfTwo(int v) {
-  int p = 1;
-  while (p < v) p *= 2;
-  return p;
-}
-
 int Run(int argc, char** argv) {
   if (argc != 6) Fail("usage: velto_atlas_packer MANIFEST PNG_DIR ICON_FONT OUT_PNG OUT_JSON");
   const std::string manifestPath = argv[1], pngDir = argv[2], fontPath = argv[3], outPng = argv[4], outJson = argv[5];
@@ -167,7 +161,10 @@ int Run(int argc, char** argv) {
     entries[static_cast<std::size_t>(r.id)].y = r.y + margin;
     used = std::max(used, r.y + r.h);
   }
-  Picture sheet{width, NextPowerOfTwo(used), {}};
+  // The sheet ends below its last sprite: rounded up to a power of two it would be a third
+  // empty, 6 MB the driver keeps for nothing. Sprites are drawn near their own size without
+  // mipmaps, so any height samples them the same.
+  Picture sheet{width, used, {}};
   sheet.rgba.assign(static_cast<std::size_t>(sheet.width) * sheet.height * 4, 0);
   nlohmann::json table{{"width", sheet.width}, {"height", sheet.height}, {"sprites", nlohmann::json::array()}};
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.index < b.index; });

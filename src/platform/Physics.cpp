@@ -127,8 +127,19 @@ bool MayReport(const PhysicsBodyRecord& a, const PhysicsBodyRecord& b) {
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+// Bullet's default pools hold 4,096 contact pairs (4 MB, all touched when the pool is
+// built); a stage keeps far fewer, and pairs past the pool are allocated one by one.
+btDefaultCollisionConstructionInfo PoolsForAStage() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = PhysicsWorld::kPooledContactPairs;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = PhysicsWorld::kPooledContactPairs;
+  return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolsForAStage()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -155,6 +155,10 @@ class Rigidbody final : public Component {
 
 class PhysicsWorld {
  public:
+  // Pairs of colliders whose bounds touch that the world keeps room for up front; more
+  // are taken from the heap as they come.
+  static constexpr int kPooledContactPairs = 512;
+
   explicit PhysicsWorld(Scene& scene);
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;

@@ -2,6 +2,8 @@
 // real stage: a press the UI takes never steers the ball.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/Sprites.h"
@@ -50,6 +52,19 @@ TEST(GameAtlas, HoldsEverySpriteTheGameNamesWithNineSlicesWhereItStretchesThem) 
   EXPECT_EQ(px[3], 255);
   EXPECT_GT(px[0], 200);
   EXPECT_LT(px[2], 120);
+}
+
+// The driver holds the whole sheet for the whole game: rows below the last sprite would
+// be megabytes of nothing.
+TEST(GameAtlas, TheSheetEndsBelowItsLowestSprite) {
+  ASSERT_TRUE(content::RegisterUiAtlas());
+  const SpriteAtlas& atlas = *SpriteAtlas::Shared();
+  int lowestRow = 0;
+  for (const Sprite& s : atlas.sprites())
+    lowestRow = std::max(lowestRow, static_cast<int>(std::lround(s.uvMin.y * static_cast<float>(atlas.height()))));
+  // Below the lowest sprite only its extruded edge and the gap between sprites.
+  EXPECT_LE(atlas.height() - lowestRow, 3) << "sheet " << atlas.width() << " x " << atlas.height();
+  EXPECT_GT(lowestRow, 0);
 }
 
 TEST(GameAtlas, AFolderWithoutTheAtlasIsPassedOverWithItsName) {

@@ -139,6 +139,25 @@ TEST_F(PhysicsTest, RestingBallGetsOneEnterThenStaysOnBothSidesInRegistrationOrd
   ExpectNear(seenByFloor.normal, {0, -1, 0}, 1e-3f);
 }
 
+// The world keeps room for a stage's pairs up front; a crowd beyond that still rests on
+// its floors and reports every contact.
+TEST_F(PhysicsTest, MorePairsThanThePoolHoldsAllRestAndReport) {
+  const int balls = PhysicsWorld::kPooledContactPairs + 64;
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < balls; ++i) {
+    const Vec3 at(static_cast<float>(i % 40) * 3.0f, 0.0f, static_cast<float>(i / 40) * 3.0f);
+    Box("Tile", at - Vec3(0, 0.5f, 0), {2, 1, 2});
+    GameObject& ball = Ball(at + Vec3(0, 0.52f, 0));
+    ball.AddComponent<ContactRecorder>(log, "ball");
+    crowd.push_back(&ball);
+  }
+
+  Steps(5);
+
+  EXPECT_EQ(Count(log, "ball enter Tile"), balls);
+  for (const GameObject* ball : crowd) ASSERT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, BallFallingThroughDeepTriggerEntersOnceAndIsNotStopped) {
   GameObject& zone = Box("Zone", {0, 0, 0}, {4, 2, 4}, /*trigger=*/true);
   zone.AddComponent<ContactRecorder>(log, "zone");
