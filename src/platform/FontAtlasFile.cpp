@@ -1,7 +1,6 @@
 #include "platform/FontAtlasFile.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -13,11 +12,23 @@ constexpr char kMagic[8] = {'V', 'E', 'L', 'T', 'O', 'F', 'N', 'T'};
 constexpr std::uint32_t kAsciiGlyphs = 95;
 constexpr std::size_t kSide = FontAtlas::kSize;
 
+// A float's bits and back (memcpy: the web build's library has no std::bit_cast).
+std::uint32_t BitsOf(float v) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+float FloatOf(std::uint32_t bits) {
+  float v = 0.0f;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
 class Writer {
  public:
   void U32(std::uint32_t v) { Bytes(v, 4); }
   void U64(std::uint64_t v) { Bytes(v, 8); }
-  void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
+  void F32(float v) { U32(BitsOf(v)); }
   void Stamp(const FileStamp& s) {
     U64(s.size);
     U64(s.hash);
@@ -67,7 +78,7 @@ class Reader {
   }
   std::uint32_t U32() { return static_cast<std::uint32_t>(Unsigned(4)); }
   float F32() {
-    const float v = std::bit_cast<float>(U32());
+    const float v = FloatOf(U32());
     if (!std::isfinite(v)) Fail("holds a number that is not finite");
     return v;
   }
