@@ -66,10 +66,28 @@ add_custom_command(OUTPUT ${velto_fallback_font} ${velto_fallback_letters}
   COMMENT "Cutting the fallback font to the Chinese letters of the language tables"
   VERBATIM)
 
+# The font atlas the game reads at start instead of computing its distance fields, baked
+# from the faces an installed game finds: Comfortaa Bold, else DejaVu Sans Bold, as the
+# package depends. A start that finds other faces bakes its own (platform/Font.h).
+set(velto_font_faces /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
+                     /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(velto_font_atlas ${VELTO_BUILD_ASSET_DIR}/fonts/font-atlas.bin)
+set(velto_present_font_faces)
+foreach(face IN LISTS velto_font_faces)
+  if(EXISTS ${face})
+    list(APPEND velto_present_font_faces ${face})
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${velto_font_atlas}
+  COMMAND velto_font_baker ${velto_font_atlas} ${velto_fallback_font} ${velto_fallback_letters} ${velto_font_faces}
+  DEPENDS velto_font_baker ${velto_fallback_font} ${velto_fallback_letters} ${velto_present_font_faces}
+  COMMENT "Baking the font atlas"
+  VERBATIM)
+
 add_custom_target(velto_data ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/stages ${VELTO_BUILD_ASSET_DIR}/stages
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/config ${VELTO_BUILD_ASSET_DIR}/config
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/lang ${VELTO_BUILD_ASSET_DIR}/lang
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/velto-assets.txt ${VELTO_BUILD_ASSET_DIR}/velto-assets.txt
-  DEPENDS ${velto_sound_files} ${velto_fallback_font}
+  DEPENDS ${velto_sound_files} ${velto_fallback_font} ${velto_font_atlas}
   COMMENT "Game data into ${VELTO_BUILD_ASSET_DIR}")

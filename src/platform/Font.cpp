@@ -15,6 +15,7 @@
 #include <stb_truetype.h>
 
 #include "platform/AssetDirectory.h"
+#include "platform/FontAtlasFile.h"
 #include "platform/Log.h"
 #include "platform/ui/SpriteAtlas.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 constexpr char32_t kFirstChar = 32, kLastChar = 126;
 constexpr int kCharCount = kLastChar - kFirstChar + 1;
-constexpr int kLinePixels = 64;  // the baked size: one line is this many atlas pixels
+constexpr int kLinePixels = FontAtlas::kLinePixels;
 constexpr int kCellGap = 2;
 constexpr int kDiscCell = 96;
 constexpr float kDiscArtRadius = 44.0f;
@@ -38,6 +39,14 @@ std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+// Empty when there is no such file: a bake records a missing source as an empty one.
+std::vector<unsigned char> ReadIfFile(const std::string& path) { return IsFile(path) ? ReadFile(path) : std::vector<unsigned char>{}; }
 
 // stb_truetype trusts its input, so a truncated or foreign file is turned away first:
 // a TrueType or OpenType signature and a table directory that fits in the file.
@@ -102,7 +111,7 @@ std::vector<float> SquaredDistanceTo(const std::vector<bool>& target, int w, int
   return grid;
 }
 
-// Coverage (0..255) to distance-field alpha: 0.5 on the edge, falling to 0 kSpreadPixels out.
+// Coverage (0..255) to distance-field values: 0.5 on the edge, falling to 0 kSpreadPixels out.
 std::vector<std::uint8_t> CoverageToField(const std::vector<std::uint8_t>& coverage, int w, int h) {
   std::vector<bool> inside(coverage.size()), outside(coverage.size());
   for (std::size_t i = 0; i < coverage.size(); ++i) {
@@ -111,16 +120,23 @@ std::vector<std::uint8_t> CoverageToField(const std::vector<std::uint8_t>& cover
   }
   const auto toInside = SquaredDistanceTo(inside, w, h);
   const auto toOutside = SquaredDistanceTo(outside, w, h);
-  std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
+  std::vector<std::uint8_t> field(coverage.size());
   for (std::size_t i = 0; i < coverage.size(); ++i) {
     // Edge pixels know their distance from coverage; the rest from the transforms.
     const float c = coverage[i] / 255.0f;
     float d = inside[i] ? 0.5f - std::sqrt(toOutside[i]) : std::sqrt(toInside[i]) - 0.5f;
     if (c > 0.0f && c < 1.0f) d = 0.5f - c;
     const float value = std::clamp(0.5f - d * (0.5f / FontAtlas::kSpreadPixels), 0.0f, 1.0f);
-    rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(value * 255.0f));
+    field[i] = static_cast<std::uint8_t>(std::lround(value * 255.0f));
   }
-  return rgba;
+  return field;
+}
+
+// Atlas pixels per font unit: one line is kLinePixels.
+float LineScale(const stbtt_fontinfo& font) {
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+  return static_cast<float>(kLinePixels) / static_cast<float>(ascent - descent + gap);
 }
 
 // ---- sprite art --------------------------------------------------------------------------
@@ -147,12 +163,11 @@ class SpriteCanvas {
     }
   }
 
-  std::vector<std::uint8_t> Bytes() const {
+  // The coverage alone: the atlas's art is white, so its colour is known.
+  std::vector<std::uint8_t> Alpha() const {
     std::vector<std::uint8_t> out;
-    out.reserve(px_.size() * 4);
-    for (const Vec4& p : px_)
-      for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(p[i], 0.0f, 1.0f) * 255)));
+    out.reserve(px_.size());
+    for (const Vec4& p : px_) out.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(p.a, 0.0f, 1.0f) * 255)));
     return out;
   }
 
@@ -167,7 +182,7 @@ Shape Disc(Vec2 centre, float radius) {
 std::vector<std::uint8_t> PaintDisc() {
   SpriteCanvas c(Color::FromHex(0xFFFFFF));
   c.Paint(Disc({0, 0}, kDiscArtRadius), Color::FromHex(0xFFFFFF));
-  return c.Bytes();
+  return c.Alpha();
 }
 
 // ---- UTF-8 -------------------------------------------------------------------------------
@@ -189,14 +204,18 @@ char32_t NextCodepoint(const std::string& s, std::size_t& i) {
 
 // ---- the atlas ---------------------------------------------------------------------------
 
+FontSources FontSources::Default() {
+  const auto fonts = std::filesystem::path(AssetDirectory()) / "fonts";
+  return {FontAtlas::DefaultFontFiles(), (fonts / "Fallback.ttf").string(), (fonts / "Fallback.txt").string()};
+}
+
 const FontAtlas& FontAtlas::Shared() {
-  static const FontAtlas atlas = [] {
-    FontAtlas built(DefaultFontFiles());
-    const auto fonts = std::filesystem::path(AssetDirectory()) / "fonts";
-    built.AddFallback((fonts / "Fallback.ttf").string(), (fonts / "Fallback.txt").string());
-    return built;
-  }();
+  static const FontAtlas atlas = Load(FontSources::Default(), BakedFilePath());
   return atlas;
+}
+
+std::string FontAtlas::BakedFilePath() {
+  return (std::filesystem::path(AssetDirectory()) / "fonts" / "font-atlas.bin").string();
 }
 
 std::vector<std::string> FontAtlas::DefaultFontFiles() {
@@ -211,45 +230,96 @@ std::vector<std::string> FontAtlas::DefaultFontFiles() {
   return files;
 }
 
-FontAtlas::FontAtlas(const std::vector<std::string>& fontFiles)
-    : rgba_(static_cast<std::size_t>(kSize) * kSize * 4, 0) {
+namespace {
+
+// The baked file, when it is sound and was baked from `wanted`; otherwise why not.
+FontAtlasFileResult ReadBakedFile(const std::string& path, const FontSourceStamps& wanted) {
+  std::error_code ec;
+  if (!IsFile(path)) return {std::nullopt, "is missing"};
+  if (std::filesystem::file_size(path, ec) > kMaxFontAtlasFileBytes) return {std::nullopt, "is too large"};
+  const auto bytes = ReadFile(path);
+  auto parsed = ParseFontAtlasFile(bytes);
+  if (parsed.file && parsed.file->sources != wanted) return {std::nullopt, "was baked from other font files"};
+  return parsed;
+}
+
+}  // namespace
+
+FontAtlas FontAtlas::Load(const FontSources& sources, const std::string& bakedFile) {
+  const auto face = FirstReadableFace(sources.faces);
+  if (!face) return BakeFrom(face, sources);
+  const FontSourceStamps wanted{StampOf(face->bytes), StampOf(ReadIfFile(sources.fallbackFace)),
+                                StampOf(ReadIfFile(sources.fallbackLetters))};
+  auto baked = ReadBakedFile(bakedFile, wanted);
+  if (!baked.file) {
+    log::Warning("Font atlas " + bakedFile + " " + baked.error + "; baking the font at start instead");
+    return BakeFrom(face, sources);
+  }
+  FontAtlas atlas;
+  atlas.metrics_ = std::move(baked.file->metrics);
+  atlas.stamps_ = wanted;
+  atlas.bakedFile_ = bakedFile;
+  atlas.sources_ = sources;
+  atlas.fontPath_ = face->path;
+  return atlas;
+}
+
+FontAtlas FontAtlas::Bake(const FontSources& sources) { return BakeFrom(FirstReadableFace(sources.faces), sources); }
+
+FontAtlas FontAtlas::BakeFrom(const std::optional<FaceFile>& face, const FontSources& sources) {
+  FontAtlas atlas(face);
+  atlas.AddFallback(sources.fallbackFace, sources.fallbackLetters);
+  atlas.sources_ = sources;
+  return atlas;
+}
+
+std::vector<std::uint8_t> FontAtlas::Field() const {
+  if (bakedFile_.empty()) return field_;
+  auto baked = ReadBakedFile(bakedFile_, stamps_);
+  if (baked.file && baked.file->metrics == metrics_) return std::move(baked.file->field);
+  const std::string why = baked.file ? "changed since the start" : baked.error;
+  log::Warning("Font atlas " + bakedFile_ + " " + why + "; baking its image again");
+  return Bake(sources_).field_;
+}
+
+FontAtlas::FontAtlas(const std::vector<std::string>& fontFiles) : FontAtlas(FirstReadableFace(fontFiles)) {}
+
+FontAtlas::FontAtlas(const std::optional<FaceFile>& face)
+    : stamps_{StampOf({}), StampOf({}), StampOf({})}, field_(static_cast<std::size_t>(kSize) * kSize, 0) {
   BakeDisc();
-  if (!LoadFont(fontFiles))
+  if (!face) {
     log::Warning(
         "No font found (looked for Comfortaa-Bold.ttf and DejaVuSans-Bold.ttf in VELTO_FONT_DIR, "
         "assets/fonts and /usr/share/fonts/truetype); text labels will show no letters. "
         "Install fonts-comfortaa or set VELTO_FONT_DIR.");
+    return;
+  }
+  BakeGlyphs(face->bytes);
+  fontPath_ = face->path;
+  stamps_.face = StampOf(face->bytes);
+  metrics_.hasFont = true;
 }
 
-bool FontAtlas::LoadFont(const std::vector<std::string>& fontFiles) {
+std::optional<FontAtlas::FaceFile> FontAtlas::FirstReadableFace(const std::vector<std::string>& fontFiles) {
   for (const auto& path : fontFiles) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) continue;
-    const auto ttf = ReadFile(path);
+    if (!IsFile(path)) continue;
+    auto ttf = ReadFile(path);
     stbtt_fontinfo probe;
     if (!HasTableDirectory(ttf) || !stbtt_InitFont(&probe, ttf.data(), 0)) {
       log::Warning("Font file " + path + " could not be read; trying the next one");
       continue;
     }
-    BakeGlyphs(ttf);
-    fontPath_ = path;
-    hasFont_ = true;
-    return true;
+    return FaceFile{path, std::move(ttf)};
   }
-  return false;
-}
-
-float FontAtlas::LineScale(const stbtt_fontinfo& font) const {
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
-  return static_cast<float>(kLinePixels) / static_cast<float>(ascent - descent + gap);
+  return std::nullopt;
 }
 
 void FontAtlas::AddFallback(const std::string& fontFile, const std::string& charactersFile) {
-  std::error_code ec;
-  if (!hasFont_ || !std::filesystem::is_regular_file(fontFile, ec)) return;
-  const auto ttf = ReadFile(fontFile);
-  const auto listed = ReadFile(charactersFile);
+  const auto ttf = ReadIfFile(fontFile);
+  const auto listed = ReadIfFile(charactersFile);
+  stamps_.fallbackFace = StampOf(ttf);
+  stamps_.fallbackLetters = StampOf(listed);
+  if (!metrics_.hasFont || !IsFile(fontFile)) return;
   stbtt_fontinfo font;
   if (!HasTableDirectory(ttf) || !stbtt_InitFont(&font, ttf.data(), 0)) {
     log::Warning("Fallback font " + fontFile + " could not be read; characters beyond ASCII show as '?'");
@@ -259,12 +329,12 @@ void FontAtlas::AddFallback(const std::string& fontFile, const std::string& char
   const float scale = LineScale(font);
   for (std::size_t i = 0; i < characters.size();) {
     const char32_t c = NextCodepoint(characters, i);
-    if (c <= kLastChar || fallbackGlyphs_.count(c)) continue;
+    if (c <= kLastChar || metrics_.fallback.count(c)) continue;
     if (stbtt_FindGlyphIndex(&font, static_cast<int>(c)) == 0) {
       log::Warning("Fallback font " + fontFile + " lacks a listed character; it shows as '?'");
       continue;
     }
-    fallbackGlyphs_.emplace(c, BakeGlyph(font, c, scale));
+    metrics_.fallback.emplace(c, BakeGlyph(font, c, scale));
   }
 }
 
@@ -275,18 +345,18 @@ void FontAtlas::BakeGlyphs(const std::vector<unsigned char>& ttf) {
   stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
   const float scale = LineScale(font);
   const float toLines = 1.0f / kLinePixels;
-  ascent_ = ascent * scale * toLines;
+  metrics_.ascent = ascent * scale * toLines;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   stbtt_GetCodepointBox(&font, 'H', &x0, &y0, &x1, &y1);
-  capHeight_ = y1 * scale * toLines;
+  metrics_.capHeight = y1 * scale * toLines;
 
-  glyphs_.resize(kCharCount);
-  for (char32_t c = kFirstChar; c <= kLastChar; ++c) glyphs_[c - kFirstChar] = BakeGlyph(font, c, scale);
-  kerning_.assign(kCharCount * kCharCount, 0.0f);
+  metrics_.glyphs.resize(kCharCount);
+  for (char32_t c = kFirstChar; c <= kLastChar; ++c) metrics_.glyphs[c - kFirstChar] = BakeGlyph(font, c, scale);
+  metrics_.kerning.assign(kCharCount * kCharCount, 0.0f);
   if (!font.kern && !font.gpos) return;
   for (int a = 0; a < kCharCount; ++a)
     for (int b = 0; b < kCharCount; ++b)
-      kerning_[static_cast<std::size_t>(a * kCharCount + b)] =
+      metrics_.kerning[static_cast<std::size_t>(a * kCharCount + b)] =
           stbtt_GetCodepointKernAdvance(&font, a + kFirstChar, b + kFirstChar) * scale * toLines;
 }
 
@@ -311,9 +381,9 @@ Glyph FontAtlas::BakeGlyph(const stbtt_fontinfo& font, char32_t c, float scale) 
   return g;
 }
 
-void FontAtlas::BakeDisc() { disc_ = Place(kDiscCell, kDiscCell, PaintDisc()); }
+void FontAtlas::BakeDisc() { metrics_.disc = Place(kDiscCell, kDiscCell, PaintDisc()); }
 
-Glyph FontAtlas::Place(int width, int height, const std::vector<std::uint8_t>& rgba) {
+Glyph FontAtlas::Place(int width, int height, const std::vector<std::uint8_t>& field) {
   if (penX_ + width > kSize) {
     penX_ = 0;
     penY_ += rowHeight_ + kCellGap;
@@ -325,8 +395,8 @@ Glyph FontAtlas::Place(int width, int height, const std::vector<std::uint8_t>& r
     return g;
   }
   for (int y = 0; y < height; ++y)
-    std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(y) * width * 4, width * 4,
-                rgba_.begin() + (static_cast<std::ptrdiff_t>(penY_ + y) * kSize + penX_) * 4);
+    std::copy_n(field.begin() + static_cast<std::ptrdiff_t>(y) * width, width,
+                field_.begin() + static_cast<std::ptrdiff_t>(penY_ + y) * kSize + penX_);
   const float s = 1.0f / kSize;
   g.quad.uvMin = {penX_ * s, (penY_ + height) * s};
   g.quad.uvMax = {(penX_ + width) * s, penY_ * s};
@@ -336,17 +406,17 @@ Glyph FontAtlas::Place(int width, int height, const std::vector<std::uint8_t>& r
 }
 
 const Glyph* FontAtlas::Find(char32_t codepoint) const {
-  if (!hasFont_) return nullptr;
+  if (!metrics_.hasFont) return nullptr;
   if (codepoint > kLastChar)
-    if (const auto found = fallbackGlyphs_.find(codepoint); found != fallbackGlyphs_.end()) return &found->second;
+    if (const auto found = metrics_.fallback.find(codepoint); found != metrics_.fallback.end()) return &found->second;
   if (codepoint < kFirstChar || codepoint > kLastChar) codepoint = '?';
-  return &glyphs_[codepoint - kFirstChar];
+  return &metrics_.glyphs[codepoint - kFirstChar];
 }
 
 float FontAtlas::Kerning(char32_t left, char32_t right) const {
   const auto inRange = [](char32_t c) { return c >= kFirstChar && c <= kLastChar; };
-  if (!hasFont_ || !inRange(left) || !inRange(right)) return 0.0f;
-  return kerning_[static_cast<std::size_t>((left - kFirstChar) * kCharCount + (right - kFirstChar))];
+  if (!metrics_.hasFont || !inRange(left) || !inRange(right)) return 0.0f;
+  return metrics_.kerning[static_cast<std::size_t>((left - kFirstChar) * kCharCount + (right - kFirstChar))];
 }
 
 float FontAtlas::OutlineEdge(float widthInLines) const {

@@ -370,7 +370,8 @@ bool GLRenderer::Init() {
 void GLRenderer::UploadAtlas() {
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  UploadWithMipmaps(FontAtlas::kSize, FontAtlas::kSize, text_.atlas().rgba());
+  // One channel, and the image is not kept: the atlas holds metrics, the GPU the field.
+  UploadWithMipmaps(FontAtlas::kSize, FontAtlas::kSize, text_.atlas().Field(), TexelFormat::Red);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

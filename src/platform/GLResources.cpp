@@ -66,17 +66,19 @@ void SetBounds(GpuMesh& gpu, const Mesh& mesh) {
 
 // Half the size (at least 1 x 1), each texel the rounded average of the 2 x 2 above it;
 // an odd last row or column is averaged with itself.
-std::vector<std::uint8_t> HalfSize(int width, int height, const std::vector<std::uint8_t>& rgba) {
+std::vector<std::uint8_t> HalfSize(int width, int height, int channels, const std::vector<std::uint8_t>& pixels) {
   const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
-  const auto row = [&](int y) { return rgba.data() + static_cast<std::size_t>(std::min(y, height - 1)) * width * 4; };
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * channels);
+  const auto row = [&](int y) { return pixels.data() + static_cast<std::size_t>(std::min(y, height - 1)) * rowBytes; };
   for (int y = 0; y < h; ++y) {
     const std::uint8_t *top = row(2 * y), *bottom = row(2 * y + 1);
-    std::uint8_t* dst = out.data() + static_cast<std::size_t>(y) * w * 4;
+    std::uint8_t* dst = out.data() + static_cast<std::size_t>(y) * w * channels;
     for (int x = 0; x < w; ++x) {
-      const int left = 2 * x * 4, right = std::min(2 * x + 1, width - 1) * 4;
-      for (int c = 0; c < 4; ++c)
-        dst[x * 4 + c] = static_cast<std::uint8_t>((top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
+      const int left = 2 * x * channels, right = std::min(2 * x + 1, width - 1) * channels;
+      for (int c = 0; c < channels; ++c)
+        dst[x * channels + c] =
+            static_cast<std::uint8_t>((top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
     }
   }
   return out;
@@ -84,15 +86,22 @@ std::vector<std::uint8_t> HalfSize(int width, int height, const std::vector<std:
 
 }  // namespace
 
-void UploadWithMipmaps(int width, int height, const std::vector<std::uint8_t>& rgba) {
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  std::vector<std::uint8_t> level = rgba;
+void UploadWithMipmaps(int width, int height, const std::vector<std::uint8_t>& pixels, TexelFormat format) {
+  const bool red = format == TexelFormat::Red;
+  const int channels = red ? 1 : 4;
+  const GLint internal = red ? GL_R8 : GL_RGBA8;
+  const GLenum layout = red ? GL_RED : GL_RGBA;
+  // One-byte rows of the small levels are not 4-byte aligned.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, layout, GL_UNSIGNED_BYTE, pixels.data());
+  std::vector<std::uint8_t> level = HalfSize(width, height, channels, pixels);
   for (int mip = 1; width > 1 || height > 1; ++mip) {
-    level = HalfSize(width, height, level);
     width = std::max(width / 2, 1);
     height = std::max(height / 2, 1);
-    glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    glTexImage2D(GL_TEXTURE_2D, mip, internal, width, height, 0, layout, GL_UNSIGNED_BYTE, level.data());
+    if (width > 1 || height > 1) level = HalfSize(width, height, channels, level);
   }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 // ---- programs ----------------------------------------------------------------------------

@@ -80,10 +80,13 @@ class MeshCache {
   GLuint instanceBuffer_ = 0;
 };
 
-// Uploads an RGBA image into the bound 2D texture with its whole mip chain, each level
-// the 2 x 2 average of the one above, made on the processor: on a software rasterizer
-// glGenerateMipmap compiles a blit shader first, the dearest step of the boot.
-void UploadWithMipmaps(int width, int height, const std::vector<std::uint8_t>& rgba);
+// Uploads an image (RGBA, or one channel into an R8 texture) into the bound 2D texture
+// with its whole mip chain, each level the 2 x 2 average of the one above, made on the
+// processor: on a software rasterizer glGenerateMipmap compiles a blit shader first, the
+// dearest step of the boot.
+enum class TexelFormat { Rgba, Red };
+void UploadWithMipmaps(int width, int height, const std::vector<std::uint8_t>& pixels,
+                       TexelFormat format = TexelFormat::Rgba);
 
 // An offscreen image of the game view, for screenshots.
 class OffscreenView {

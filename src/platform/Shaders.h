@@ -367,21 +367,21 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 in vec2 vParams;
-uniform sampler2D uAtlas;    // the font: letters as distance fields, colour art
+uniform sampler2D uAtlas;    // the font, one channel: letters as distance fields, white art's coverage
 uniform sampler2D uSprites;  // the UI sprite atlas
 out vec4 fragColor;
 void main() {
-  // vParams.y: 0 a letter of the font, 1 colour art of the font atlas, 2 a UI sprite.
+  // vParams.y: 0 a letter of the font, 1 white art of the font atlas, 2 a UI sprite.
   vec4 c;
   if (vParams.y > 1.5) {
     c = texture(uSprites, vUv) * vColor;
   } else if (vParams.y > 0.5) {
-    c = texture(uAtlas, vUv) * vColor;
+    c = vec4(1.0, 1.0, 1.0, texture(uAtlas, vUv).r) * vColor;
   } else {
-    vec4 t = texture(uAtlas, vUv);
-    float w = clamp(fwidth(t.a) * 0.75, 0.004, 0.25);
-    float fill = smoothstep(0.5 - w, 0.5 + w, t.a);
-    float outer = smoothstep(vParams.x - w, vParams.x + w, t.a);
+    float field = texture(uAtlas, vUv).r;
+    float w = clamp(fwidth(field) * 0.75, 0.004, 0.25);
+    float fill = smoothstep(0.5 - w, 0.5 + w, field);
+    float outer = smoothstep(vParams.x - w, vParams.x + w, field);
     c = mix(vOutline, vColor, fill);
     c.a *= max(outer, fill);
   }

@@ -468,14 +468,19 @@ std::vector<MipLevel> ReadMipChain() {
   return chain;
 }
 
-std::vector<MipLevel> ChainMadeBy(int width, int height, const std::vector<std::uint8_t>& rgba, bool onProcessor) {
+std::vector<MipLevel> ChainMadeBy(int width, int height, const std::vector<std::uint8_t>& pixels, TexelFormat format,
+                                  bool onProcessor) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   if (onProcessor) {
-    UploadWithMipmaps(width, height, rgba);
+    UploadWithMipmaps(width, height, pixels, format);
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const bool red = format == TexelFormat::Red;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, red ? GL_R8 : GL_RGBA8, width, height, 0, red ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glGenerateMipmap(GL_TEXTURE_2D);
   }
   auto chain = ReadMipChain();
@@ -489,19 +494,25 @@ TEST_F(RenderTest, MipLevelsMadeOnTheProcessorMatchTheDrivers) {
   struct Case {
     const char* name;
     int width, height;
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> pixels;
+    TexelFormat format;
   };
-  std::vector<std::uint8_t> noise(8 * 2 * 4);
+  const auto noise = [](std::size_t bytes) {
+    std::vector<std::uint8_t> out(bytes);
+    for (auto& byte : out) byte = static_cast<std::uint8_t>(Random::Range(0, 256));
+    return out;
+  };
   Random::Seed(7);
-  for (auto& byte : noise) byte = static_cast<std::uint8_t>(Random::Range(0, 256));
   const Case cases[] = {
-      {"the font atlas", FontAtlas::kSize, FontAtlas::kSize, FontAtlas::Shared().rgba()},
-      {"a wide noise strip", 8, 2, noise},
+      {"the font atlas", FontAtlas::kSize, FontAtlas::kSize, FontAtlas::Shared().Field(), TexelFormat::Red},
+      {"a wide noise strip", 8, 2, noise(8 * 2 * 4), TexelFormat::Rgba},
+      // Its 2 x 2 level has rows of 2 bytes, which must be read unpadded.
+      {"a one-channel square", 4, 4, noise(4 * 4), TexelFormat::Red},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto ours = ChainMadeBy(c.width, c.height, c.rgba, true);
-    const auto drivers = ChainMadeBy(c.width, c.height, c.rgba, false);
+    const auto ours = ChainMadeBy(c.width, c.height, c.pixels, c.format, true);
+    const auto drivers = ChainMadeBy(c.width, c.height, c.pixels, c.format, false);
     ASSERT_EQ(ours.size(), drivers.size());
     for (std::size_t level = 0; level < ours.size(); ++level) {
       ASSERT_EQ(ours[level].width, drivers[level].width) << "level " << level;
