@@ -123,6 +123,24 @@ bool MayReport(const PhysicsBodyRecord& a, const PhysicsBodyRecord& b) {
   return IsOn(a) && IsOn(b) && (HasMovingBody(a) || HasMovingBody(b));
 }
 
+// Bullet predicts the motion of every body before a step, sleeping ones too. A sleeping
+// body has no velocity, and its predicted pose is read only while it is awake: one woken
+// before the step is predicted here, one woken during it gets a fresh pose when it moves.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody& body = *m_nonStaticRigidBodies[i];
+      if (body.isStaticOrKinematicObject() || !body.isActive()) continue;
+      body.applyDamping(timeStep);
+      body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+    }
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -132,7 +150,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<PhysicsBodyRecord>> records;  // in registration order
   // What a step looks at: every body, and the static pieces marked dirty. Both in
   // registration order, which is the order their changes reach Bullet in.
