@@ -5,7 +5,12 @@
 namespace velto {
 
 void PreventRotate::LateUpdate() {
-  if (Transform* parent = transform().parent()) parent->SetRotation(QuatIdentity());
+  Transform* parent = transform().parent();
+  if (!parent) return;
+  if (everUpright_ && parent->version() == uprightVersion_) return;
+  parent->SetRotation(QuatIdentity());
+  uprightVersion_ = parent->version();
+  everUpright_ = true;
 }
 
 }  // namespace velto
