@@ -7,9 +7,13 @@ namespace velto {
 void PreventRotate::LateUpdate() {
   Transform* parent = transform().parent();
   if (!parent) return;
-  if (everUpright_ && parent->version() == uprightVersion_) return;
+  const Transform* base = parent->parent();
+  const std::uint64_t baseVersion = base ? base->version() : 0;
+  if (everUpright_ && base == base_ && baseVersion == baseVersion_ && parent->localRotation() == uprightTurn_) return;
   parent->SetRotation(QuatIdentity());
-  uprightVersion_ = parent->version();
+  base_ = base;
+  baseVersion_ = baseVersion;
+  uprightTurn_ = parent->localRotation();
   everUpright_ = true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace velto {
 
@@ -14,9 +15,12 @@ class PreventRotate final : public Component {
   void LateUpdate() override;
 
  private:
-  // The parent's transform version right after it was last set upright; while it is
-  // unchanged nothing above has turned since (most balls rest asleep on the track).
-  std::uint64_t uprightVersion_ = 0;
+  // What the parent was set upright under: while the same object above it holds the same
+  // transform version and the parent keeps the turn it was given, it is still upright
+  // (most balls rest asleep on the track, and straightening them costs a matrix each).
+  const Transform* base_ = nullptr;
+  std::uint64_t baseVersion_ = 0;
+  Quat uprightTurn_ = QuatIdentity();
   bool everUpright_ = false;
 };
 
