@@ -527,8 +527,8 @@ struct PhysicsWorld::Impl {
       const bool entered = !WasInContact(p.key);
       if (p.trigger) {
         if (!entered) continue;
-        DeliverToSide(*p.a, *p.b, [&](Component& c) { c.OnTriggerEnter(*p.b->collider); });
-        DeliverToSide(*p.b, *p.a, [&](Component& c) { c.OnTriggerEnter(*p.a->collider); });
+        DeliverToSide(*p.a, *p.b, Component::kNoTriggerEnter, [&](Component& c) { c.OnTriggerEnter(*p.b->collider); });
+        DeliverToSide(*p.b, *p.a, Component::kNoTriggerEnter, [&](Component& c) { c.OnTriggerEnter(*p.a->collider); });
         continue;
       }
       DeliverCollision(*p.a, *p.b, p.point, p.normal, entered);
@@ -539,7 +539,8 @@ struct PhysicsWorld::Impl {
 
   void DeliverCollision(PhysicsBodyRecord& self, PhysicsBodyRecord& other, const Vec3& point, const Vec3& normal,
                         bool entered) {
-    DeliverToSide(self, other, [&](Component& c) {
+    const auto hook = entered ? Component::kNoCollisionEnter : Component::kNoCollisionStay;
+    DeliverToSide(self, other, hook, [&](Component& c) {
       const Collision collision{&other.collider->gameObject(), other.collider, other.rigidbody, point, normal};
       if (entered)
         c.OnCollisionEnter(collision);
@@ -548,14 +549,19 @@ struct PhysicsWorld::Impl {
     });
   }
 
-  // Calls every component of self's object in order, as long as the pair may report.
-  // Indexes rather than iterators: a callback may add components.
+  // Calls every component of self's object in order, as long as the pair may report;
+  // components whose class leaves the hook out are passed over, as nothing can change
+  // for them. Indexes rather than iterators: a callback may add components.
   template <typename Call>
-  static void DeliverToSide(PhysicsBodyRecord& self, const PhysicsBodyRecord& other, Call&& call) {
-    for (std::size_t i = 0; MayReport(self, other); ++i) {
-      const auto& components = self.collider->gameObject().components();
-      if (i >= components.size()) return;
-      call(*components[i]);
+  static void DeliverToSide(PhysicsBodyRecord& self, const PhysicsBodyRecord& other, Component::UnusedHook hook,
+                            Call&& call) {
+    if (!MayReport(self, other)) return;
+    const auto& components = self.collider->gameObject().components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      Component& c = *components[i];
+      if (c.unusedHooks_ & hook) continue;
+      call(c);
+      if (!MayReport(self, other)) return;
     }
   }
 
