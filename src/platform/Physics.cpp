@@ -130,7 +130,16 @@ class SteppedWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  // Bullet looks through every object, the stage's static pieces too, for the kinematic
+  // bodies whose poses it keeps before a step; the world keeps them in this list instead.
+  std::vector<btRigidBody*> kinematic;
+
  protected:
+  void saveKinematicState(btScalar timeStep) override {
+    for (btRigidBody* body : kinematic)
+      if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
+  }
+
   void predictUnconstraintMotion(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody& body = *m_nonStaticRigidBodies[i];
@@ -264,6 +273,7 @@ struct PhysicsWorld::Impl {
     r.body = body.get();
     UpdateContinuousDetection(r);
     world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, CollisionMask(r));
+    if (kinematic) world.kinematic.push_back(body.get());
     r.object = std::move(body);
   }
 
@@ -282,6 +292,7 @@ struct PhysicsWorld::Impl {
     if (const btBroadphaseProxy* proxy = r.object->getBroadphaseHandle())
       vacated.emplace_back(proxy->m_aabbMin, proxy->m_aabbMax);
     world.removeCollisionObject(r.object.get());
+    if (r.kind == PhysicsBodyRecord::Kind::Kinematic) std::erase(world.kinematic, r.body);
     r.object.reset();
     r.body = nullptr;
     bodiesChanged = true;
@@ -516,15 +527,13 @@ struct PhysicsWorld::Impl {
     return m.getContactPoint(deepest);
   }
 
-  bool WasInContact(std::uint64_t key) const {
-    auto it = std::lower_bound(previous.begin(), previous.end(), key,
-                               [](const ContactPair& p, std::uint64_t k) { return p.key < k; });
-    return it != previous.end() && it->key == key;
-  }
-
+  // Both lists are sorted by key, so one walk along the previous step's pairs tells
+  // which of this step's are new.
   void Dispatch() {
+    auto before = previous.cbegin();
     for (const ContactPair& p : current) {
-      const bool entered = !WasInContact(p.key);
+      before = std::find_if(before, previous.cend(), [&](const ContactPair& q) { return q.key >= p.key; });
+      const bool entered = before == previous.cend() || before->key != p.key;
       if (p.trigger) {
         if (!entered) continue;
         DeliverToSide(*p.a, *p.b, Component::kNoTriggerEnter, [&](Component& c) { c.OnTriggerEnter(*p.b->collider); });

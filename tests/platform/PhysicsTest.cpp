@@ -632,6 +632,24 @@ TEST_F(PhysicsTest, ABallMovingSlowlyDoesNotFallAsleep) {
   EXPECT_NEAR(ball.transform().position().x, 0.3f * kStepsToFallAsleep * Time::kFixedDeltaTime, 1e-3f);
 }
 
+// Bullet takes a kinematic body's velocity from its last move, so a paddle that game code
+// slides along the floor carries the ball it meets at its own speed.
+TEST_F(PhysicsTest, AKinematicPaddleMovedByGameCodePushesTheBallItMeets) {
+  Floor();
+  GameObject& ball = Ball({0, 0.5f, 0});
+  GameObject& paddle = Box("Paddle", {-1.2f, 0.5f, 0}, {0.4f, 1, 1});
+  auto* rb = paddle.AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  rb->useGravity = false;
+  constexpr float kSpeed = 2.0f;
+  for (int i = 0; i < 30; ++i) {
+    paddle.transform().SetPosition(paddle.transform().position() + Vec3(kSpeed * Time::kFixedDeltaTime, 0, 0));
+    Steps(1);
+  }
+  EXPECT_GT(ball.transform().position().x, 0.2f) << "the paddle did not push the ball";
+  EXPECT_NEAR(Body(ball).velocity().x, kSpeed, 0.5f) << "the ball does not move with the paddle";
+}
+
 TEST_F(PhysicsTest, KinematicBodiesNeverSleep) {
   GameObject& ball = Ball({0, 0, 0}, /*useGravity=*/false);
   Body(ball).isKinematic = true;
