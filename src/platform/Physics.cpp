@@ -491,8 +491,10 @@ struct PhysicsWorld::Impl {
       const btTransform& pose = r->body->getWorldTransform();
       Transform& t = r->collider->transform();
       const Quat rotation = ToQuat(pose.getRotation());
+      // The world scale is the same before and after the turn; read while still cached.
+      const Vec3 scale = t.lossyScale();
       t.SetRotation(rotation);
-      t.SetPosition(ToVec(pose.getOrigin()) - rotation * (r->collider->center * t.lossyScale()));
+      t.SetPosition(ToVec(pose.getOrigin()) - rotation * (r->collider->center * scale));
       r->version = t.version();
       rb.velocity_ = ToVec(r->body->getLinearVelocity()) * FreeLinear(rb.constraints_);
       rb.angularVelocity_ = ToVec(r->body->getAngularVelocity()) * FreeAngular(rb.constraints_);
