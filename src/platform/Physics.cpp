@@ -134,6 +134,20 @@ class SteppedWorld final : public btDiscreteDynamicsWorld {
   // bodies whose poses it keeps before a step; the world keeps them in this list instead.
   std::vector<btRigidBody*> kinematic;
 
+  // Only awake objects get new bounds each step, and static pieces never wake, so the
+  // bodies are looked at instead of every object, in the world's own order.
+  void updateAabbs() override {
+    awake_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->isActive()) awake_.push_back(m_nonStaticRigidBodies[i]);
+    for (btRigidBody* body : kinematic)
+      if (body->isActive()) awake_.push_back(body);
+    std::sort(awake_.begin(), awake_.end(), [](const btCollisionObject* x, const btCollisionObject* y) {
+      return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+    });
+    for (btCollisionObject* object : awake_) updateSingleAabb(object);
+  }
+
  protected:
   void saveKinematicState(btScalar timeStep) override {
     for (btRigidBody* body : kinematic)
@@ -148,6 +162,9 @@ class SteppedWorld final : public btDiscreteDynamicsWorld {
       body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
     }
   }
+
+ private:
+  std::vector<btCollisionObject*> awake_;  // reused every step
 };
 
 }  // namespace
