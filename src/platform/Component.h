@@ -44,9 +44,9 @@ class Component : public Object {
   void StopRoutine(const RoutineHandle& handle);
   void StopAllRoutines();
 
-  // The per-step and per-frame hooks left out by a class note it on their first call, and
-  // the scene stops calling them: most components only draw or collide. An override must
-  // not call these base versions.
+  // The per-step and per-frame hooks and the contact hooks left out by a class note it on
+  // their first call, and the scene and physics stop calling them: most components only
+  // draw or collide. An override must not call these base versions.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -55,18 +55,26 @@ class Component : public Object {
   virtual void LateUpdate() { unusedHooks_ |= kNoLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
-  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) { unusedHooks_ |= kNoCollisionEnter; }
+  virtual void OnCollisionStay(const Collision&) { unusedHooks_ |= kNoCollisionStay; }
+  virtual void OnTriggerEnter(Collider&) { unusedHooks_ |= kNoTriggerEnter; }
 
  private:
   friend class GameObject;
   friend class Scene;
+  friend class PhysicsWorld;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  enum UnusedHook : unsigned char { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+  enum UnusedHook : unsigned char {
+    kNoFixedUpdate = 1,
+    kNoUpdate = 2,
+    kNoLateUpdate = 4,
+    kNoCollisionEnter = 8,
+    kNoCollisionStay = 16,
+    kNoTriggerEnter = 32,
+  };
   unsigned char unusedHooks_ = 0;
   bool on_ = false;  // OnEnable delivered and no OnDisable since
   // Where the scene's start, fixed-update, update and late-update passes list it.

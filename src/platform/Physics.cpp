@@ -123,6 +123,50 @@ bool MayReport(const PhysicsBodyRecord& a, const PhysicsBodyRecord& b) {
   return IsOn(a) && IsOn(b) && (HasMovingBody(a) || HasMovingBody(b));
 }
 
+// Bullet predicts the motion of every body before a step, sleeping ones too. A sleeping
+// body has no velocity, and its predicted pose is read only while it is awake: one woken
+// before the step is predicted here, one woken during it gets a fresh pose when it moves.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Bullet looks through every object, the stage's static pieces too, for the kinematic
+  // bodies whose poses it keeps before a step; the world keeps them in this list instead.
+  std::vector<btRigidBody*> kinematic;
+
+  // Only awake objects get new bounds each step, and static pieces never wake, so the
+  // bodies are looked at instead of every object, in the world's own order.
+  void updateAabbs() override {
+    awake_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->isActive()) awake_.push_back(m_nonStaticRigidBodies[i]);
+    for (btRigidBody* body : kinematic)
+      if (body->isActive()) awake_.push_back(body);
+    std::sort(awake_.begin(), awake_.end(), [](const btCollisionObject* x, const btCollisionObject* y) {
+      return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+    });
+    for (btCollisionObject* object : awake_) updateSingleAabb(object);
+  }
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override {
+    for (btRigidBody* body : kinematic)
+      if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
+  }
+
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody& body = *m_nonStaticRigidBodies[i];
+      if (body.isStaticOrKinematicObject() || !body.isActive()) continue;
+      body.applyDamping(timeStep);
+      body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+    }
+  }
+
+ private:
+  std::vector<btCollisionObject*> awake_;  // reused every step
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -143,7 +187,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<PhysicsBodyRecord>> records;  // in registration order
   // What a step looks at: every body, and the static pieces marked dirty. Both in
   // registration order, which is the order their changes reach Bullet in.
@@ -257,6 +301,7 @@ struct PhysicsWorld::Impl {
     r.body = body.get();
     UpdateContinuousDetection(r);
     world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, CollisionMask(r));
+    if (kinematic) world.kinematic.push_back(body.get());
     r.object = std::move(body);
   }
 
@@ -275,6 +320,7 @@ struct PhysicsWorld::Impl {
     if (const btBroadphaseProxy* proxy = r.object->getBroadphaseHandle())
       vacated.emplace_back(proxy->m_aabbMin, proxy->m_aabbMax);
     world.removeCollisionObject(r.object.get());
+    if (r.kind == PhysicsBodyRecord::Kind::Kinematic) std::erase(world.kinematic, r.body);
     r.object.reset();
     r.body = nullptr;
     bodiesChanged = true;
@@ -473,8 +519,10 @@ struct PhysicsWorld::Impl {
       const btTransform& pose = r->body->getWorldTransform();
       Transform& t = r->collider->transform();
       const Quat rotation = ToQuat(pose.getRotation());
+      // The world scale is the same before and after the turn; read while still cached.
+      const Vec3 scale = t.lossyScale();
       t.SetRotation(rotation);
-      t.SetPosition(ToVec(pose.getOrigin()) - rotation * (r->collider->center * t.lossyScale()));
+      t.SetPosition(ToVec(pose.getOrigin()) - rotation * (r->collider->center * scale));
       r->version = t.version();
       rb.velocity_ = ToVec(r->body->getLinearVelocity()) * FreeLinear(rb.constraints_);
       rb.angularVelocity_ = ToVec(r->body->getAngularVelocity()) * FreeAngular(rb.constraints_);
@@ -509,19 +557,17 @@ struct PhysicsWorld::Impl {
     return m.getContactPoint(deepest);
   }
 
-  bool WasInContact(std::uint64_t key) const {
-    auto it = std::lower_bound(previous.begin(), previous.end(), key,
-                               [](const ContactPair& p, std::uint64_t k) { return p.key < k; });
-    return it != previous.end() && it->key == key;
-  }
-
+  // Both lists are sorted by key, so one walk along the previous step's pairs tells
+  // which of this step's are new.
   void Dispatch() {
+    auto before = previous.cbegin();
     for (const ContactPair& p : current) {
-      const bool entered = !WasInContact(p.key);
+      before = std::find_if(before, previous.cend(), [&](const ContactPair& q) { return q.key >= p.key; });
+      const bool entered = before == previous.cend() || before->key != p.key;
       if (p.trigger) {
         if (!entered) continue;
-        DeliverToSide(*p.a, *p.b, [&](Component& c) { c.OnTriggerEnter(*p.b->collider); });
-        DeliverToSide(*p.b, *p.a, [&](Component& c) { c.OnTriggerEnter(*p.a->collider); });
+        DeliverToSide(*p.a, *p.b, Component::kNoTriggerEnter, [&](Component& c) { c.OnTriggerEnter(*p.b->collider); });
+        DeliverToSide(*p.b, *p.a, Component::kNoTriggerEnter, [&](Component& c) { c.OnTriggerEnter(*p.a->collider); });
         continue;
       }
       DeliverCollision(*p.a, *p.b, p.point, p.normal, entered);
@@ -532,7 +578,8 @@ struct PhysicsWorld::Impl {
 
   void DeliverCollision(PhysicsBodyRecord& self, PhysicsBodyRecord& other, const Vec3& point, const Vec3& normal,
                         bool entered) {
-    DeliverToSide(self, other, [&](Component& c) {
+    const auto hook = entered ? Component::kNoCollisionEnter : Component::kNoCollisionStay;
+    DeliverToSide(self, other, hook, [&](Component& c) {
       const Collision collision{&other.collider->gameObject(), other.collider, other.rigidbody, point, normal};
       if (entered)
         c.OnCollisionEnter(collision);
@@ -541,14 +588,19 @@ struct PhysicsWorld::Impl {
     });
   }
 
-  // Calls every component of self's object in order, as long as the pair may report.
-  // Indexes rather than iterators: a callback may add components.
+  // Calls every component of self's object in order, as long as the pair may report;
+  // components whose class leaves the hook out are passed over, as nothing can change
+  // for them. Indexes rather than iterators: a callback may add components.
   template <typename Call>
-  static void DeliverToSide(PhysicsBodyRecord& self, const PhysicsBodyRecord& other, Call&& call) {
-    for (std::size_t i = 0; MayReport(self, other); ++i) {
-      const auto& components = self.collider->gameObject().components();
-      if (i >= components.size()) return;
-      call(*components[i]);
+  static void DeliverToSide(PhysicsBodyRecord& self, const PhysicsBodyRecord& other, Component::UnusedHook hook,
+                            Call&& call) {
+    if (!MayReport(self, other)) return;
+    const auto& components = self.collider->gameObject().components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      Component& c = *components[i];
+      if (c.unusedHooks_ & hook) continue;
+      call(c);
+      if (!MayReport(self, other)) return;
     }
   }
 

@@ -248,6 +248,38 @@ TEST_F(StageContentTest, TheBallSpinsInItsHoleWhileItsLetterStaysUprightAboveIt)
   EXPECT_GT(letter.position().y, ball.position().y) << "the letter is not above the ball";
 }
 
+// A letter ball that has come to rest and fallen asleep keeps its letter upright once it
+// is knocked rolling again, and when game code tilts the letter's holder.
+TEST_F(StageContentTest, AWokenLetterBallRollsWithItsLetterUpright) {
+  StageData data = Flat(60);
+  data.balls.push_back({3, 2, 20, false});
+  LoadMade(data);
+  MergeBall* ball = nullptr;
+  for (MergeBall* each : Balls())
+    if (each->gameObject().tag == "Object") ball = each;
+  ASSERT_NE(ball, nullptr);
+  auto* body = ball->gameObject().GetComponent<Rigidbody>();
+  ASSERT_TRUE(app().RunUntil([&] { return body->IsSleeping(); }, 10.0)) << "the ball never came to rest";
+  Transform& letter = ball->text->transform();
+  Transform& holder = *letter.parent();
+  const auto upright = [&](const char* when, int frame) {
+    EXPECT_NEAR(glm::angle(letter.rotation()), 0.0f, 1e-3f) << when << ", frame " << frame;
+  };
+
+  level().UnfreezeBall();
+  body->SetVelocity({0, 0, 6});
+  body->SetAngularVelocity({6, 0, 0});
+  for (int i = 0; i < 30; ++i) {
+    app().Frame();
+    upright("rolling", i);
+  }
+  EXPECT_GT(glm::degrees(glm::angle(ball->transform().rotation())), 10.0f) << "the ball did not roll";
+
+  holder.SetRotation(EulerToQuat({0.0f, 0.0f, 0.5f}));
+  app().Frame();
+  upright("after the holder was tilted", 0);
+}
+
 TEST_F(StageContentTest, ASpikeCostsOneLetterAndTheBallRollsOn) {
   StageData data = Flat(80);
   data.balls.push_back({0, 0, 8, false});

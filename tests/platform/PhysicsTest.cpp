@@ -215,6 +215,48 @@ INSTANTIATE_TEST_SUITE_P(
                    [](GameObject& ball, GameObject&, bool on) { ball.GetComponent<Rigidbody>()->isKinematic = !on; }}),
     CaseName());
 
+// Components that use only some contact hooks: each hears what its class uses, in
+// component order, also when the pair meets again after the floor was switched off.
+class EnterOnly : public Component {
+ public:
+  explicit EnterOnly(std::vector<std::string>& log) : log_(log) {}
+  void OnCollisionEnter(const Collision& c) override { log_.push_back("enter " + c.gameObject->name); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class StayOnly : public Component {
+ public:
+  explicit StayOnly(std::vector<std::string>& log) : log_(log) {}
+  void OnCollisionStay(const Collision& c) override { log_.push_back("stay " + c.gameObject->name); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class NoContactHooks : public Component {};
+
+TEST_F(PhysicsTest, EachContactHookReachesTheComponentsWhoseClassUsesIt) {
+  GameObject& floor = Floor();
+  floor.AddComponent<EnterOnly>(log);
+  floor.AddComponent<NoContactHooks>();
+  floor.AddComponent<StayOnly>(log);
+  GameObject& ball = Ball({0, 0.5f, 0});
+
+  Steps(3);
+  EXPECT_THAT(log, ElementsAre("enter Ball", "stay Ball", "stay Ball"));
+
+  log.clear();
+  floor.GetComponent<BoxCollider>()->SetEnabled(false);
+  Steps(1);
+  floor.GetComponent<BoxCollider>()->SetEnabled(true);
+  ball.transform().SetPosition({0, 0.5f, 0});
+  Body(ball).SetVelocity({0, 0, 0});
+  Steps(2);
+  EXPECT_THAT(log, ElementsAre("enter Ball", "stay Ball"));
+}
+
 struct MidDispatchCase {
   const char* name;
   std::function<void(const Collision&)> act;  // run by the floor's first component on Enter
@@ -607,6 +649,24 @@ TEST_F(PhysicsTest, ABallMovingSlowlyDoesNotFallAsleep) {
   Steps(kStepsToFallAsleep);
   EXPECT_FALSE(Body(ball).IsSleeping());
   EXPECT_NEAR(ball.transform().position().x, 0.3f * kStepsToFallAsleep * Time::kFixedDeltaTime, 1e-3f);
+}
+
+// Bullet takes a kinematic body's velocity from its last move, so a paddle that game code
+// slides along the floor carries the ball it meets at its own speed.
+TEST_F(PhysicsTest, AKinematicPaddleMovedByGameCodePushesTheBallItMeets) {
+  Floor();
+  GameObject& ball = Ball({0, 0.5f, 0});
+  GameObject& paddle = Box("Paddle", {-1.2f, 0.5f, 0}, {0.4f, 1, 1});
+  auto* rb = paddle.AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  rb->useGravity = false;
+  constexpr float kSpeed = 2.0f;
+  for (int i = 0; i < 30; ++i) {
+    paddle.transform().SetPosition(paddle.transform().position() + Vec3(kSpeed * Time::kFixedDeltaTime, 0, 0));
+    Steps(1);
+  }
+  EXPECT_GT(ball.transform().position().x, 0.2f) << "the paddle did not push the ball";
+  EXPECT_NEAR(Body(ball).velocity().x, kSpeed, 0.5f) << "the ball does not move with the paddle";
 }
 
 TEST_F(PhysicsTest, KinematicBodiesNeverSleep) {
