@@ -43,6 +43,8 @@ namespace {
 const Vec3 kLightDir = glm::normalize(Vec3(-0.35f, 0.85f, -0.45f));
 const Vec3 kLightColor(1.0f, 0.96f, 0.88f);
 constexpr float kThinnestOutlinePixels = 0.75f;
+// Where the haze begins and where it is full, in lengths of the far plane.
+const Vec2 kHazeRange(0.3f, 0.9f);
 // Segments of the ring that outlines balls: round within half a pixel up to a ball of
 // 330 pixels across.
 constexpr int kOutlineRingSegments = 48;
@@ -145,31 +147,36 @@ struct DrawItem {
   ShaderKind kind;
   bool outlined;
   bool ringOutline;  // a ball, evenly scaled: outlined by a ring, not a hull
+  bool hazeFree;     // toon, wholly nearer than the haze: drawn by the form without it
   float depth;
   MeshInstance instance;
 };
 
-// Consecutive items with the same mesh and shader draw as one instanced call.
+// Consecutive items with the same mesh and program draw as one instanced call.
 struct Batch {
   const GpuMesh* mesh;
   ShaderKind kind;
+  bool hazeFree;
   std::size_t first, count;
 };
 
 bool IsTransparent(const Material& m) { return m.shader == ShaderKind::Water || m.color.a < 1.0f; }
 
 // `meshOf` gives the mesh an item draws with in this pass, or null to leave it out.
+// `ownForms`: the items draw with their own programs, so the haze-free ones batch apart.
 template <typename MeshOf>
-std::vector<Batch> Batches(const std::vector<DrawItem>& items, std::size_t offset, MeshOf meshOf) {
+std::vector<Batch> Batches(const std::vector<DrawItem>& items, std::size_t offset, MeshOf meshOf,
+                           bool ownForms = false) {
   std::vector<Batch> out;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const GpuMesh* mesh = meshOf(items[i]);
     if (!mesh) continue;
+    const bool hazeFree = ownForms && items[i].hazeFree;
     if (!out.empty() && out.back().mesh == mesh && out.back().kind == items[i].kind &&
-        out.back().first + out.back().count == offset + i)
+        out.back().hazeFree == hazeFree && out.back().first + out.back().count == offset + i)
       ++out.back().count;
     else
-      out.push_back({mesh, items[i].kind, offset + i, 1});
+      out.push_back({mesh, items[i].kind, hazeFree, offset + i, 1});
   }
   return out;
 }
@@ -277,7 +284,7 @@ class GLRenderer final : public Renderer {
                   const SceneTarget* target);
   void DrawBatches(const std::vector<Batch>& batches, const GlProgram* only, bool blended);
   void DrawOutlines();
-  const GlProgram& ProgramFor(ShaderKind kind) const;
+  const GlProgram& ProgramFor(ShaderKind kind, bool hazeFree = false) const;
   void DrawSky(const Camera& colours, const CameraView* camera, float time);
   void Composite(const SceneTarget& target, bool outlines, float farClip);
   void AddWorldLabels(const std::vector<TextLabel*>& labels, const CameraView& camera);
@@ -303,7 +310,7 @@ class GLRenderer final : public Renderer {
   SceneTarget sceneTarget_;
   Scene* lastScene_ = nullptr;
   std::unique_ptr<MeshCache> meshes_;
-  std::unique_ptr<GlProgram> toon_, unlit_, keepingToon_, keepingUnlit_, water_, outline_, outlineRing_, sky_,
+  std::unique_ptr<GlProgram> toon_, toonHazeFree_, unlit_, keepingToon_, keepingUnlit_, water_, outline_, outlineRing_, sky_,
       composite_, compositeOutlined_, textProgram_, reference_;
   std::shared_ptr<Mesh> outlineRingMesh_;
   bool software_ = false;
@@ -334,6 +341,7 @@ bool GLRenderer::Init() {
     return GlProgram::Build(name, (head + vertex).c_str(), (head + fragment).c_str());
   };
   toon_ = build("toon", plain, shaders::kToonVertex, shaders::kToonFragment);
+  toonHazeFree_ = build("toon without haze", plain + shaders::kHazeFree, shaders::kToonVertex, shaders::kToonFragment);
   unlit_ = build("unlit", plain, shaders::kToonVertex, shaders::kUnlitFragment);
   keepingToon_ = build("toon keeping normals", keeping, shaders::kToonVertex, shaders::kToonFragment);
   keepingUnlit_ = build("unlit keeping normals", keeping, shaders::kToonVertex, shaders::kUnlitFragment);
@@ -346,7 +354,7 @@ bool GLRenderer::Init() {
                              shaders::kCompositeFragment);
   textProgram_ = GlProgram::Build("text", shaders::kTextVertex, shaders::kTextFragment);
   reference_ = build("reference", plain, shaders::kCompositeVertex, shaders::kReferenceFragment);
-  for (const auto* program : {&toon_, &unlit_, &keepingToon_, &keepingUnlit_, &water_, &outline_, &outlineRing_, &sky_,
+  for (const auto* program : {&toon_, &toonHazeFree_, &unlit_, &keepingToon_, &keepingUnlit_, &water_, &outline_, &outlineRing_, &sky_,
                               &composite_, &compositeOutlined_, &textProgram_, &reference_})
     if (!*program) return false;
   const std::string device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -568,6 +576,12 @@ MeshInstance InstanceOf(const Material& m, const Mat4& model) {
   return instance;
 }
 
+// True when every vertex of the mesh lies nearer the camera than where the haze begins.
+bool WhollyBeforeHaze(const GpuMesh& gpu, const Mat4& model, float scale, const CameraView& camera) {
+  const Vec3 centre(model * Vec4(gpu.boundsCentre, 1.0f));
+  return glm::length(centre - camera.position) + gpu.boundsRadius * scale < kHazeRange.x * camera.farClip;
+}
+
 std::optional<DrawItem> GLRenderer::Place(const MeshRenderer& r, const Frustum& frustum, const CameraView& camera) {
   const Material& m = *r.sharedMaterial;
   const Mat4 model = r.transform().LocalToWorldMatrix();
@@ -587,7 +601,9 @@ std::optional<DrawItem> GLRenderer::Place(const MeshRenderer& r, const Frustum& 
       m.shader == ShaderKind::Toon && !IsTransparent(m) && m.outline * pixels >= kThinnestOutlinePixels;
   const float smallest = std::min({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
   const bool evenlyScaled = smallest > 0.99f * scale;
-  return DrawItem{gpu, (*mesh)->id(), m.shader, outlined, (*mesh)->ball && evenlyScaled, depth, InstanceOf(m, model)};
+  const bool hazeFree = m.shader == ShaderKind::Toon && WhollyBeforeHaze(*gpu, model, scale, camera);
+  return DrawItem{gpu,      (*mesh)->id(), m.shader, outlined, (*mesh)->ball && evenlyScaled,
+                  hazeFree, depth,         InstanceOf(m, model)};
 }
 
 void GLRenderer::GatherItems(const Drawables& d, const CameraView& camera) {
@@ -609,7 +625,7 @@ void GLRenderer::GatherItems(const Drawables& d, const CameraView& camera) {
   stats_.meshInstances = static_cast<int>(instances_.size());
 }
 
-const GlProgram& GLRenderer::ProgramFor(ShaderKind kind) const {
+const GlProgram& GLRenderer::ProgramFor(ShaderKind kind, bool hazeFree) const {
   switch (kind) {
     case ShaderKind::Water:
       return *water_;
@@ -618,7 +634,8 @@ const GlProgram& GLRenderer::ProgramFor(ShaderKind kind) const {
     case ShaderKind::Toon:
       break;
   }
-  return keepingNormals_ ? *keepingToon_ : *toon_;
+  if (keepingNormals_) return *keepingToon_;
+  return hazeFree ? *toonHazeFree_ : *toon_;
 }
 
 void GLRenderer::SetFrameUniforms(const GlProgram& p, const CameraView& camera, const Camera& settings, float time,
@@ -635,7 +652,7 @@ void GLRenderer::SetFrameUniforms(const GlProgram& p, const CameraView& camera, 
   p.Set("uLightDir", kLightDir);
   p.Set("uLightColor", kLightColor);
   p.Set("uHorizon", Vec3(settings.horizon.ToVec4()));
-  p.Set("uFog", Vec2(0.3f, 0.9f) * camera.farClip);
+  p.Set("uFog", kHazeRange * camera.farClip);
   p.Set("uTime", time);
 }
 
@@ -644,7 +661,7 @@ void GLRenderer::SetFrameUniforms(const GlProgram& p, const CameraView& camera, 
 void GLRenderer::DrawBatches(const std::vector<Batch>& batches, const GlProgram* only, bool blended) {
   const GlProgram* current = nullptr;
   for (const Batch& b : batches) {
-    const GlProgram& program = only ? *only : ProgramFor(b.kind);
+    const GlProgram& program = only ? *only : ProgramFor(b.kind, b.hazeFree);
     if (&program != current) program.Use();
     current = &program;
     // Water writes depth so labels under its surface stay hidden; other see-through things do not.
@@ -677,6 +694,7 @@ void GLRenderer::DrawMeshes(const Drawables& d, const CameraView& camera, const 
   GatherItems(d, camera);
   keepingNormals_ = target && target->hasNormalsDepth();
   for (const GlProgram* p : std::initializer_list<const GlProgram*>{&ProgramFor(ShaderKind::Toon),
+                                                                    &ProgramFor(ShaderKind::Toon, true),
                                                                     &ProgramFor(ShaderKind::Unlit), water_.get(),
                                                                     outline_.get(), outlineRing_.get()})
     SetFrameUniforms(*p, camera, settings, time, target);
@@ -687,7 +705,7 @@ void GLRenderer::DrawMeshes(const Drawables& d, const CameraView& camera, const 
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);  // the mirrored view turns every triangle's winding round
   glCullFace(GL_BACK);
-  DrawBatches(Batches(opaque_, 0, OwnMesh), nullptr, false);
+  DrawBatches(Batches(opaque_, 0, OwnMesh, true), nullptr, false);
   if (target) target->BindForTransparent();
   DrawOutlines();
   DrawSky(settings, &camera, time);
@@ -698,7 +716,7 @@ void GLRenderer::DrawMeshes(const Drawables& d, const CameraView& camera, const 
   }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  DrawBatches(Batches(transparent_, opaque_.size(), OwnMesh), nullptr, true);
+  DrawBatches(Batches(transparent_, opaque_.size(), OwnMesh, true), nullptr, true);
   glDepthMask(GL_TRUE);
 }
 

@@ -61,8 +61,12 @@ namespace velto::shaders {
 // The toon and unlit programs come in two forms: with KEEP_NORMALS_DEPTH defined (after
 // the version line) they also write the normals-and-depth image; frames that do not read
 // it back use the plain form, as every extra varying costs on llvmpipe.
+// The plain toon program has one more form, with HAZE_FREE defined, for meshes wholly
+// nearer than where the haze begins: there the haze adds exactly nothing, and leaving out
+// its varying and its mix saves a few percent of a frame on llvmpipe.
 inline constexpr const char* kVersion = "#version 330 core\n";
 inline constexpr const char* kKeepNormalsDepth = "#define KEEP_NORMALS_DEPTH\n";
+inline constexpr const char* kHazeFree = "#define HAZE_FREE\n";
 
 // Toon and unlit meshes: lighting terms, fog and material travel per vertex, so each
 // pixel only picks its band (on llvmpipe every per-pixel operation shows).
@@ -71,7 +75,9 @@ uniform vec3 uLightDir;
 out float vLight;
 out float vFacing;
 out float vUp;
+#ifndef HAZE_FREE
 out float vFog;
+#endif
 #ifdef KEEP_NORMALS_DEPTH
 out vec3 vViewNormal;
 out float vDepth;
@@ -90,7 +96,9 @@ void main() {
   vLight = dot(n, uLightDir);
   vFacing = dot(n, normalize(uCameraPos - world.xyz));
   vUp = n.y;
+#ifndef HAZE_FREE
   vFog = FogAt(world.xyz);
+#endif
   vColor = aColor;
   vShade = aShade;
   vRim = aParams.x;
@@ -172,7 +180,9 @@ inline constexpr const char* kToonFragment = VELTO_NORMALS_DEPTH_OUTPUT R"(
 in float vLight;
 in float vFacing;
 in float vUp;
+#ifndef HAZE_FREE
 in float vFog;
+#endif
 flat in vec4 vColor;
 flat in vec4 vShade;
 flat in float vRim;
@@ -186,7 +196,11 @@ void main() {
   c += vec3(0.05, 0.06, 0.09) * (0.5 + 0.5 * vUp);
   float rim = (1.0 - smoothstep(0.28, 0.34, vFacing)) * vRim;
   c = mix(c, vec3(1.0, 0.98, 0.94), rim * (0.4 + 0.6 * lit));
+#ifdef HAZE_FREE
+  fragColor = vec4(c, vColor.a);
+#else
   fragColor = vec4(mix(c, uHorizon, vFog), vColor.a);
+#endif
   KeepNormalsDepth();
 }
 )";

@@ -235,6 +235,36 @@ TEST_F(RenderedFrames, ABallsOutlineRingShowsWhatItsHullWould) {
   EXPECT_LT(ringTriangles + 500, hullTriangles) << "for a fraction of the triangles";
 }
 
+// Toon meshes wholly nearer than where the haze begins draw with a form of the program
+// that leaves the haze out. A mesh that starts nearby but reaches into the haze keeps it.
+TEST_F(RenderedFrames, AMeshReachingIntoTheHazeFadesIntoIt) {
+  camera().farClip = 40.0f;  // the haze from 12 on, full at 36
+  camera().horizon = Color::FromHex(0xFFFFFF);
+  auto floor = Material::Toon("floor", Color::FromHex(0x3F51B5));
+  floor->rim = 0.0f;  // one flat colour, but for the haze
+  // Its centre is 11.2 from the camera, its far end 39. The haze is worked out at the
+  // vertices, so the floor has rows of them all along.
+  AddMesh(Mesh::Plane(1, 32), floor, {0, 0, -5}, {8, 1, 65});
+  const Picture shot = Shoot("haze-reach.png");
+  const Rgb nearby = shot.Mean({220, 700, 320, 800}), far = shot.Mean({220, 250, 320, 320});
+  EXPECT_GT(far.r, nearby.r + 40) << "the floor 26 to 31 away is hazed (" << far << " against " << nearby
+                                  << " near the camera) in " << OutputPath("haze-reach.png");
+}
+
+TEST_F(RenderedFrames, TheFormWithoutHazeDrawsWhatTheFullOneDoesShortOfTheHaze) {
+  auto material = Material::Toon("ball", Color::FromHex(0xFF3B6B));
+  material->outline = 0.06f;
+  AddMesh(content::Meshes().sphere, material, Ahead(8.0f), Vec3(2.5f));
+  AddMesh(Mesh::Box(), Material::Toon("floor", Color::FromHex(0xF4EEDD)), Ahead(8.0f) - Vec3(0, 1.6f, 0), {3, 1, 3});
+  const Picture hazeFree = Shoot("haze-free.png");
+  // The haze now begins at 9: every mesh reaches past it, so all draw with the full form,
+  // while every pixel seen still lies nearer than 9 and so takes none of it.
+  camera().farClip = 30.0f;
+  const Picture full = Shoot("haze-full.png");
+  EXPECT_EQ(hazeFree.Differing(full, hazeFree.Whole(), 1), 0)
+      << OutputPath("haze-free.png") << " against " << OutputPath("haze-full.png");
+}
+
 TEST_F(RenderedFrames, ConfettiAndSparklesDrawInsideTheUiAtFullResolution) {
   AddMesh(Mesh::Box(), Material::Toon("floor", Color::FromHex(0x3F51B5)), Ahead(14.0f) - Vec3(0, 2, 0), {7, 1, 40});
   ui::Canvas& canvas = ui::AddRootCanvas(scene());

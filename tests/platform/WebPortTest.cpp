@@ -73,6 +73,7 @@ TEST(ShaderDialect, EveryGameFragmentShaderGetsItsOutputPlaced) {
       {"toon keeping normals", keep + shaders::kToonFragment},
       {"unlit keeping normals", keep + shaders::kUnlitFragment},
       {"toon", std::string(shaders::kVersion) + shaders::kToonFragment},
+      {"toon without haze", std::string(shaders::kVersion) + shaders::kHazeFree + shaders::kToonFragment},
       {"outline", shaders::kOutlineFragment}, {"water", shaders::kWaterFragment},
       {"sky", shaders::kSkyFragment},
       {"composite", std::string(shaders::kVersion) + shaders::kCompositeFragment},
