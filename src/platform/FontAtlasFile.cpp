@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/Checksum.h"
+
 namespace velto {
 
 namespace {
@@ -177,9 +179,7 @@ std::size_t RowsUsed(const std::vector<std::uint8_t>& field) {
 }  // namespace
 
 FileStamp StampOf(std::span<const std::uint8_t> bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (const std::uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3ull;
-  return {bytes.size(), hash};
+  return {bytes.size(), Fnv1a64({reinterpret_cast<const char*>(bytes.data()), bytes.size()})};
 }
 
 std::vector<std::uint8_t> WriteFontAtlasFile(const FontAtlasFile& file) {
