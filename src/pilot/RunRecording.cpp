@@ -15,6 +15,8 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kFormatName = "velto-recording";
+// An hour of play with the finger moving every frame is about 6 MB.
+constexpr JsonLimits kRecordingLimits{.maxBytes = 32u << 20};
 constexpr std::size_t kDigestLength = 16;
 enum Flag { kPressed = 1, kHeld = 2, kReleased = 4, kBack = 8 };
 
@@ -139,8 +141,7 @@ std::string RunRecording::ToJson() const {
 }
 
 std::pair<std::optional<RunRecording>, std::string> RunRecording::Parse(const std::string& text) {
-  // An hour of play with the finger moving every frame is about 6 MB.
-  const BoundedJson parsed = ParseBoundedJson(text, {.maxBytes = 32u << 20});
+  const BoundedJson parsed = ParseBoundedJson(text, kRecordingLimits);
   if (!parsed.ok()) return {std::nullopt, "it " + parsed.problem};
   RunRecording r;
   if (std::string problem = Read(parsed.doc, r); !problem.empty()) return {std::nullopt, problem};
@@ -148,8 +149,7 @@ std::pair<std::optional<RunRecording>, std::string> RunRecording::Parse(const st
 }
 
 bool RunRecording::IsWholeFile(std::string_view text) {
-  const BoundedJson parsed = ParseBoundedJson(text);
-  return parsed.ok() && parsed.doc.is_object() && parsed.doc.value("format", json()) == kFormatName;
+  return TopLevelString(text, "format", kRecordingLimits) == kFormatName;
 }
 
 }  // namespace velto

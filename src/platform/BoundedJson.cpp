@@ -92,7 +92,64 @@ std::string ErrorPlace(const json::exception& e) {
   return what.size() > kShown ? std::string(what.substr(0, kShown)) + "..." : std::string(what);
 }
 
+// Follows a parse for TopLevelString: the depth against the limit, and the string value
+// that follows the wanted key at the root.
+class TopLevelStringReader : public nlohmann::json_sax<json> {
+ public:
+  TopLevelStringReader(std::string_view key, int maxDepth) : key_(key), maxDepth_(maxDepth) {}
+  std::optional<std::string> found;
+
+  bool null() override { return Take(std::nullopt); }
+  bool boolean(bool) override { return Take(std::nullopt); }
+  bool number_integer(number_integer_t) override { return Take(std::nullopt); }
+  bool number_unsigned(number_unsigned_t) override { return Take(std::nullopt); }
+  bool number_float(number_float_t, const string_t&) override { return Take(std::nullopt); }
+  bool binary(binary_t&) override { return Take(std::nullopt); }
+  bool string(string_t& value) override { return Take(value); }
+  bool start_object(std::size_t) override { return Open(true); }
+  bool start_array(std::size_t) override { return Open(false); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& name) override {
+    wanted_ = depth_ == 1 && rootIsObject_ && name == key_;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  // A later member of the same name wins, as it does in a parsed document.
+  bool Take(std::optional<std::string> value) {
+    if (wanted_) found = std::move(value);
+    wanted_ = false;
+    return true;
+  }
+  bool Open(bool object) {
+    if (depth_ == 0) rootIsObject_ = object;
+    Take(std::nullopt);
+    return ++depth_ <= maxDepth_;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+
+  std::string_view key_;
+  int maxDepth_;
+  int depth_ = 0;
+  bool rootIsObject_ = false;
+  bool wanted_ = false;
+};
+
 }  // namespace
+
+std::optional<std::string> TopLevelString(std::string_view text, std::string_view key, const JsonLimits& limits) {
+  if (text.size() > limits.maxBytes) return std::nullopt;
+  const std::optional<std::string> saturated = WithHugeNumbersSaturated(text);
+  const std::string_view parsed = saturated ? std::string_view(*saturated) : text;
+  TopLevelStringReader reader(key, limits.maxDepth);
+  if (!json::sax_parse(parsed.begin(), parsed.end(), &reader)) return std::nullopt;
+  return std::move(reader.found);
+}
 
 BoundedJson ParseBoundedJson(std::string_view text, const JsonLimits& limits) {
   BoundedJson out;

@@ -11,6 +11,7 @@
 // Parsing itself never throws and never recurses; a breach is reported like any other
 // damaged text, as a reason the caller logs, and the document is then empty.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,12 @@ struct BoundedJson {
 };
 
 BoundedJson ParseBoundedJson(std::string_view text, const JsonLimits& limits = {});
+
+// The string that a top-level member `key` of a JSON object holds, read under the same
+// limits as ParseBoundedJson but without building the document: a check of a big file's
+// kind costs its lexing only. Nothing when the text is not an object within the limits,
+// or its member is missing or not a string.
+std::optional<std::string> TopLevelString(std::string_view text, std::string_view key, const JsonLimits& limits = {});
 
 // A value as JSON text for a log line, cut after `shown` characters: a damaged member may
 // hold megabytes, and its warning should stay one short line.

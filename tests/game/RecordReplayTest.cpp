@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -309,6 +310,25 @@ TEST(RecordReplay, TheDataFolderKeepsTheNewestTenWholeRecordingsAndRemovesBroken
   EXPECT_GT(kept.back(), "run-2001") << "the new recording is kept";
   EXPECT_LT(kept.back(), "run-2999");
   EXPECT_TRUE(log::Contains("run-29990101-000000-000.json: it is not a whole recording"));
+}
+
+// A long session's recording is bigger than a settings file may be; it is still whole.
+TEST(RecordReplay, ALongRecordingIsKeptBesideNewOnes) {
+  const std::string dir = test::TestDataDir("record-long");
+  test::HeadlessApp app;
+  RunRecorder recorder(1, app.app.prefs(), app.app.gameClock().Now());
+  const std::string path = dir + "/run-20010101-000000-000.json";
+  ASSERT_TRUE(recorder.Save(path));
+  std::ofstream(path, std::ios::app) << std::string(5u << 20, ' ');
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  ASSERT_GT(text.str().size(), 5u << 20);
+  const auto [read, problem] = RunRecording::Parse(text.str());
+  ASSERT_TRUE(read) << problem;
+  log::ClearRecent();
+  ASSERT_TRUE(recorder.Keep(dir));
+  EXPECT_EQ(RunFilesIn(dir).size(), 2u);
+  EXPECT_FALSE(log::Contains("it is not a whole recording"));
 }
 
 TEST(RecordReplay, AFailedWriteKeepsNoRecordingAndSaysSo) {

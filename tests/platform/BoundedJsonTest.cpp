@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "support/HeadlessApp.h"
@@ -78,6 +79,30 @@ TEST(BoundedJson, NumbersBeyondTheDoubleRangeSaturateAndTheRestIsKept) {
   const BoundedJson escaped = ParseBoundedJson(R"(["a\"1e400", 1e400])");
   ASSERT_TRUE(escaped.ok()) << escaped.problem;
   EXPECT_EQ(escaped.doc[0], "a\"1e400") << "an escaped quote does not end the string";
+}
+
+// The kind check reads a top-level string member only, and refuses what the full reader refuses.
+TEST(BoundedJson, TopLevelStringIsReadOnlyFromAWholeObjectWithinTheLimits) {
+  const JsonLimits limits{.maxBytes = 200, .maxDepth = 4};
+  const struct {
+    std::string text;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {R"({"a":[1,{"kind":"x"}],"kind":"rec"})", "rec"},
+      {R"({"kind":"first","kind":"last"})", "last"},
+      {R"({"kind":"rec","big":1e400})", "rec"},
+      {R"({"kind":"rec","n":[[[]]]})", "rec"},
+      {R"({"a":{"kind":"rec"}})", std::nullopt},
+      {R"(["kind","rec"])", std::nullopt},
+      {R"({"kind":7})", std::nullopt},
+      {R"({"kind":"rec","kind":null})", std::nullopt},
+      {R"({"kind":"rec","n":[[[[]]]]})", std::nullopt},
+      {R"({"kind":"rec","cut":[1,2)", std::nullopt},
+      {R"({"kind":"rec"}x)", std::nullopt},
+      {R"({"kind":"rec","pad":")" + std::string(200, ' ') + "\"}", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TopLevelString(c.text, "kind", limits), c.expected) << c.text.substr(0, 60);
 }
 
 TEST(BoundedJson, ShortJsonTextCutsLongValues) {
