@@ -557,6 +557,32 @@ TEST_F(RenderTest, MipLevelsMadeOnTheProcessorMatchTheDrivers) {
   }
 }
 
+// The game uploads the atlas's chain as its baked file holds it, each level stored short
+// of its empty rows: uploaded, every level must be the driver's own chain of the whole
+// field, the rows below the stored ones clear.
+TEST_F(RenderTest, TheAtlasChainFromItsFileUploadsAsTheDriverWouldMakeIt) {
+  const FontAtlasImage image = FontAtlas::Shared().Image();
+  ASSERT_LT(image.levels().front().rowCount(), FontAtlas::kSize) << "the file leaves the empty rows out";
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  // Left over from an earlier picture, so rows the upload forgot would show.
+  const std::vector<std::uint8_t> stale(static_cast<std::size_t>(FontAtlas::kSize) * FontAtlas::kSize, 255);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, stale.data());
+  UploadMipChain(image.levels(), TexelFormat::Red);
+  const auto ours = ReadMipChain();
+  glDeleteTextures(1, &texture);
+  const auto drivers = ChainMadeBy(FontAtlas::kSize, FontAtlas::kSize, FontAtlas::Shared().Field(), TexelFormat::Red, false);
+  ASSERT_EQ(ours.size(), drivers.size());
+  for (std::size_t level = 0; level < ours.size(); ++level) {
+    ASSERT_EQ(ours[level].width, drivers[level].width) << "level " << level;
+    int worst = 0;
+    for (std::size_t i = 0; i < ours[level].rgba.size(); ++i)
+      worst = std::max(worst, std::abs(ours[level].rgba[i] - drivers[level].rgba[i]));
+    EXPECT_LE(worst, 4) << "level " << level;
+  }
+}
+
 TEST_F(RenderTest, ScreenshotFailuresAreLogged) {
   log::ClearRecent();
   EXPECT_FALSE(app_.renderer().SaveScreenshot(OutputPath("too-early.png")));
