@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
+#include "platform/Shaders.h"
 #include "platform/ui/UIBuilders.h"
 
 namespace velto {
@@ -581,6 +582,27 @@ TEST_F(RenderTest, TheAtlasChainFromItsFileUploadsAsTheDriverWouldMakeIt) {
       worst = std::max(worst, std::abs(ours[level].rgba[i] - drivers[level].rgba[i]));
     EXPECT_LE(worst, 4) << "level " << level;
   }
+}
+
+// Programs the loading screen does not draw with are compiled at their first use; one the
+// driver refuses is reported once and stays refused, so a frame does not retry it.
+TEST_F(RenderTest, AProgramIsBuiltAtItsFirstUseAndARefusedOneIsReportedOnce) {
+  const auto errorsAbout = [](const std::string& name) {
+    int n = 0;
+    for (const auto& line : log::Recent()) n += line.text.find("'" + name + "'") != std::string::npos;
+    return n;
+  };
+  const std::string head = shaders::kVersion;
+  log::ClearRecent();
+  const LazyProgram good("plain", head + shaders::kCompositeVertex, head + shaders::kReferenceFragment);
+  const LazyProgram broken("broken", head + shaders::kCompositeVertex, head + "void main() { undefined(); }");
+  const GlProgram* built = good.get();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(good.get(), built) << "built once";
+  EXPECT_EQ(broken.get(), nullptr);
+  EXPECT_EQ(broken.get(), nullptr);
+  EXPECT_EQ(errorsAbout("broken"), 1) << "refused once, not at every frame";
+  EXPECT_EQ(errorsAbout("plain"), 0);
 }
 
 TEST_F(RenderTest, ScreenshotFailuresAreLogged) {
