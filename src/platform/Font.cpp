@@ -17,6 +17,7 @@
 #include "platform/AssetDirectory.h"
 #include "platform/FontAtlasFile.h"
 #include "platform/Log.h"
+#include "platform/MappedFile.h"
 #include "platform/ui/SpriteAtlas.h"
 
 namespace velto {
@@ -36,8 +37,8 @@ constexpr float kCapsMiddle = 0.35f;   // about half the cap height: sprites sit
 // ---- font files -------------------------------------------------------------------------
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  MappedFile file(path.string());
+  return {file.bytes().begin(), file.bytes().end()};
 }
 
 bool IsFile(const std::string& path) {
@@ -232,15 +233,22 @@ std::vector<std::string> FontAtlas::DefaultFontFiles() {
 
 namespace {
 
+struct BakedFile {
+  std::shared_ptr<const MappedFile> bytes;
+  std::optional<FontAtlasFileView> view;  // read in place from `bytes`
+  std::string error;                      // why there is no view
+};
+
 // The baked file, when it is sound and was baked from `wanted`; otherwise why not.
-FontAtlasFileResult ReadBakedFile(const std::string& path, const FontSourceStamps& wanted) {
+BakedFile MapBakedFile(const std::string& path, const FontSourceStamps& wanted) {
   std::error_code ec;
-  if (!IsFile(path)) return {std::nullopt, "is missing"};
-  if (std::filesystem::file_size(path, ec) > kMaxFontAtlasFileBytes) return {std::nullopt, "is too large"};
-  const auto bytes = ReadFile(path);
-  auto parsed = ParseFontAtlasFile(bytes);
-  if (parsed.file && parsed.file->sources != wanted) return {std::nullopt, "was baked from other font files"};
-  return parsed;
+  if (!IsFile(path)) return {nullptr, std::nullopt, "is missing"};
+  if (std::filesystem::file_size(path, ec) > kMaxFontAtlasFileBytes) return {nullptr, std::nullopt, "is too large"};
+  auto bytes = std::make_shared<const MappedFile>(path);
+  if (!bytes->error().empty()) return {nullptr, std::nullopt, bytes->error()};
+  auto parsed = ParseFontAtlasFileInPlace(bytes->bytes());
+  if (parsed.file && parsed.file->sources != wanted) return {nullptr, std::nullopt, "was baked from other font files"};
+  return {std::move(bytes), std::move(parsed.file), std::move(parsed.error)};
 }
 
 }  // namespace
@@ -250,13 +258,13 @@ FontAtlas FontAtlas::Load(const FontSources& sources, const std::string& bakedFi
   if (!face) return BakeFrom(face, sources);
   const FontSourceStamps wanted{StampOf(face->bytes), StampOf(ReadIfFile(sources.fallbackFace)),
                                 StampOf(ReadIfFile(sources.fallbackLetters))};
-  auto baked = ReadBakedFile(bakedFile, wanted);
-  if (!baked.file) {
+  auto baked = MapBakedFile(bakedFile, wanted);
+  if (!baked.view) {
     log::Warning("Font atlas " + bakedFile + " " + baked.error + "; baking the font at start instead");
     return BakeFrom(face, sources);
   }
   FontAtlas atlas;
-  atlas.metrics_ = std::move(baked.file->metrics);
+  atlas.metrics_ = std::move(baked.view->metrics);
   atlas.stamps_ = wanted;
   atlas.bakedFile_ = bakedFile;
   atlas.sources_ = sources;
@@ -275,11 +283,33 @@ FontAtlas FontAtlas::BakeFrom(const std::optional<FaceFile>& face, const FontSou
 
 std::vector<std::uint8_t> FontAtlas::Field() const {
   if (bakedFile_.empty()) return field_;
-  auto baked = ReadBakedFile(bakedFile_, stamps_);
-  if (baked.file && baked.file->metrics == metrics_) return std::move(baked.file->field);
-  const std::string why = baked.file ? "changed since the start" : baked.error;
+  return WholeLevel(Image().levels().front());
+}
+
+FontAtlasImage FontAtlas::Image() const {
+  if (bakedFile_.empty()) return ImageMadeFrom(field_);
+  BakedFile baked = MapBakedFile(bakedFile_, stamps_);
+  if (baked.view && baked.view->metrics == metrics_) {
+    FontAtlasImage image;
+    image.file_ = std::move(baked.bytes);
+    image.levels_ = std::move(baked.view->levels);
+    return image;
+  }
+  const std::string why = baked.view ? "changed since the start" : baked.error;
   log::Warning("Font atlas " + bakedFile_ + " " + why + "; baking its image again");
-  return Bake(sources_).field_;
+  return ImageMadeFrom(Bake(sources_).field_);
+}
+
+FontAtlasImage FontAtlas::ImageMadeFrom(std::vector<std::uint8_t> field) {
+  FontAtlasImage image;
+  image.made_ = LowerMipLevels(FontAtlas::kSize, FontAtlas::kSize, 1, field);
+  image.made_.insert(image.made_.begin(), std::move(field));
+  int side = FontAtlas::kSize;
+  for (const auto& level : image.made_) {
+    image.levels_.push_back({side, side, 1, level});
+    side = std::max(side / 2, 1);
+  }
+  return image;
 }
 
 FontAtlas::FontAtlas(const std::vector<std::string>& fontFiles) : FontAtlas(FirstReadableFace(fontFiles)) {}

@@ -13,17 +13,21 @@
 // (ui/SpriteAtlas.h), and keeps its space when there is none. All sizes are in line
 // heights. Without a font one warning is logged and letters are skipped; sprites still draw.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/MipChain.h"
 #include "platform/RichText.h"
 
 struct stbtt_fontinfo;
 
 namespace velto {
+
+class MappedFile;
 
 // A textured rectangle: corners relative to a pen on the baseline, and its atlas corners.
 struct AtlasQuad {
@@ -66,6 +70,20 @@ struct FontSources {
   std::string fallbackFace, fallbackLetters;
   // The game's: the default faces, and the fallback in the data folder's fonts/.
   static FontSources Default();
+};
+
+// The atlas's picture with its mip chain, for the renderer's one upload: read where it
+// lies in the baked file, or made here from a bake.
+class FontAtlasImage {
+ public:
+  // kSize x kSize first, down to 1 x 1; each level's top rows, the rest 0.
+  const std::vector<MipRows>& levels() const { return levels_; }
+
+ private:
+  friend class FontAtlas;
+  std::shared_ptr<const MappedFile> file_;
+  std::vector<std::vector<std::uint8_t>> made_;
+  std::vector<MipRows> levels_;
 };
 
 class FontAtlas {
@@ -111,6 +129,9 @@ class FontAtlas {
   // The image, one channel, kSize x kSize, top row first. An atlas read from its file
   // does not hold it (only the renderer needs it, once): it reads the file again.
   std::vector<std::uint8_t> Field() const;
+  // The image and its mip chain, the same way: a file that changed since the start, or
+  // went away, is named in one warning and the image baked again.
+  FontAtlasImage Image() const;
 
  private:
   struct FaceFile {
@@ -119,6 +140,8 @@ class FontAtlas {
   };
   static std::optional<FaceFile> FirstReadableFace(const std::vector<std::string>& fontFiles);
   static FontAtlas BakeFrom(const std::optional<FaceFile>& face, const FontSources& sources);
+  // The chain of a field baked here.
+  static FontAtlasImage ImageMadeFrom(std::vector<std::uint8_t> field);
   FontAtlas() = default;
   explicit FontAtlas(const std::optional<FaceFile>& face);
   void BakeGlyphs(const std::vector<unsigned char>& ttf);

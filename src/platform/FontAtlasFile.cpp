@@ -12,7 +12,6 @@ namespace {
 
 constexpr char kMagic[8] = {'V', 'E', 'L', 'T', 'O', 'F', 'N', 'T'};
 constexpr std::uint32_t kAsciiGlyphs = 95;
-constexpr std::size_t kSide = FontAtlas::kSize;
 
 // A float's bits and back (memcpy: the web build's library has no std::bit_cast).
 std::uint32_t BitsOf(float v) {
@@ -159,21 +158,22 @@ void ReadMetrics(Reader& in, FontMetrics& m) {
   }
 }
 
-void ReadField(Reader& in, std::vector<std::uint8_t>& field) {
-  const std::uint32_t rows = in.U32();
-  if (rows > kSide) return in.Fail("has more rows than the atlas");
-  const auto pixels = in.Take(rows * kSide);
-  if (!in.ok()) return;
-  if (in.left() > 0) return in.Fail("has bytes after its image");
-  field.assign(kSide * kSide, 0);
-  std::copy(pixels.begin(), pixels.end(), field.begin());
+// Each level's top rows; the chain's sizes follow from the atlas size alone.
+void ReadLevels(Reader& in, std::vector<MipRows>& levels) {
+  int side = FontAtlas::kSize;
+  for (int level = 0; level < MipLevelCount(FontAtlas::kSize, FontAtlas::kSize) && in.ok(); ++level, side /= 2) {
+    const std::uint32_t rows = in.U32();
+    if (rows > static_cast<std::uint32_t>(side)) return in.Fail("has more rows than the atlas");
+    const auto pixels = in.Take(static_cast<std::size_t>(rows) * static_cast<std::size_t>(side));
+    levels.push_back({side, side, 1, pixels});
+  }
+  if (in.ok() && in.left() > 0) in.Fail("has bytes after its image");
 }
 
-// The field's rows below the last one with anything in them are left out of the file.
-std::size_t RowsUsed(const std::vector<std::uint8_t>& field) {
-  const auto last = std::find_if(field.rbegin(), field.rend(), [](std::uint8_t v) { return v != 0; });
-  const std::size_t used = static_cast<std::size_t>(field.rend() - last);
-  return (used + kSide - 1) / kSide;
+void PutLevel(Writer& out, int side, std::span<const std::uint8_t> pixels) {
+  const std::size_t rows = RowsInUse(pixels, static_cast<std::size_t>(side));
+  out.U32(static_cast<std::uint32_t>(rows));
+  out.Raw(pixels.data(), rows * static_cast<std::size_t>(side));
 }
 
 }  // namespace
@@ -207,21 +207,33 @@ std::vector<std::uint8_t> WriteFontAtlasFile(const FontAtlasFile& file) {
     out.U32(static_cast<std::uint32_t>(c));
     out.Put(m.fallback.at(c));
   }
-  const std::size_t rows = RowsUsed(file.field);
-  out.U32(static_cast<std::uint32_t>(rows));
-  out.Raw(file.field.data(), rows * kSide);
+  PutLevel(out, FontAtlas::kSize, file.field);
+  int side = FontAtlas::kSize;
+  for (const auto& level : LowerMipLevels(side, side, 1, file.field)) PutLevel(out, side /= 2, level);
   return std::move(out.out);
 }
 
-FontAtlasFileResult ParseFontAtlasFile(std::span<const std::uint8_t> bytes) {
+FontAtlasFileViewResult ParseFontAtlasFileInPlace(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > kMaxFontAtlasFileBytes) return {std::nullopt, "is too large"};
   Reader in(bytes);
-  FontAtlasFile file;
+  FontAtlasFileView file;
   ReadHeader(in, file.sources);
   ReadMetrics(in, file.metrics);
-  ReadField(in, file.field);
+  ReadLevels(in, file.levels);
   if (!in.ok()) return {std::nullopt, in.error()};
   return {std::move(file), ""};
+}
+
+FontAtlasFileResult ParseFontAtlasFile(std::span<const std::uint8_t> bytes) {
+  auto view = ParseFontAtlasFileInPlace(bytes);
+  if (!view.file) return {std::nullopt, std::move(view.error)};
+  return {FontAtlasFile{view.file->sources, std::move(view.file->metrics), WholeLevel(view.file->levels.front())}, ""};
+}
+
+std::vector<std::uint8_t> WholeLevel(const MipRows& level) {
+  std::vector<std::uint8_t> pixels(level.rowBytes() * static_cast<std::size_t>(level.height), 0);
+  std::copy(level.rows.begin(), level.rows.end(), pixels.begin());
+  return pixels;
 }
 
 }  // namespace velto

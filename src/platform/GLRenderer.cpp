@@ -282,9 +282,9 @@ class GLRenderer final : public Renderer {
   void GatherItems(const Drawables& d, const CameraView& camera);
   void DrawMeshes(const Drawables& d, const CameraView& camera, const Camera& settings, float time,
                   const SceneTarget* target);
-  void DrawBatches(const std::vector<Batch>& batches, const GlProgram* only, bool blended);
+  void DrawBatches(const std::vector<Batch>& batches, const LazyProgram* only, bool blended);
   void DrawOutlines();
-  const GlProgram& ProgramFor(ShaderKind kind, bool hazeFree = false) const;
+  const GlProgram* ProgramFor(ShaderKind kind, bool hazeFree = false) const;
   void DrawSky(const Camera& colours, const CameraView* camera, float time);
   void Composite(const SceneTarget& target, bool outlines, float farClip);
   void AddWorldLabels(const std::vector<TextLabel*>& labels, const CameraView& camera);
@@ -310,8 +310,9 @@ class GLRenderer final : public Renderer {
   SceneTarget sceneTarget_;
   Scene* lastScene_ = nullptr;
   std::unique_ptr<MeshCache> meshes_;
-  std::unique_ptr<GlProgram> toon_, toonHazeFree_, unlit_, keepingToon_, keepingUnlit_, water_, outline_, outlineRing_, sky_,
-      composite_, compositeOutlined_, textProgram_, reference_;
+  std::unique_ptr<LazyProgram> toon_, toonHazeFree_, unlit_, keepingToon_, keepingUnlit_, water_, outline_, outlineRing_,
+      composite_, compositeOutlined_, reference_;
+  std::unique_ptr<GlProgram> sky_, textProgram_;
   std::shared_ptr<Mesh> outlineRingMesh_;
   bool software_ = false;
   bool keepingNormals_ = false;  // this frame's opaque meshes write the normals-and-depth image
@@ -337,26 +338,25 @@ GLRenderer::~GLRenderer() {
 
 bool GLRenderer::Init() {
   const std::string plain = shaders::kVersion, keeping = plain + shaders::kKeepNormalsDepth;
-  auto build = [](const char* name, const std::string& head, const char* vertex, const char* fragment) {
-    return GlProgram::Build(name, (head + vertex).c_str(), (head + fragment).c_str());
+  // The sky and the text draw from the first frame on; the rest wait for their first draw.
+  auto lazy = [](const char* name, const std::string& head, const char* vertex, const char* fragment) {
+    return std::make_unique<LazyProgram>(name, head + vertex, head + fragment);
   };
-  toon_ = build("toon", plain, shaders::kToonVertex, shaders::kToonFragment);
-  toonHazeFree_ = build("toon without haze", plain + shaders::kHazeFree, shaders::kToonVertex, shaders::kToonFragment);
-  unlit_ = build("unlit", plain, shaders::kToonVertex, shaders::kUnlitFragment);
-  keepingToon_ = build("toon keeping normals", keeping, shaders::kToonVertex, shaders::kToonFragment);
-  keepingUnlit_ = build("unlit keeping normals", keeping, shaders::kToonVertex, shaders::kUnlitFragment);
-  water_ = GlProgram::Build("water", shaders::kWaterVertex, shaders::kWaterFragment);
-  outline_ = GlProgram::Build("outline", shaders::kOutlineVertex, shaders::kOutlineFragment);
-  outlineRing_ = GlProgram::Build("outline ring", shaders::kOutlineRingVertex, shaders::kOutlineFragment);
+  toon_ = lazy("toon", plain, shaders::kToonVertex, shaders::kToonFragment);
+  toonHazeFree_ = lazy("toon without haze", plain + shaders::kHazeFree, shaders::kToonVertex, shaders::kToonFragment);
+  unlit_ = lazy("unlit", plain, shaders::kToonVertex, shaders::kUnlitFragment);
+  keepingToon_ = lazy("toon keeping normals", keeping, shaders::kToonVertex, shaders::kToonFragment);
+  keepingUnlit_ = lazy("unlit keeping normals", keeping, shaders::kToonVertex, shaders::kUnlitFragment);
+  water_ = lazy("water", "", shaders::kWaterVertex, shaders::kWaterFragment);
+  outline_ = lazy("outline", "", shaders::kOutlineVertex, shaders::kOutlineFragment);
+  outlineRing_ = lazy("outline ring", "", shaders::kOutlineRingVertex, shaders::kOutlineFragment);
+  composite_ = lazy("composite", plain, shaders::kCompositeVertex, shaders::kCompositeFragment);
+  compositeOutlined_ = lazy("composite with outlines", plain + shaders::kOutlines, shaders::kCompositeVertex,
+                            shaders::kCompositeFragment);
+  reference_ = lazy("reference", plain, shaders::kCompositeVertex, shaders::kReferenceFragment);
   sky_ = GlProgram::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-  composite_ = build("composite", plain, shaders::kCompositeVertex, shaders::kCompositeFragment);
-  compositeOutlined_ = build("composite with outlines", plain + shaders::kOutlines, shaders::kCompositeVertex,
-                             shaders::kCompositeFragment);
   textProgram_ = GlProgram::Build("text", shaders::kTextVertex, shaders::kTextFragment);
-  reference_ = build("reference", plain, shaders::kCompositeVertex, shaders::kReferenceFragment);
-  for (const auto* program : {&toon_, &toonHazeFree_, &unlit_, &keepingToon_, &keepingUnlit_, &water_, &outline_, &outlineRing_, &sky_,
-                              &composite_, &compositeOutlined_, &textProgram_, &reference_})
-    if (!*program) return false;
+  if (!sky_ || !textProgram_) return false;
   const std::string device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   for (const char* emulated : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
     software_ = software_ || device.find(emulated) != std::string::npos;
@@ -379,7 +379,8 @@ void GLRenderer::UploadAtlas() {
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   // One channel, and the image is not kept: the atlas holds metrics, the GPU the field.
-  UploadWithMipmaps(FontAtlas::kSize, FontAtlas::kSize, text_.atlas().Field(), TexelFormat::Red);
+  // Its chain comes made, straight from the baked file where there is one.
+  UploadMipChain(text_.atlas().Image().levels(), TexelFormat::Red);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -410,12 +411,14 @@ void GLRenderer::RenderReferenceQuad() {
   output.Bind();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  reference_->Use();
-  reference_->Set("uImage", 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, referenceTexture_);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (const GlProgram* reference = reference_->get()) {
+    reference->Use();
+    reference->Set("uImage", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, referenceTexture_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -625,17 +628,17 @@ void GLRenderer::GatherItems(const Drawables& d, const CameraView& camera) {
   stats_.meshInstances = static_cast<int>(instances_.size());
 }
 
-const GlProgram& GLRenderer::ProgramFor(ShaderKind kind, bool hazeFree) const {
+const GlProgram* GLRenderer::ProgramFor(ShaderKind kind, bool hazeFree) const {
   switch (kind) {
     case ShaderKind::Water:
-      return *water_;
+      return water_->get();
     case ShaderKind::Unlit:
-      return keepingNormals_ ? *keepingUnlit_ : *unlit_;
+      return (keepingNormals_ ? keepingUnlit_ : unlit_)->get();
     case ShaderKind::Toon:
       break;
   }
-  if (keepingNormals_) return *keepingToon_;
-  return hazeFree ? *toonHazeFree_ : *toon_;
+  if (keepingNormals_) return keepingToon_->get();
+  return (hazeFree ? toonHazeFree_ : toon_)->get();
 }
 
 void GLRenderer::SetFrameUniforms(const GlProgram& p, const CameraView& camera, const Camera& settings, float time,
@@ -657,13 +660,14 @@ void GLRenderer::SetFrameUniforms(const GlProgram& p, const CameraView& camera, 
 }
 
 // `only` draws every batch with one program (the outline pass); otherwise each batch
-// uses its material's.
-void GLRenderer::DrawBatches(const std::vector<Batch>& batches, const GlProgram* only, bool blended) {
+// uses its material's. A batch whose program was refused is left out.
+void GLRenderer::DrawBatches(const std::vector<Batch>& batches, const LazyProgram* only, bool blended) {
   const GlProgram* current = nullptr;
   for (const Batch& b : batches) {
-    const GlProgram& program = only ? *only : ProgramFor(b.kind, b.hazeFree);
-    if (&program != current) program.Use();
-    current = &program;
+    const GlProgram* program = only ? only->get() : ProgramFor(b.kind, b.hazeFree);
+    if (!program) continue;
+    if (program != current) program->Use();
+    current = program;
     // Water writes depth so labels under its surface stay hidden; other see-through things do not.
     glDepthMask(!blended || b.kind == ShaderKind::Water ? GL_TRUE : GL_FALSE);
     meshes_->DrawInstances(*b.mesh, b.first, b.count);
@@ -693,11 +697,11 @@ void GLRenderer::DrawMeshes(const Drawables& d, const CameraView& camera, const 
                             const SceneTarget* target) {
   GatherItems(d, camera);
   keepingNormals_ = target && target->hasNormalsDepth();
-  for (const GlProgram* p : std::initializer_list<const GlProgram*>{&ProgramFor(ShaderKind::Toon),
-                                                                    &ProgramFor(ShaderKind::Toon, true),
-                                                                    &ProgramFor(ShaderKind::Unlit), water_.get(),
-                                                                    outline_.get(), outlineRing_.get()})
-    SetFrameUniforms(*p, camera, settings, time, target);
+  // Without a mesh in view the mesh programs are neither needed nor built.
+  if (!opaque_.empty() || !transparent_.empty())
+    for (const GlProgram* p : {ProgramFor(ShaderKind::Toon), ProgramFor(ShaderKind::Toon, true),
+                               ProgramFor(ShaderKind::Unlit), water_->get(), outline_->get(), outlineRing_->get()})
+      if (p) SetFrameUniforms(*p, camera, settings, time, target);
   meshes_->UploadInstances(instances_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -776,13 +780,14 @@ void GLRenderer::Composite(const SceneTarget& target, bool outlines, float farCl
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  const GlProgram& program = outlines && target.hasNormalsDepth() ? *compositeOutlined_ : *composite_;
-  program.Use();
-  program.Set("uScene", 0);
-  program.Set("uNormalsDepth", kNormalsDepthUnit);
-  program.Set("uFar", farClip);
-  program.Set("uTexel", Vec2(1.0f / static_cast<float>(target.width()), 1.0f / static_cast<float>(target.height())));
-  program.Set("uInk", kInk);
+  const GlProgram* program = (outlines && target.hasNormalsDepth() ? compositeOutlined_ : composite_)->get();
+  if (!program) return glEnable(GL_CULL_FACE);
+  program->Use();
+  program->Set("uScene", 0);
+  program->Set("uNormalsDepth", kNormalsDepthUnit);
+  program->Set("uFar", farClip);
+  program->Set("uTexel", Vec2(1.0f / static_cast<float>(target.width()), 1.0f / static_cast<float>(target.height())));
+  program->Set("uInk", kInk);
   glActiveTexture(GL_TEXTURE0 + kNormalsDepthUnit);
   glBindTexture(GL_TEXTURE_2D, target.normalsDepth());
   glActiveTexture(GL_TEXTURE0);

@@ -1,6 +1,9 @@
 #include "platform/GLResources.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <utility>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/Log.h"
@@ -64,42 +67,40 @@ void SetBounds(GpuMesh& gpu, const Mesh& mesh) {
     gpu.boundsRadius = std::max(gpu.boundsRadius, glm::length(v.position - gpu.boundsCentre));
 }
 
-// Half the size (at least 1 x 1), each texel the rounded average of the 2 x 2 above it;
-// an odd last row or column is averaged with itself.
-std::vector<std::uint8_t> HalfSize(int width, int height, int channels, const std::vector<std::uint8_t>& pixels) {
-  const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * channels);
-  const auto row = [&](int y) { return pixels.data() + static_cast<std::size_t>(std::min(y, height - 1)) * rowBytes; };
-  for (int y = 0; y < h; ++y) {
-    const std::uint8_t *top = row(2 * y), *bottom = row(2 * y + 1);
-    std::uint8_t* dst = out.data() + static_cast<std::size_t>(y) * w * channels;
-    for (int x = 0; x < w; ++x) {
-      const int left = 2 * x * channels, right = std::min(2 * x + 1, width - 1) * channels;
-      for (int c = 0; c < channels; ++c)
-        dst[x * channels + c] =
-            static_cast<std::uint8_t>((top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 void UploadWithMipmaps(int width, int height, const std::vector<std::uint8_t>& pixels, TexelFormat format) {
-  const bool red = format == TexelFormat::Red;
-  const int channels = red ? 1 : 4;
-  const GLint internal = red ? GL_R8 : GL_RGBA8;
-  const GLenum layout = red ? GL_RED : GL_RGBA;
-  // One-byte rows of the small levels are not 4-byte aligned.
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, layout, GL_UNSIGNED_BYTE, pixels.data());
-  std::vector<std::uint8_t> level = HalfSize(width, height, channels, pixels);
-  for (int mip = 1; width > 1 || height > 1; ++mip) {
+  const int channels = format == TexelFormat::Red ? 1 : 4;
+  const auto lower = LowerMipLevels(width, height, channels, pixels);
+  std::vector<MipRows> levels{{width, height, channels, pixels}};
+  for (const auto& level : lower) {
     width = std::max(width / 2, 1);
     height = std::max(height / 2, 1);
-    glTexImage2D(GL_TEXTURE_2D, mip, internal, width, height, 0, layout, GL_UNSIGNED_BYTE, level.data());
-    if (width > 1 || height > 1) level = HalfSize(width, height, channels, level);
+    levels.push_back({width, height, channels, level});
+  }
+  UploadMipChain(levels, format);
+}
+
+void UploadMipChain(std::span<const MipRows> levels, TexelFormat format) {
+  const bool red = format == TexelFormat::Red;
+  const GLint internal = red ? GL_R8 : GL_RGBA8;
+  const GLenum layout = red ? GL_RED : GL_RGBA;
+  std::size_t mostEmpty = 0;
+  for (const MipRows& level : levels)
+    mostEmpty = std::max(mostEmpty, level.rowBytes() * static_cast<std::size_t>(level.height - level.rowCount()));
+  // calloc: a big block comes from fresh pages, which are zero without being written.
+  const std::unique_ptr<void, decltype(&std::free)> zeros(mostEmpty ? std::calloc(mostEmpty, 1) : nullptr, &std::free);
+  // One-byte rows of the small levels are not 4-byte aligned.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (std::size_t mip = 0; mip < levels.size(); ++mip) {
+    const MipRows& level = levels[mip];
+    const auto index = static_cast<GLint>(mip);
+    const int rows = level.rowCount();
+    glTexImage2D(GL_TEXTURE_2D, index, internal, level.width, level.height, 0, layout, GL_UNSIGNED_BYTE,
+                 rows == level.height ? level.rows.data() : nullptr);
+    if (rows == level.height) continue;
+    if (rows > 0) glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, level.width, rows, layout, GL_UNSIGNED_BYTE, level.rows.data());
+    glTexSubImage2D(GL_TEXTURE_2D, index, 0, rows, level.width, level.height - rows, layout, GL_UNSIGNED_BYTE, zeros.get());
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
@@ -131,6 +132,15 @@ std::unique_ptr<GlProgram> GlProgram::Build(const std::string& name, const char*
 }
 
 GlProgram::~GlProgram() { glDeleteProgram(id_); }
+
+LazyProgram::LazyProgram(std::string name, std::string vertex, std::string fragment)
+    : name_(std::move(name)), vertex_(std::move(vertex)), fragment_(std::move(fragment)) {}
+
+const GlProgram* LazyProgram::get() const {
+  if (!built_) program_ = GlProgram::Build(name_, vertex_.c_str(), fragment_.c_str());
+  built_ = true;
+  return program_.get();
+}
 
 GLint GlProgram::Location(const char* uniform) const {
   auto it = locations_.find(uniform);

@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/MipChain.h"
 
 namespace velto {
 
@@ -37,6 +39,21 @@ class GlProgram {
   GLint Location(const char* uniform) const;
   GLuint id_;
   mutable std::unordered_map<std::string, GLint> locations_;
+};
+
+// A program compiled the first time a frame draws with it, so a boot pays for none it
+// does not show (the loading screen covers every mesh). A refused one is logged by its
+// build, once, and what it would draw is left out.
+class LazyProgram {
+ public:
+  LazyProgram(std::string name, std::string vertex, std::string fragment);
+  // Null when the driver refused it.
+  const GlProgram* get() const;
+
+ private:
+  std::string name_, vertex_, fragment_;
+  mutable std::unique_ptr<GlProgram> program_;
+  mutable bool built_ = false;
 };
 
 // What each mesh instance carries: placement and material, read by the mesh shaders.
@@ -87,6 +104,9 @@ class MeshCache {
 enum class TexelFormat { Rgba, Red };
 void UploadWithMipmaps(int width, int height, const std::vector<std::uint8_t>& pixels,
                        TexelFormat format = TexelFormat::Rgba);
+// Uploads a chain made before (platform/MipChain.h), largest level first, each level's
+// rows below its stored ones cleared to 0.
+void UploadMipChain(std::span<const MipRows> levels, TexelFormat format);
 
 // An offscreen image of the game view, for screenshots.
 class OffscreenView {

@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
+#include "platform/Shaders.h"
 #include "platform/ui/UIBuilders.h"
 
 namespace velto {
@@ -555,6 +556,53 @@ TEST_F(RenderTest, MipLevelsMadeOnTheProcessorMatchTheDrivers) {
       EXPECT_LE(worst, 4) << "level " << level;
     }
   }
+}
+
+// The game uploads the atlas's chain as its baked file holds it, each level stored short
+// of its empty rows: uploaded, every level must be the driver's own chain of the whole
+// field, the rows below the stored ones clear.
+TEST_F(RenderTest, TheAtlasChainFromItsFileUploadsAsTheDriverWouldMakeIt) {
+  const FontAtlasImage image = FontAtlas::Shared().Image();
+  ASSERT_LT(image.levels().front().rowCount(), FontAtlas::kSize) << "the file leaves the empty rows out";
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  // Left over from an earlier picture, so rows the upload forgot would show.
+  const std::vector<std::uint8_t> stale(static_cast<std::size_t>(FontAtlas::kSize) * FontAtlas::kSize, 255);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, stale.data());
+  UploadMipChain(image.levels(), TexelFormat::Red);
+  const auto ours = ReadMipChain();
+  glDeleteTextures(1, &texture);
+  const auto drivers = ChainMadeBy(FontAtlas::kSize, FontAtlas::kSize, FontAtlas::Shared().Field(), TexelFormat::Red, false);
+  ASSERT_EQ(ours.size(), drivers.size());
+  for (std::size_t level = 0; level < ours.size(); ++level) {
+    ASSERT_EQ(ours[level].width, drivers[level].width) << "level " << level;
+    int worst = 0;
+    for (std::size_t i = 0; i < ours[level].rgba.size(); ++i)
+      worst = std::max(worst, std::abs(ours[level].rgba[i] - drivers[level].rgba[i]));
+    EXPECT_LE(worst, 4) << "level " << level;
+  }
+}
+
+// Programs the loading screen does not draw with are compiled at their first use; one the
+// driver refuses is reported once and stays refused, so a frame does not retry it.
+TEST_F(RenderTest, AProgramIsBuiltAtItsFirstUseAndARefusedOneIsReportedOnce) {
+  const auto errorsAbout = [](const std::string& name) {
+    int n = 0;
+    for (const auto& line : log::Recent()) n += line.text.find("'" + name + "'") != std::string::npos;
+    return n;
+  };
+  const std::string head = shaders::kVersion;
+  log::ClearRecent();
+  const LazyProgram good("plain", head + shaders::kCompositeVertex, head + shaders::kReferenceFragment);
+  const LazyProgram broken("broken", head + shaders::kCompositeVertex, head + "void main() { undefined(); }");
+  const GlProgram* built = good.get();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(good.get(), built) << "built once";
+  EXPECT_EQ(broken.get(), nullptr);
+  EXPECT_EQ(broken.get(), nullptr);
+  EXPECT_EQ(errorsAbout("broken"), 1) << "refused once, not at every frame";
+  EXPECT_EQ(errorsAbout("plain"), 0);
 }
 
 TEST_F(RenderTest, ScreenshotFailuresAreLogged) {

@@ -53,10 +53,41 @@ std::size_t RowsAt() {
          RuntimeBake().metrics().fallback.size() * (4 + kGlyphBytes);
 }
 
+// Where the half-size level's row count sits: after the field's stored rows.
+std::size_t HalfLevelRowsAt() {
+  const Bytes& bytes = GoodFile();
+  std::uint32_t rows = 0;
+  for (int i = 0; i < 4; ++i) rows |= static_cast<std::uint32_t>(bytes[RowsAt() + i]) << (8 * i);
+  return RowsAt() + 4 + static_cast<std::size_t>(rows) * FontAtlas::kSize;
+}
+
+// The chain a start without the file makes from its own bake, each level whole.
+std::vector<Bytes> MadeChain() {
+  const Bytes field = RuntimeBake().Field();
+  std::vector<Bytes> chain = LowerMipLevels(FontAtlas::kSize, FontAtlas::kSize, 1, field);
+  chain.insert(chain.begin(), field);
+  return chain;
+}
+
+void ExpectChain(const std::vector<MipRows>& levels, const std::vector<Bytes>& chain) {
+  ASSERT_EQ(levels.size(), chain.size());
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    EXPECT_EQ(levels[i].width, FontAtlas::kSize >> i) << "level " << i;
+    EXPECT_EQ(levels[i].height, FontAtlas::kSize >> i) << "level " << i;
+    EXPECT_TRUE(WholeLevel(levels[i]) == chain[i]) << "level " << i << " differs";
+  }
+}
+
 void ExpectSameAtlas(const FontAtlas& a, const FontAtlas& b) {
   EXPECT_TRUE(a.metrics() == b.metrics()) << "glyph quads, advances, kerning, ascent, cap height or disc differ";
   EXPECT_EQ(a.sources(), b.sources());
   EXPECT_TRUE(a.Field() == b.Field()) << "the images differ";
+}
+
+const std::string& NextVersionReason() {
+  static const std::string reason = "has format version " + std::to_string(kFontAtlasFileVersion + 1) + ", not " +
+                                    std::to_string(kFontAtlasFileVersion);
+  return reason;
 }
 
 int WarningsWith(const std::string& fragment) {
@@ -97,7 +128,7 @@ TEST(FontAtlasFile, DamagedFilesAreTurnedAwayWithTheirReason) {
       {"cut in the image", [](Bytes& b) { b.resize(b.size() - 1000); }, "is truncated"},
       {"a byte too many", [](Bytes& b) { b.push_back(0); }, "has bytes after its image"},
       {"another magic", [](Bytes& b) { b[0] = 'X'; }, "is not a font atlas file"},
-      {"the next version", [](Bytes& b) { PutU32(b, kVersionAt, kFontAtlasFileVersion + 1); }, "has format version 2, not 1"},
+      {"the next version", [](Bytes& b) { PutU32(b, kVersionAt, kFontAtlasFileVersion + 1); }, NextVersionReason().c_str()},
       {"another atlas size", [](Bytes& b) { PutU32(b, kSizeAt, 1024); }, "was baked at another size"},
       {"a flag neither 0 nor 1", [](Bytes& b) { PutU32(b, kHasFontAt, 7); }, "has a damaged header"},
       {"an ascent not a number",
@@ -107,6 +138,9 @@ TEST(FontAtlasFile, DamagedFilesAreTurnedAwayWithTheirReason) {
        "outside the atlas"},
       {"a glyph short", [](Bytes& b) { PutU32(b, kGlyphCountAt, 94); }, "has a wrong count of glyphs"},
       {"more rows than the atlas", [](Bytes& b) { PutU32(b, RowsAt(), FontAtlas::kSize + 1); }, "more rows than the atlas"},
+      {"a mip level taller than itself", [](Bytes& b) { PutU32(b, HalfLevelRowsAt(), FontAtlas::kSize / 2 + 1); },
+       "more rows than the atlas"},
+      {"the mip chain cut short", [](Bytes& b) { b.resize(b.size() - 5); }, "is truncated"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,6 +150,21 @@ TEST(FontAtlasFile, DamagedFilesAreTurnedAwayWithTheirReason) {
     EXPECT_FALSE(parsed.file);
     EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << parsed.error;
   }
+}
+
+// A start uploads the mip levels as the file holds them, so they must be the very chain a
+// start would make from its own bake, whichever way the image came.
+TEST(FontAtlasFile, TheStoredMipChainIsTheFieldsOwn) {
+  const std::vector<Bytes> chain = MadeChain();
+  const auto parsed = ParseFontAtlasFileInPlace(GoodFile());
+  ASSERT_TRUE(parsed.file) << parsed.error;
+  ExpectChain(parsed.file->levels, chain);
+  EXPECT_LT(parsed.file->levels[1].rowCount(), FontAtlas::kSize / 2) << "the half level is stored short too";
+  log::ClearRecent();
+  const FontAtlas loaded = FontAtlas::Load(FontSources::Default(), FontAtlas::BakedFilePath());
+  ExpectChain(loaded.Image().levels(), chain);
+  ExpectChain(RuntimeBake().Image().levels(), chain);
+  EXPECT_EQ(WarningsWith("Font atlas"), 0);
 }
 
 // The start goes on with the atlas it bakes itself, and one line says which file and why.
@@ -173,6 +222,20 @@ TEST(FontAtlasFile, TheImageOfAFileThatWentAwayIsBakedAgain) {
   log::ClearRecent();
   EXPECT_TRUE(loaded.Field() == RuntimeBake().Field());
   EXPECT_EQ(WarningsWith("is missing; baking its image again"), 1);
+}
+
+// The renderer reads the image once more after the start; a file rewritten meanwhile from
+// other metrics is not mixed with the start's, and the image is baked again.
+TEST(FontAtlasFile, AnImageThatChangedSinceTheStartIsBakedAgain) {
+  const auto dir = std::filesystem::path(test::TestDataDir("font-atlas-changed"));
+  WriteBytes(dir / "font-atlas.bin", GoodFile());
+  const FontAtlas loaded = FontAtlas::Load(FontSources::Default(), (dir / "font-atlas.bin").string());
+  Bytes changed = GoodFile();
+  PutU32(changed, kAscentAt, std::bit_cast<std::uint32_t>(0.5f));
+  WriteBytes(dir / "font-atlas.bin", changed);
+  log::ClearRecent();
+  ExpectChain(loaded.Image().levels(), MadeChain());
+  EXPECT_EQ(WarningsWith("changed since the start; baking its image again"), 1);
 }
 
 }  // namespace
