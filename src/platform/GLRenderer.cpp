@@ -294,6 +294,7 @@ class GLRenderer final : public Renderer {
   void DrawOverlay(std::size_t uiEnd);
   void DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest);
   void DrawUI(std::size_t from, std::size_t to);
+  ui::UiPrograms uiPrograms() const { return {*fontProgram_, *spriteProgram_}; }
 
   Window& window_;
   ViewRect view_{0, 0, 0, 0};
@@ -311,7 +312,7 @@ class GLRenderer final : public Renderer {
   Scene* lastScene_ = nullptr;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<GlProgram> toon_, toonHazeFree_, unlit_, keepingToon_, keepingUnlit_, water_, outline_, outlineRing_, sky_,
-      composite_, compositeOutlined_, textProgram_, reference_;
+      composite_, compositeOutlined_, fontProgram_, spriteProgram_, reference_;
   std::shared_ptr<Mesh> outlineRingMesh_;
   bool software_ = false;
   bool keepingNormals_ = false;  // this frame's opaque meshes write the normals-and-depth image
@@ -352,10 +353,11 @@ bool GLRenderer::Init() {
   composite_ = build("composite", plain, shaders::kCompositeVertex, shaders::kCompositeFragment);
   compositeOutlined_ = build("composite with outlines", plain + shaders::kOutlines, shaders::kCompositeVertex,
                              shaders::kCompositeFragment);
-  textProgram_ = GlProgram::Build("text", shaders::kTextVertex, shaders::kTextFragment);
+  fontProgram_ = GlProgram::Build("text", shaders::kTextVertex, shaders::kTextFragment);
+  spriteProgram_ = GlProgram::Build("sprites", shaders::kTextVertex, shaders::kSpriteFragment);
   reference_ = build("reference", plain, shaders::kCompositeVertex, shaders::kReferenceFragment);
   for (const auto* program : {&toon_, &toonHazeFree_, &unlit_, &keepingToon_, &keepingUnlit_, &water_, &outline_, &outlineRing_, &sky_,
-                              &composite_, &compositeOutlined_, &textProgram_, &reference_})
+                              &composite_, &compositeOutlined_, &fontProgram_, &spriteProgram_, &reference_})
     if (!*program) return false;
   const std::string device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   for (const char* emulated : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
@@ -808,7 +810,7 @@ void GLRenderer::PrepareText(const Drawables& d, const CameraView* camera) {
 }
 
 void GLRenderer::BeginText() const {
-  ui_->BindTextures(*textProgram_, atlasTexture_);
+  ui_->BindTextures(uiPrograms(), atlasTexture_);
   glBindVertexArray(textVao_);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -840,16 +842,21 @@ void GLRenderer::DrawOverlay(std::size_t uiEnd) {
 
 void GLRenderer::DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest) {
   depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-  textProgram_->Set("uMatrix", matrix);
-  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
-  ++stats_.drawCalls;
+  const ui::UiPrograms programs = uiPrograms();
+  programs.SetMatrix(matrix);
+  ui::ForEachProgramRun(text_.vertices(), first, first + count, [&](std::size_t from, std::size_t n, bool sprites) {
+    programs.For(sprites).Use();
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(n));
+    ++stats_.drawCalls;
+  });
 }
 
 // The UI's prepared vertices in [from, to), over everything else, at the view's own pixels.
 void GLRenderer::DrawUI(std::size_t from, std::size_t to) {
   if (from >= to) return;
-  ui_->BindTextures(*textProgram_, atlasTexture_);
-  ui_->Draw(*textProgram_, view_, stats_, from, to);
+  const ui::UiPrograms programs = uiPrograms();
+  ui_->BindTextures(programs, atlasTexture_);
+  ui_->Draw(programs, view_, stats_, from, to);
 }
 
 // Frames go to the window, so a screenshot draws the frame once more offscreen.
