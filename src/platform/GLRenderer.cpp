@@ -270,6 +270,7 @@ class GLRenderer final : public Renderer {
   FrameOutput BeginWindowFrame() const;
   void DrawFrame(Scene& scene, const FrameOutput& output);
   void DrawUnderUi(Scene& scene, const FrameOutput& output);
+  void DrawWhole(Scene& scene, const FrameOutput& output, std::size_t uiEnd);
   std::size_t KeepBackdrop(Scene& scene, const FrameOutput& output, std::size_t veil, std::size_t uiEnd);
   bool BackdropHolds(const Scene& scene, const FrameOutput& output, std::size_t veil, std::size_t uiEnd) const;
   void CopyBackdrop(const FrameOutput& output) const;
@@ -320,6 +321,7 @@ class GLRenderer final : public Renderer {
   TextBatch text_;
   std::size_t worldTextVertices_ = 0;
   std::unique_ptr<ui::UIRenderer> ui_;
+  std::optional<std::size_t> cover_;  // this frame's UI quad that hides all before it
   std::vector<DrawItem> opaque_, transparent_;
   std::vector<MeshInstance> instances_;
   RenderStats stats_;
@@ -453,6 +455,7 @@ void GLRenderer::DrawFrame(Scene& scene, const FrameOutput& output) {
   if (withUi) ui_->Prepare(Application::Current().ui(), stats_);
   const std::size_t uiEnd = withUi ? ui_->vertexCount() : 0;
   const std::size_t veil = withUi ? ui_->VeilEnd(view_) : 0;
+  cover_ = withUi && output.ViewShare() == Vec2(1.0f) ? ui_->CoverStart(view_) : std::nullopt;
   if (const std::size_t kept = veil > 0 ? KeepBackdrop(scene, output, veil, uiEnd) : 0) {
     CopyBackdrop(output);
     stats_.scene = backdropState_.stats.scene;
@@ -461,8 +464,19 @@ void GLRenderer::DrawFrame(Scene& scene, const FrameOutput& output) {
     return;
   }
   backdropState_.kept = false;
-  DrawUnderUi(scene, output);
-  DrawOverlay(uiEnd);
+  DrawWhole(scene, output, uiEnd);
+}
+
+// The scene, the screen text and the UI before `uiEnd`; under a cover only the UI from it
+// on, since the cover alone decides every pixel of the view.
+void GLRenderer::DrawWhole(Scene& scene, const FrameOutput& output, std::size_t uiEnd) {
+  if (!cover_) {
+    DrawUnderUi(scene, output);
+    DrawOverlay(uiEnd);
+    return;
+  }
+  output.Bind();
+  DrawUI(*cover_, uiEnd);
 }
 
 // The 3D scene (through the scene target when it needs one) and the screen text.
@@ -510,8 +524,7 @@ std::size_t GLRenderer::KeepBackdrop(Scene& scene, const FrameOutput& output, st
   if (BackdropHolds(scene, output, veil, uiEnd) && kept.settledFrames < kSettleFrames) return kept.end;
   kept.kept = false;
   if (!backdrop_.Resize(output.scene.width, output.scene.height)) return 0;
-  DrawUnderUi(scene, output.InImage(backdrop_.framebuffer()));
-  DrawOverlay(unchanged);
+  DrawWhole(scene, output.InImage(backdrop_.framebuffer()), unchanged);
   glDisable(GL_SCISSOR_TEST);
   kept = {true, unchanged, ui_->VeilDigest(unchanged), 0, &scene, stats_};
   return unchanged;

@@ -115,13 +115,13 @@ namespace {
 // Half opaque or more: the scene under it is dimmed past telling a still one from a live one.
 constexpr std::uint8_t kVeilAlpha = 128;
 
-bool CoversView(const TextVertex* quad, const ViewRect& view) {
+bool CoversView(const TextVertex* quad, const ViewRect& view, std::uint8_t leastAlpha = kVeilAlpha) {
   const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
   for (int i = 0; i < 6; ++i) {
     const Vec3& p = quad[i].position;
     const bool onX = std::abs(p.x) < 0.5f || std::abs(p.x - w) < 0.5f;
     const bool onY = std::abs(p.y) < 0.5f || std::abs(p.y - h) < 0.5f;
-    if (!onX || !onY || quad[i].color[3] < kVeilAlpha) return false;
+    if (!onX || !onY || quad[i].color[3] < leastAlpha) return false;
   }
   const auto [lo, hi] = std::minmax_element(quad, quad + 6, [](const TextVertex& a, const TextVertex& b) {
     return a.position.x + a.position.y < b.position.x + b.position.y;
@@ -138,6 +138,27 @@ std::size_t UIRenderer::VeilEnd(const ViewRect& view) const {
       if (CoversView(&vertices_[v], view)) end = v + 6;
   }
   return end;
+}
+
+std::optional<std::size_t> UIRenderer::CoverStart(const ViewRect& view) const {
+  const SpriteAtlas* atlas = SpriteAtlas::Shared();
+  if (!atlas) return std::nullopt;
+  std::optional<std::size_t> start;
+  for (const Run& run : runs_) {
+    if (run.clip.enabled || !run.sprites) continue;
+    for (std::size_t v = run.first; v + 6 <= run.first + run.count; v += 6) {
+      const TextVertex* quad = &vertices_[v];
+      if (!CoversView(quad, view, 255)) continue;
+      // Every uv sampled inside the quad lies in the box round its corners' uvs.
+      Vec2 lo = quad[0].uv, hi = quad[0].uv;
+      for (int i = 1; i < 6; ++i) {
+        lo = glm::min(lo, quad[i].uv);
+        hi = glm::max(hi, quad[i].uv);
+      }
+      if (atlas->OpaqueWithin(lo, hi)) start = v;
+    }
+  }
+  return start;
 }
 
 std::size_t UIRenderer::UnchangedPrefix() const {

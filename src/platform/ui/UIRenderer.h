@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/GLResources.h"
@@ -64,6 +65,9 @@ class UIRenderer {
   std::size_t vertexCount() const { return vertices_.size(); }
   // The vertex just past the last veil of the prepared lists; 0 when there is none.
   std::size_t VeilEnd(const ViewRect& view) const;
+  // The first vertex of the last quad that hides everything drawn before it: it covers the
+  // view, and its colour and every texel it samples are wholly opaque. None: all shows.
+  std::optional<std::size_t> CoverStart(const ViewRect& view) const;
   // How many of the prepared vertices, from the first, are those of the last frame.
   std::size_t UnchangedPrefix() const;
   // A fingerprint of the vertices before `end` and of the sprite sheet they sample.
