@@ -10,6 +10,8 @@
 // what lies under the last one barely shows, so the renderer may keep that part of the
 // frame as a picture while the UI under the veil stays the same (see VeilDigest); the
 // UI over the veil that has not changed since the last frame may join that picture.
+// A cover is a veil wholly opaque, its sprite's texels too: nothing drawn before it shows,
+// so the renderer draws neither the scene nor the UI under it.
 #include "platform/GLApi.h"
 
 #include <cstddef>
