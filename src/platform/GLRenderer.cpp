@@ -270,6 +270,7 @@ class GLRenderer final : public Renderer {
   FrameOutput BeginWindowFrame() const;
   void DrawFrame(Scene& scene, const FrameOutput& output);
   void DrawUnderUi(Scene& scene, const FrameOutput& output);
+  void DrawWhole(Scene& scene, const FrameOutput& output, std::size_t uiEnd);
   std::size_t KeepBackdrop(Scene& scene, const FrameOutput& output, std::size_t veil, std::size_t uiEnd);
   bool BackdropHolds(const Scene& scene, const FrameOutput& output, std::size_t veil, std::size_t uiEnd) const;
   void CopyBackdrop(const FrameOutput& output) const;
@@ -294,6 +295,7 @@ class GLRenderer final : public Renderer {
   void DrawOverlay(std::size_t uiEnd);
   void DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest);
   void DrawUI(std::size_t from, std::size_t to);
+  ui::UiPrograms uiPrograms() const { return {*fontProgram_, *spriteProgram_}; }
 
   Window& window_;
   ViewRect view_{0, 0, 0, 0};
@@ -312,7 +314,7 @@ class GLRenderer final : public Renderer {
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<LazyProgram> toon_, toonHazeFree_, unlit_, keepingToon_, keepingUnlit_, water_, outline_, outlineRing_,
       composite_, compositeOutlined_, reference_;
-  std::unique_ptr<GlProgram> sky_, textProgram_;
+  std::unique_ptr<GlProgram> sky_, fontProgram_, spriteProgram_;
   std::shared_ptr<Mesh> outlineRingMesh_;
   bool software_ = false;
   bool keepingNormals_ = false;  // this frame's opaque meshes write the normals-and-depth image
@@ -320,6 +322,7 @@ class GLRenderer final : public Renderer {
   TextBatch text_;
   std::size_t worldTextVertices_ = 0;
   std::unique_ptr<ui::UIRenderer> ui_;
+  std::optional<std::size_t> cover_;  // this frame's UI quad that hides all before it
   std::vector<DrawItem> opaque_, transparent_;
   std::vector<MeshInstance> instances_;
   RenderStats stats_;
@@ -338,7 +341,7 @@ GLRenderer::~GLRenderer() {
 
 bool GLRenderer::Init() {
   const std::string plain = shaders::kVersion, keeping = plain + shaders::kKeepNormalsDepth;
-  // The sky and the text draw from the first frame on; the rest wait for their first draw.
+  // The sky and the UI's two programs draw from the first frame on; the rest wait for their first draw.
   auto lazy = [](const char* name, const std::string& head, const char* vertex, const char* fragment) {
     return std::make_unique<LazyProgram>(name, head + vertex, head + fragment);
   };
@@ -355,8 +358,9 @@ bool GLRenderer::Init() {
                             shaders::kCompositeFragment);
   reference_ = lazy("reference", plain, shaders::kCompositeVertex, shaders::kReferenceFragment);
   sky_ = GlProgram::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-  textProgram_ = GlProgram::Build("text", shaders::kTextVertex, shaders::kTextFragment);
-  if (!sky_ || !textProgram_) return false;
+  fontProgram_ = GlProgram::Build("text", shaders::kTextVertex, shaders::kTextFragment);
+  spriteProgram_ = GlProgram::Build("sprites", shaders::kTextVertex, shaders::kSpriteFragment);
+  if (!sky_ || !fontProgram_ || !spriteProgram_) return false;
   const std::string device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   for (const char* emulated : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
     software_ = software_ || device.find(emulated) != std::string::npos;
@@ -454,6 +458,7 @@ void GLRenderer::DrawFrame(Scene& scene, const FrameOutput& output) {
   if (withUi) ui_->Prepare(Application::Current().ui(), stats_);
   const std::size_t uiEnd = withUi ? ui_->vertexCount() : 0;
   const std::size_t veil = withUi ? ui_->VeilEnd(view_) : 0;
+  cover_ = withUi && output.ViewShare() == Vec2(1.0f) ? ui_->CoverStart(view_) : std::nullopt;
   if (const std::size_t kept = veil > 0 ? KeepBackdrop(scene, output, veil, uiEnd) : 0) {
     CopyBackdrop(output);
     stats_.scene = backdropState_.stats.scene;
@@ -462,8 +467,19 @@ void GLRenderer::DrawFrame(Scene& scene, const FrameOutput& output) {
     return;
   }
   backdropState_.kept = false;
-  DrawUnderUi(scene, output);
-  DrawOverlay(uiEnd);
+  DrawWhole(scene, output, uiEnd);
+}
+
+// The scene, the screen text and the UI before `uiEnd`; under a cover only the UI from it
+// on, since the cover alone decides every pixel of the view.
+void GLRenderer::DrawWhole(Scene& scene, const FrameOutput& output, std::size_t uiEnd) {
+  if (!cover_) {
+    DrawUnderUi(scene, output);
+    DrawOverlay(uiEnd);
+    return;
+  }
+  output.Bind();
+  DrawUI(*cover_, uiEnd);
 }
 
 // The 3D scene (through the scene target when it needs one) and the screen text.
@@ -511,8 +527,7 @@ std::size_t GLRenderer::KeepBackdrop(Scene& scene, const FrameOutput& output, st
   if (BackdropHolds(scene, output, veil, uiEnd) && kept.settledFrames < kSettleFrames) return kept.end;
   kept.kept = false;
   if (!backdrop_.Resize(output.scene.width, output.scene.height)) return 0;
-  DrawUnderUi(scene, output.InImage(backdrop_.framebuffer()));
-  DrawOverlay(unchanged);
+  DrawWhole(scene, output.InImage(backdrop_.framebuffer()), unchanged);
   glDisable(GL_SCISSOR_TEST);
   kept = {true, unchanged, ui_->VeilDigest(unchanged), 0, &scene, stats_};
   return unchanged;
@@ -813,7 +828,7 @@ void GLRenderer::PrepareText(const Drawables& d, const CameraView* camera) {
 }
 
 void GLRenderer::BeginText() const {
-  ui_->BindTextures(*textProgram_, atlasTexture_);
+  ui_->BindTextures(uiPrograms(), atlasTexture_);
   glBindVertexArray(textVao_);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -845,16 +860,21 @@ void GLRenderer::DrawOverlay(std::size_t uiEnd) {
 
 void GLRenderer::DrawTextRange(std::size_t first, std::size_t count, const Mat4& matrix, bool depthTest) {
   depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-  textProgram_->Set("uMatrix", matrix);
-  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
-  ++stats_.drawCalls;
+  const ui::UiPrograms programs = uiPrograms();
+  programs.SetMatrix(matrix);
+  ui::ForEachProgramRun(text_.vertices(), first, first + count, [&](std::size_t from, std::size_t n, bool sprites) {
+    programs.For(sprites).Use();
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(n));
+    ++stats_.drawCalls;
+  });
 }
 
 // The UI's prepared vertices in [from, to), over everything else, at the view's own pixels.
 void GLRenderer::DrawUI(std::size_t from, std::size_t to) {
   if (from >= to) return;
-  ui_->BindTextures(*textProgram_, atlasTexture_);
-  ui_->Draw(*textProgram_, view_, stats_, from, to);
+  const ui::UiPrograms programs = uiPrograms();
+  ui_->BindTextures(programs, atlasTexture_);
+  ui_->Draw(programs, view_, stats_, from, to);
 }
 
 // Frames go to the window, so a screenshot draws the frame once more offscreen.

@@ -27,7 +27,8 @@ struct RenderStats {
   int meshInstances = 0;  // drawn, after culling
   int triangles = 0;      // of meshes, outlines included
   int textQuads = 0;
-  int uiDrawCalls = 0;  // of these, the UI's
+  int uiDrawCalls = 0;  // the UI's batches: one per canvas and clip drawn
+  int uiRuns = 0;       // the UI's calls among drawCalls: its batches split where the program changes
   int uiQuads = 0;
   int cachedMeshes = 0;  // uploaded and still alive
   PixelSize scene;       // what the 3D scene was drawn at

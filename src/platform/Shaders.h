@@ -376,20 +376,20 @@ void main() {
 }
 )";
 
+// Letters and white art of the font atlas. Sprites have a program of their own: a
+// software rasteriser runs every branch for every pixel, so one program for all three
+// kinds made every sprite pixel pay for a letter's distance field.
 inline constexpr const char* kTextFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 in vec2 vParams;
-uniform sampler2D uAtlas;    // the font, one channel: letters as distance fields, white art's coverage
-uniform sampler2D uSprites;  // the UI sprite atlas
+uniform sampler2D uAtlas;  // the font, one channel: letters as distance fields, white art's coverage
 out vec4 fragColor;
 void main() {
-  // vParams.y: 0 a letter of the font, 1 white art of the font atlas, 2 a UI sprite.
+  // vParams.y: 0 a letter of the font, 1 white art of the font atlas.
   vec4 c;
-  if (vParams.y > 1.5) {
-    c = texture(uSprites, vUv) * vColor;
-  } else if (vParams.y > 0.5) {
+  if (vParams.y > 0.5) {
     c = vec4(1.0, 1.0, 1.0, texture(uAtlas, vUv).r) * vColor;
   } else {
     float field = texture(uAtlas, vUv).r;
@@ -400,6 +400,17 @@ void main() {
     c.a *= max(outer, fill);
   }
   fragColor = c;
+}
+)";
+
+// A UI sprite: the sprite atlas's texel times the vertex colour.
+inline constexpr const char* kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uSprites;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uSprites, vUv) * vColor;
 }
 )";
 

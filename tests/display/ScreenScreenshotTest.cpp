@@ -44,6 +44,26 @@ TEST_F(ScreenShots, LoadingAndFirstRunTutorial) {
   ExpectText(hint, ui().tutorial, "TapHint");
 }
 
+// The loading screen's opaque sky hides the stage built behind it: no frame of it draws
+// the stage, and the frames after it do.
+TEST_F(ScreenShots, TheStageBehindTheLoadingScreenIsNotDrawn) {
+  ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
+  SetUpGameScene(app());
+  const auto loadingUp = [&] { return ui().loadingScreen && ui().loadingScreen->activeInHierarchy(); };
+  ASSERT_TRUE(app().RunUntil(loadingUp, 2.0));
+  int loadingFrames = 0;
+  for (; loadingUp() && loadingFrames < 2000; ++loadingFrames) {
+    const RenderStats stats = app().renderer().lastFrameStats();
+    ASSERT_EQ(stats.meshInstances, 0) << "frame " << loadingFrames;
+    ASSERT_EQ(stats.scene, PixelSize{}) << "frame " << loadingFrames;
+    app().RunFrames(1);
+  }
+  EXPECT_GT(loadingFrames, 10);
+  ASSERT_FALSE(loadingUp());
+  app().RunFrames(2);
+  EXPECT_NE(app().renderer().lastFrameStats().scene, PixelSize{}) << "the stage, drawn or kept, once it has gone";
+}
+
 TEST_F(ScreenShots, MenuAndHudInPlay) {
   ASSERT_TRUE(app().hasWindow()) << "needs a display (run under xvfb-run)";
   BootToMenu();

@@ -154,6 +154,27 @@ TEST_F(UiScreenshot, ASubCanvasOfItsOwnOrderCostsOneMoreCallAndHiddenScreensNone
   EXPECT_LT(app.renderer().lastFrameStats().uiQuads, 100) << "a hidden screen adds no quads";
 }
 
+// Sprites and letters have programs of their own: one list, one batch, and a new call
+// only where the list turns from one kind to the other.
+TEST_F(UiScreenshot, ABatchIsDrawnInRunsOfOneProgram) {
+  GameObject& root = AddRootCanvas(app.scene()).gameObject();
+  for (float x : {-300.0f, 0.0f})
+    AddImage(root, {.place = {.position = {x, 300}, .size = {200, 200}}, .sprite = sprites::kWhite,
+                    .color = Color::FromHex(0x2040E0)});
+  app.RunFrames(2);
+  EXPECT_EQ(app.renderer().lastFrameStats().uiDrawCalls, 1);
+  EXPECT_EQ(app.renderer().lastFrameStats().uiRuns, 1) << "sprites in a row share a call";
+  uikit::AddText(root, {.place = {.position = {0, 0}, .size = {600, 120}}, .text = "Hello", .fontSize = 90});
+  Image& last = AddImage(root, {.place = {.position = {0, -300}, .size = {200, 200}, .name = "Last"},
+                                .sprite = sprites::kWhite, .color = Color::FromHex(0xE02020)});
+  app.RunFrames(2);
+  EXPECT_EQ(app.renderer().lastFrameStats().uiDrawCalls, 1);
+  EXPECT_EQ(app.renderer().lastFrameStats().uiRuns, 3) << "sprites, letters, a sprite";
+  const test::Picture shot = Shot("ui-program-runs.png");
+  ASSERT_FALSE(shot.empty());
+  EXPECT_TRUE(test::Shows(shot, Around(last, 0.2f), test::Near(0xE02020, 12), 0.9)) << "the sprite after the text";
+}
+
 // The sample win popup with its confetti and a sparkle burst on the coin: the particles
 // are quads of the same canvas list, so the screen is still drawn in one call.
 TEST_F(UiScreenshot, WinConfettiJoinsTheScreensOneDrawCall) {

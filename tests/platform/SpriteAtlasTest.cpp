@@ -91,6 +91,41 @@ TEST(SpriteTable, AnUnknownIndexWarnsOnceAndFindsNothing) {
             1);
 }
 
+// A quad of one of these sprites can hide what lies under it only when no texel linear
+// filtering reads, the ring round the sprite included, lets anything through.
+TEST(SpriteSheet, KnowsWhichBoxesSampleOnlyOpaqueTexels) {
+  const char* table = R"({"width": 12, "height": 4, "sprites": [
+    {"index": 1, "name": "solid", "x": 0, "y": 0, "w": 3, "h": 3},
+    {"index": 2, "name": "clear ring", "x": 5, "y": 1, "w": 2, "h": 2},
+    {"index": 3, "name": "almost", "x": 9, "y": 1, "w": 2, "h": 2}]})";
+  std::vector<std::uint8_t> pixels(12 * 4 * 4, 255);
+  const auto alphaAt = [&](int x, int y) -> std::uint8_t& { return pixels[(y * 12 + x) * 4 + 3]; };
+  alphaAt(7, 0) = 0;    // beside "clear ring", outside it
+  alphaAt(10, 2) = 254;  // inside "almost"
+  std::string error;
+  const SpriteAtlas atlas(12, 4, pixels, *SpriteAtlas::ParseTable(table, 12, 4, error));
+  const auto uvOf = [&](int index) { return std::pair{atlas.Find(index)->uvMin, atlas.Find(index)->uvMax}; };
+  struct Case {
+    const char* name;
+    Vec2 a, b;
+    bool opaque;
+  };
+  const auto [solidMin, solidMax] = uvOf(1);
+  const Vec2 solidMid = 0.5f * (solidMin + solidMax);
+  const Case cases[] = {
+      {"the whole of a solid sprite at the sheet's corner", solidMin, solidMax, true},
+      {"corners in the other order", solidMax, solidMin, true},
+      {"a point inside it", solidMid, solidMid, true},
+      {"reaching past it", solidMin, solidMax + Vec2(0.1f, 0.0f), false},
+      {"a sprite with a clear texel in its ring", uvOf(2).first, uvOf(2).second, false},
+      {"a sprite one texel short of opaque", uvOf(3).first, uvOf(3).second, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(atlas.OpaqueWithin(c.a, c.b), c.opaque) << c.name;
+
+  const SpriteAtlas noPixels(12, 4, {}, *SpriteAtlas::ParseTable(table, 12, 4, error));
+  EXPECT_FALSE(noPixels.OpaqueWithin(solidMin, solidMax)) << "nothing is known opaque without its pixels";
+}
+
 // Once the renderer holds the sheet its pixels are let go; asking again reads them back
 // from the file, and a file gone by then gives none and a warning instead of a crash.
 TEST(SpriteSheet, PixelsOfAFileSheetAreLetGoAndReadBackOnDemand) {

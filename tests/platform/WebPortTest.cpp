@@ -78,7 +78,7 @@ TEST(ShaderDialect, EveryGameFragmentShaderGetsItsOutputPlaced) {
       {"sky", shaders::kSkyFragment},
       {"composite", std::string(shaders::kVersion) + shaders::kCompositeFragment},
       {"composite with outlines", std::string(shaders::kVersion) + shaders::kOutlines + shaders::kCompositeFragment},
-      {"text", shaders::kTextFragment}};
+      {"text", shaders::kTextFragment}, {"sprite", shaders::kSpriteFragment}};
   for (const auto& [name, source] : fragments) {
     const std::string rewritten = ShaderForGles(source, ShaderStage::Fragment);
     EXPECT_EQ(rewritten.rfind(kPreamble, 0), 0u) << name;

@@ -1,6 +1,7 @@
 #include "platform/ui/SpriteAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -73,6 +74,33 @@ SpriteAtlas::SpriteAtlas(int width, int height, std::vector<std::uint8_t> rgba, 
   for (std::size_t i = 0; i < sprites_.size(); ++i)
     if (sprites_[i].index >= 0) slotOfIndex_[static_cast<std::size_t>(sprites_[i].index)] = static_cast<int>(i);
   warned_.assign(kMaxSpriteIndex + 1, false);
+  for (std::size_t i = 0; i < sprites_.size(); ++i)
+    if (OpaqueWithRing(sprites_[i])) opaque_.push_back(i);
+}
+
+// Its texels and the ring round them, clamped to the sheet as the sampler clamps.
+bool SpriteAtlas::OpaqueWithRing(const Sprite& sprite) const {
+  if (rgba_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) return false;
+  const int x0 = static_cast<int>(std::lround(sprite.uvMin.x * static_cast<float>(width_)));
+  const int y0 = static_cast<int>(std::lround(sprite.uvMax.y * static_cast<float>(height_)));
+  const int left = std::max(x0 - 1, 0), top = std::max(y0 - 1, 0);
+  const int right = std::min(x0 + static_cast<int>(sprite.size.x) + 1, width_);
+  const int bottom = std::min(y0 + static_cast<int>(sprite.size.y) + 1, height_);
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      if (rgba_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4 + 3] !=
+          255)
+        return false;
+  return true;
+}
+
+bool SpriteAtlas::OpaqueWithin(Vec2 a, Vec2 b) const {
+  const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+  return std::any_of(opaque_.begin(), opaque_.end(), [&](std::size_t slot) {
+    const Sprite& s = sprites_[slot];
+    const Vec2 spriteLo = glm::min(s.uvMin, s.uvMax), spriteHi = glm::max(s.uvMin, s.uvMax);
+    return glm::all(glm::greaterThanEqual(lo, spriteLo)) && glm::all(glm::lessThanEqual(hi, spriteHi));
+  });
 }
 
 std::optional<std::vector<Sprite>> SpriteAtlas::ParseTable(const std::string& json, int sheetWidth, int sheetHeight,

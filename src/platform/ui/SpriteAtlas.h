@@ -12,6 +12,7 @@
 //  - A sheet read from a file lets its pixels go once the renderer holds them (16 MB the
 //    process need not keep twice); whoever asks for them later has them read again, and
 //    a sheet gone from its file by then gives none, with a warning.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -62,14 +63,19 @@ class SpriteAtlas {
   void ReleasePixels() const;
   bool holdsPixels() const { return !rgba_.empty(); }
   const std::vector<Sprite>& sprites() const { return sprites_; }
+  // True when the uv box [a, b] (any two opposite corners) lies inside a sprite whose every
+  // texel, and the ring of texels round it that linear filtering reads, is wholly opaque.
+  bool OpaqueWithin(Vec2 a, Vec2 b) const;
 
  private:
+  bool OpaqueWithRing(const Sprite& sprite) const;
   int width_, height_;
   mutable std::vector<std::uint8_t> rgba_;
   std::string sheetPath_;  // empty: made in memory
   std::vector<Sprite> sprites_;       // sorted by index
   std::vector<int> slotOfIndex_;      // index -> position in sprites_, -1 when none
   mutable std::vector<bool> warned_;  // indices already reported missing
+  std::vector<std::size_t> opaque_;  // slots in sprites_, found while the pixels are at hand
 };
 
 }  // namespace velto::ui

@@ -66,10 +66,18 @@ void UIRenderer::UploadSprites() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-void UIRenderer::BindTextures(const GlProgram& textProgram, GLuint fontTexture) {
-  textProgram.Use();
-  textProgram.Set("uAtlas", 0);
-  textProgram.Set("uSprites", 1);
+void UiPrograms::SetMatrix(const Mat4& matrix) const {
+  for (const GlProgram* program : {&font, &sprite}) {
+    program->Use();
+    program->Set("uMatrix", matrix);
+  }
+}
+
+void UIRenderer::BindTextures(const UiPrograms& programs, GLuint fontTexture) {
+  programs.font.Use();
+  programs.font.Set("uAtlas", 0);
+  programs.sprite.Use();
+  programs.sprite.Set("uSprites", 1);
   glActiveTexture(GL_TEXTURE1);
   UploadSprites();
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
@@ -82,12 +90,19 @@ void UIRenderer::Prepare(UISystem& ui, RenderStats& stats) {
   std::swap(vertices_, lastFrame_);
   vertices_.clear();
   runs_.clear();
+  std::size_t batch = 0;
   for (const Canvas* canvas : ui.drawOrder()) {
     const DrawList& list = canvas->drawList();
     const std::size_t base = vertices_.size();
-    for (const DrawCommand& c : list.commands())
-      if (c.vertexCount > 0) runs_.push_back({c.clip, base + c.firstVertex, c.vertexCount});
     vertices_.insert(vertices_.end(), list.vertices().begin(), list.vertices().end());
+    for (const DrawCommand& c : list.commands()) {
+      if (c.vertexCount == 0) continue;
+      const std::size_t first = base + c.firstVertex;
+      ForEachProgramRun(vertices_, first, first + c.vertexCount, [&](std::size_t from, std::size_t count, bool sprites) {
+        runs_.push_back({c.clip, from, count, batch, sprites});
+      });
+      ++batch;
+    }
     stats.uiQuads += list.quadCount();
   }
   if (vertices_.empty()) return;
@@ -100,13 +115,13 @@ namespace {
 // Half opaque or more: the scene under it is dimmed past telling a still one from a live one.
 constexpr std::uint8_t kVeilAlpha = 128;
 
-bool CoversView(const TextVertex* quad, const ViewRect& view) {
+bool CoversView(const TextVertex* quad, const ViewRect& view, std::uint8_t leastAlpha = kVeilAlpha) {
   const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
   for (int i = 0; i < 6; ++i) {
     const Vec3& p = quad[i].position;
     const bool onX = std::abs(p.x) < 0.5f || std::abs(p.x - w) < 0.5f;
     const bool onY = std::abs(p.y) < 0.5f || std::abs(p.y - h) < 0.5f;
-    if (!onX || !onY || quad[i].color[3] < kVeilAlpha) return false;
+    if (!onX || !onY || quad[i].color[3] < leastAlpha) return false;
   }
   const auto [lo, hi] = std::minmax_element(quad, quad + 6, [](const TextVertex& a, const TextVertex& b) {
     return a.position.x + a.position.y < b.position.x + b.position.y;
@@ -123,6 +138,27 @@ std::size_t UIRenderer::VeilEnd(const ViewRect& view) const {
       if (CoversView(&vertices_[v], view)) end = v + 6;
   }
   return end;
+}
+
+std::optional<std::size_t> UIRenderer::CoverStart(const ViewRect& view) const {
+  const SpriteAtlas* atlas = SpriteAtlas::Shared();
+  if (!atlas) return std::nullopt;
+  std::optional<std::size_t> start;
+  for (const Run& run : runs_) {
+    if (run.clip.enabled || !run.sprites) continue;
+    for (std::size_t v = run.first; v + 6 <= run.first + run.count; v += 6) {
+      const TextVertex* quad = &vertices_[v];
+      if (!CoversView(quad, view, 255)) continue;
+      // Every uv sampled inside the quad lies in the box round its corners' uvs.
+      Vec2 lo = quad[0].uv, hi = quad[0].uv;
+      for (int i = 1; i < 6; ++i) {
+        lo = glm::min(lo, quad[i].uv);
+        hi = glm::max(hi, quad[i].uv);
+      }
+      if (atlas->OpaqueWithin(lo, hi)) start = v;
+    }
+  }
+  return start;
 }
 
 std::size_t UIRenderer::UnchangedPrefix() const {
@@ -153,11 +189,11 @@ void UIRenderer::ApplyClip(const ClipRect& clip, const GLint viewport[4], bool s
   }
 }
 
-void UIRenderer::Draw(const GlProgram& textProgram, const ViewRect& view, RenderStats& stats, std::size_t from,
+void UIRenderer::Draw(const UiPrograms& programs, const ViewRect& view, RenderStats& stats, std::size_t from,
                       std::size_t to) {
   if (from >= to) return;
   glBindVertexArray(vao_);
-  textProgram.Set("uMatrix", glm::ortho(0.0f, static_cast<float>(view.width), static_cast<float>(view.height), 0.0f));
+  programs.SetMatrix(glm::ortho(0.0f, static_cast<float>(view.width), static_cast<float>(view.height), 0.0f));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -168,13 +204,18 @@ void UIRenderer::Draw(const GlProgram& textProgram, const ViewRect& view, Render
   const GLboolean scissorWas = glIsEnabled(GL_SCISSOR_TEST);
   GLint scissorBox[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+  const Run* previous = nullptr;
   for (const Run& run : runs_) {
     const std::size_t first = std::max(run.first, from), last = std::min(run.first + run.count, to);
     if (first >= last) continue;
-    ApplyClip(run.clip, viewport, scissorWas, scissorBox);
+    const bool newBatch = !previous || previous->batch != run.batch;
+    if (newBatch) ApplyClip(run.clip, viewport, scissorWas, scissorBox);
+    if (!previous || previous->sprites != run.sprites) programs.For(run.sprites).Use();
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(last - first));
     ++stats.drawCalls;
-    ++stats.uiDrawCalls;
+    ++stats.uiRuns;
+    if (newBatch) ++stats.uiDrawCalls;
+    previous = &run;
   }
   scissorWas ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
   glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
