@@ -86,20 +86,48 @@ std::vector<std::uint8_t> HalfSize(int width, int height, int channels, const st
 
 }  // namespace
 
+namespace {
+// Storage for the whole chain allocated at once (OpenGL 4.2, ES 3.0): levels given one by
+// one make Mesa keep the first level's image beside the complete texture it later builds,
+// the size of the first level again for as long as the texture lives.
+bool HasTextureStorage() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  static const bool has = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+  return has;
+#endif
+}
+
+int MipLevelCount(int width, int height) {
+  int levels = 1;
+  for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
+  return levels;
+}
+}  // namespace
+
 void UploadWithMipmaps(int width, int height, const std::vector<std::uint8_t>& pixels, TexelFormat format) {
   const bool red = format == TexelFormat::Red;
   const int channels = red ? 1 : 4;
   const GLint internal = red ? GL_R8 : GL_RGBA8;
   const GLenum layout = red ? GL_RED : GL_RGBA;
+  const bool immutable = HasTextureStorage();
+  const auto level = [&](int mip, int w, int h, const std::uint8_t* data) {
+    if (immutable)
+      glTexSubImage2D(GL_TEXTURE_2D, mip, 0, 0, w, h, layout, GL_UNSIGNED_BYTE, data);
+    else
+      glTexImage2D(GL_TEXTURE_2D, mip, internal, w, h, 0, layout, GL_UNSIGNED_BYTE, data);
+  };
+  if (immutable) glTexStorage2D(GL_TEXTURE_2D, MipLevelCount(width, height), internal, width, height);
   // One-byte rows of the small levels are not 4-byte aligned.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, layout, GL_UNSIGNED_BYTE, pixels.data());
-  std::vector<std::uint8_t> level = HalfSize(width, height, channels, pixels);
+  level(0, width, height, pixels.data());
+  std::vector<std::uint8_t> smaller = HalfSize(width, height, channels, pixels);
   for (int mip = 1; width > 1 || height > 1; ++mip) {
     width = std::max(width / 2, 1);
     height = std::max(height / 2, 1);
-    glTexImage2D(GL_TEXTURE_2D, mip, internal, width, height, 0, layout, GL_UNSIGNED_BYTE, level.data());
-    if (width > 1 || height > 1) level = HalfSize(width, height, channels, level);
+    level(mip, width, height, smaller.data());
+    if (width > 1 || height > 1) smaller = HalfSize(width, height, channels, smaller);
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
