@@ -87,7 +87,7 @@ class WaveFileWriter {
 
 struct AudioDevice::Backend {
   struct Slot {
-    ALuint source = 0;
+    ALuint source = 0;  // made when the voice is first heard
     std::uint32_t generation = 0;
     // Where the voice is while nothing is mixed, in clip frames << kFractionBits.
     std::uint64_t position = 0;
@@ -96,6 +96,7 @@ struct AudioDevice::Backend {
     int clipRate = 0;
     bool loop = false;
     float gain = 1.0f;
+    float pitch = 1.0f;
     // A voice nobody hears holds no buffer, so its clip is not decoded: it only moves its
     // place on, and is bound to its clip there once it can be heard.
     AudioClipPtr held;
@@ -113,11 +114,15 @@ struct AudioDevice::Backend {
   // Nothing is mixed until someone listens: the voices only advance their places.
   bool mixing = false;
   bool muted = false;
+  // A sound card may be there: not yet tried, or open. False for runs without a window
+  // and once opening one has failed.
+  bool cardPossible = false;
   bool failed = false;  // nothing could be opened; every call is silent
 
   ~Backend() {
     if (!context) return;
-    for (auto& slot : slots) alDeleteSources(1, &slot.source);
+    for (auto& slot : slots)
+      if (slot.source) alDeleteSources(1, &slot.source);
     for (auto& [serial, buffer] : buffers) alDeleteBuffers(1, &buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context);
@@ -152,7 +157,29 @@ struct AudioDevice::Backend {
       device = nullptr;
       return false;
     }
+    alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
     return true;
+  }
+
+  // The sound card, opened when a voice could first be heard on it; false while there is
+  // none (said once), and the voices stay held.
+  bool OpenCard() {
+    if (context) return true;
+    if (!cardPossible) return false;
+    if (OpenSystemDevice()) return true;
+    cardPossible = false;
+    log::Warning("No sound device could be opened; the game plays on with its sound mixed silently");
+    return false;
+  }
+
+  // The in-memory mix a capture listens to.
+  bool OpenMix() {
+    if (context || failed) return !failed;
+    cardPossible = false;
+    if (OpenLoopback()) return true;
+    log::Error("OpenAL could open no output at all (ALC_SOFT_loopback is missing); the game plays without sound");
+    failed = true;
+    return false;
   }
 
   ALuint BufferFor(const AudioClip& clip) {
@@ -173,6 +200,7 @@ struct AudioDevice::Backend {
   Slot* Find(VoiceId voice) { return const_cast<Slot*>(std::as_const(*this).Find(voice)); }
   static bool Busy(const Slot& slot) {
     if (slot.held) return true;
+    if (!slot.source) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(slot.source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_PAUSED;
@@ -182,33 +210,44 @@ struct AudioDevice::Backend {
     for (auto& slot : slots)
       if (!Busy(slot)) return &slot;
     if (slots.size() >= kMaxVoices) return nullptr;
-    Slot& slot = slots.emplace_back();
+    return &slots.emplace_back();
+  }
+
+  // Someone could hear the mix: a capture, or a sound card that is open or not yet tried.
+  bool Listened() const { return mixing || (!render && cardPossible); }
+  // Heard: by a listener, with the whole mix and the voice not silenced.
+  bool Audible(const Slot& slot) const { return Listened() && !muted && slot.gain > 0; }
+
+  void StopSource(const Slot& slot) {
+    if (slot.source) alSourceStop(slot.source);
+  }
+
+  void Hold(Slot& slot, AudioClipPtr clip) {
+    if (slot.source) alSourcei(slot.source, AL_BUFFER, 0);
+    slot.held = std::move(clip);
+  }
+
+  void MakeSource(Slot& slot) {
+    if (slot.source) return;
     alGenSources(1, &slot.source);
     // Sounds of this game are not placed in space: every voice sits on the listener.
     alSourcei(slot.source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(slot.source, AL_POSITION, 0, 0, 0);
-    return &slot;
   }
 
-  // Heard: by a sound card or a capture, with the whole mix and the voice not silenced.
-  bool Audible(const Slot& slot) const { return (mixing || !render) && !muted && slot.gain > 0; }
-
-  void Hold(Slot& slot, AudioClipPtr clip) {
-    alSourcei(slot.source, AL_BUFFER, 0);
-    slot.held = std::move(clip);
-  }
-
-  void Bind(Slot& slot, const AudioClip& clip) {
-    alSourcei(slot.source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
-    alSourcePlay(slot.source);
-  }
-
-  // A held voice that can now be heard starts sounding from where it has got to.
+  // A held voice that can now be heard starts sounding from where it has got to; the
+  // output opens for the first one.
   void BindIfHeard(Slot& slot) {
-    if (!slot.held || !Audible(slot)) return;
+    if (!slot.held || !Audible(slot) || !OpenCard()) return;
     const AudioClipPtr clip = std::move(slot.held);
-    Bind(slot, *clip);
-    alSourcei(slot.source, AL_SAMPLE_OFFSET, static_cast<ALint>(slot.position >> kFractionBits));
+    MakeSource(slot);
+    alSourcei(slot.source, AL_LOOPING, slot.loop ? AL_TRUE : AL_FALSE);
+    alSourcef(slot.source, AL_PITCH, slot.pitch);
+    alSourcef(slot.source, AL_GAIN, slot.gain);
+    alSourcei(slot.source, AL_BUFFER, static_cast<ALint>(BufferFor(*clip)));
+    alSourcePlay(slot.source);
+    if (slot.position > 0)
+      alSourcei(slot.source, AL_SAMPLE_OFFSET, static_cast<ALint>(slot.position >> kFractionBits));
   }
 
   void BindEveryHeard() {
@@ -250,39 +289,24 @@ struct AudioDevice::Backend {
   }
 };
 
-AudioDevice::AudioDevice(AudioConfig config) : config_(std::move(config)), backend_(std::make_unique<Backend>()) {
-  if (!config_.capturePath.empty()) {
-    config_.preferLoopback = true;
-    EnsureOpen();  // the capture covers the whole run, silence included
+AudioDevice::AudioDevice(const AudioConfig& config) : backend_(std::make_unique<Backend>()) {
+  Backend& b = *backend_;
+  b.muted = config.mute;
+  b.cardPossible = !config.preferLoopback && config.capturePath.empty();
+  // The capture covers the whole run, silence included.
+  if (!config.capturePath.empty() && b.OpenMix()) {
+    if (b.file.Open(config.capturePath))
+      b.StartMixing();
+    else
+      log::Error("The sound capture " + config.capturePath + " cannot be written; the game plays on without it");
   }
 }
 
 AudioDevice::~AudioDevice() = default;
 
-bool AudioDevice::EnsureOpen() {
-  Backend& b = *backend_;
-  if (b.context || b.failed) return !b.failed;
-  if (!config_.preferLoopback && !b.OpenSystemDevice())
-    log::Warning("No sound device could be opened; the game plays on with its sound mixed silently");
-  if (!b.context && !b.OpenLoopback()) {
-    log::Error("OpenAL could open no output at all (ALC_SOFT_loopback is missing); the game plays without sound");
-    b.failed = true;
-    return false;
-  }
-  if (!config_.capturePath.empty()) {
-    if (b.file.Open(config_.capturePath))
-      b.StartMixing();
-    else
-      log::Error("The sound capture " + config_.capturePath + " cannot be written; the game plays on without it");
-  }
-  b.muted = config_.mute;
-  alListenerf(AL_GAIN, config_.mute ? 0.0f : 1.0f);
-  return true;
-}
-
 void AudioDevice::Advance(double seconds) {
   Backend& b = *backend_;
-  if (!b.context || !(seconds > 0)) return;
+  if (!(seconds > 0)) return;
   b.pendingFrames += std::min(seconds, kMaxAdvanceSeconds) * kSampleRate;
   const auto frames = static_cast<std::size_t>(b.pendingFrames);
   b.pendingFrames -= static_cast<double>(frames);
@@ -291,24 +315,20 @@ void AudioDevice::Advance(double seconds) {
 }
 
 VoiceId AudioDevice::Start(const AudioClipPtr& clip, const VoiceSettings& settings) {
-  if (!clip || clip->frames() == 0 || !EnsureOpen()) return {};
   Backend& b = *backend_;
+  if (!clip || clip->frames() == 0 || b.failed) return {};
   Backend::Slot* slot = b.FreeSlot();
   if (!slot) return {};
-  alSourceStop(slot->source);
-  alSourcei(slot->source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
-  alSourcef(slot->source, AL_PITCH, std::max(settings.pitch, kMinPitch));
+  b.StopSource(*slot);
+  slot->loop = settings.loop;
+  slot->pitch = std::max(settings.pitch, kMinPitch);
   slot->gain = std::clamp(settings.gain, 0.0f, 1.0f);
-  alSourcef(slot->source, AL_GAIN, slot->gain);
   slot->position = 0;
   slot->length = static_cast<std::uint64_t>(clip->frames()) << kFractionBits;
   slot->clipRate = clip->sampleRate();
-  slot->step = VoiceStep(slot->clipRate, std::max(settings.pitch, kMinPitch));
-  slot->loop = settings.loop;
-  if (b.Audible(*slot))
-    b.Bind(*slot, *clip);
-  else
-    b.Hold(*slot, clip);
+  slot->step = VoiceStep(slot->clipRate, slot->pitch);
+  b.Hold(*slot, clip);
+  b.BindIfHeard(*slot);
   ++slot->generation;
   return {static_cast<std::uint32_t>(slot - b.slots.data()), slot->generation};
 }
@@ -317,22 +337,23 @@ void AudioDevice::Stop(VoiceId voice) {
   Backend::Slot* slot = backend_->Find(voice);
   if (!slot) return;
   slot->held.reset();
-  alSourceStop(slot->source);
+  backend_->StopSource(*slot);
 }
 
 void AudioDevice::SetGain(VoiceId voice, float gain) {
   Backend::Slot* slot = backend_->Find(voice);
   if (!slot) return;
   slot->gain = std::clamp(gain, 0.0f, 1.0f);
-  alSourcef(slot->source, AL_GAIN, slot->gain);
+  if (slot->source) alSourcef(slot->source, AL_GAIN, slot->gain);
   backend_->BindIfHeard(*slot);
 }
 
 void AudioDevice::SetPitch(VoiceId voice, float pitch) {
   Backend::Slot* slot = backend_->Find(voice);
   if (!slot) return;
-  alSourcef(slot->source, AL_PITCH, std::max(pitch, kMinPitch));
-  slot->step = VoiceStep(slot->clipRate, std::max(pitch, kMinPitch));
+  slot->pitch = std::max(pitch, kMinPitch);
+  if (slot->source) alSourcef(slot->source, AL_PITCH, slot->pitch);
+  slot->step = VoiceStep(slot->clipRate, slot->pitch);
 }
 
 bool AudioDevice::IsPlaying(VoiceId voice) const {
@@ -345,22 +366,24 @@ int AudioDevice::PlayingCount() const {
 }
 
 void AudioDevice::SetMuted(bool muted) {
-  config_.mute = muted;
-  if (!backend_->context) return;
-  backend_->muted = muted;
-  alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
-  backend_->BindEveryHeard();
+  Backend& b = *backend_;
+  b.muted = muted;
+  if (b.context) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+  b.BindEveryHeard();
 }
 
 void AudioDevice::CaptureToMemory() {
-  config_.preferLoopback = config_.preferLoopback || !backend_->context;
-  if (!EnsureOpen()) return;
-  backend_->toMemory = backend_->render != nullptr;
-  if (backend_->toMemory) backend_->StartMixing();
+  Backend& b = *backend_;
+  // A sound card already playing keeps the mix; otherwise the mix moves into memory.
+  if (!b.OpenMix()) return;
+  b.toMemory = b.render != nullptr;
+  if (b.toMemory) b.StartMixing();
 }
 
 const std::vector<std::int16_t>& AudioDevice::captured() const { return backend_->memory; }
 
 bool AudioDevice::mixesInMemory() const { return backend_->render != nullptr; }
+
+bool AudioDevice::isOpen() const { return backend_->context != nullptr; }
 
 }  // namespace velto

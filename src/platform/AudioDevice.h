@@ -1,13 +1,15 @@
 #pragma once
 // AudioDevice: the application's one audio output and its voices (OpenAL Soft inside).
 // Rules:
-//  - Output: a window-less run (or a capture) mixes on OpenAL's loopback device, one
-//    frame's worth of real (or simulated) time per Advance, so it needs no sound card and
-//    is deterministic. A windowed run opens the system's default device; when there is
-//    none it says so in one log line and mixes on the loopback device, discarding the
-//    sound, so the game plays on with every player behaving as it would.
-//  - The device opens on first use (a voice, or a capture asked for at start), so runs
-//    that never play a sound never touch the audio library.
+//  - Output: a capture mixes on OpenAL's loopback device, one frame's worth of real (or
+//    simulated) time per Advance, so it needs no sound card and is deterministic. A
+//    windowed run opens the system's default device; when there is none it says so in
+//    one log line and holds every voice, so the game plays on with every player
+//    behaving as it would. A window-less run plays to nobody until a capture listens.
+//  - The output opens when a voice could first be heard (the whole mix not muted, the
+//    voice not at gain zero, a window's sound card not yet found missing) or a capture
+//    starts: OpenAL's context alone holds 8 MB of voice state, so runs that nobody hears
+//    never make one.
 //  - Voices are handles {slot, generation}: a stale handle addresses nothing, so a player
 //    can never stop or retune a voice that has since been reused by another.
 //  - Mute silences the whole mix (the listener), keeping every voice running.
@@ -63,7 +65,7 @@ class AudioDevice {
   // Below this a pitch is taken as this: OpenAL refuses zero and negative pitches.
   static constexpr float kMinPitch = 0.01f;
 
-  explicit AudioDevice(AudioConfig config);
+  explicit AudioDevice(const AudioConfig& config);
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
@@ -88,12 +90,11 @@ class AudioDevice {
   const std::vector<std::int16_t>& captured() const;
   // True once a device is open and mixing into memory rather than a sound card.
   bool mixesInMemory() const;
+  // True once an output (a sound card or the in-memory mix) is open.
+  bool isOpen() const;
 
  private:
   struct Backend;
-  bool EnsureOpen();
-
-  AudioConfig config_;
   std::unique_ptr<Backend> backend_;
 };
 

@@ -67,6 +67,18 @@ void SetBounds(GpuMesh& gpu, const Mesh& mesh) {
     gpu.boundsRadius = std::max(gpu.boundsRadius, glm::length(v.position - gpu.boundsCentre));
 }
 
+
+// Storage for the whole chain allocated at once (OpenGL 4.2, ES 3.0): levels given one by
+// one make Mesa keep the first level's image beside the complete texture it later builds,
+// the size of the first level again for as long as the texture lives.
+bool HasTextureStorage() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  static const bool has = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+  return has;
+#endif
+}
 }  // namespace
 
 void UploadWithMipmaps(int width, int height, const std::vector<std::uint8_t>& pixels, TexelFormat format) {
@@ -82,9 +94,13 @@ void UploadWithMipmaps(int width, int height, const std::vector<std::uint8_t>& p
 }
 
 void UploadMipChain(std::span<const MipRows> levels, TexelFormat format) {
+  if (levels.empty()) return;
   const bool red = format == TexelFormat::Red;
   const GLint internal = red ? GL_R8 : GL_RGBA8;
   const GLenum layout = red ? GL_RED : GL_RGBA;
+  const bool immutable = HasTextureStorage();
+  if (immutable)
+    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels.size()), internal, levels[0].width, levels[0].height);
   std::size_t mostEmpty = 0;
   for (const MipRows& level : levels)
     mostEmpty = std::max(mostEmpty, level.rowBytes() * static_cast<std::size_t>(level.height - level.rowCount()));
@@ -96,11 +112,15 @@ void UploadMipChain(std::span<const MipRows> levels, TexelFormat format) {
     const MipRows& level = levels[mip];
     const auto index = static_cast<GLint>(mip);
     const int rows = level.rowCount();
-    glTexImage2D(GL_TEXTURE_2D, index, internal, level.width, level.height, 0, layout, GL_UNSIGNED_BYTE,
-                 rows == level.height ? level.rows.data() : nullptr);
-    if (rows == level.height) continue;
+    const bool wholeWithImage = !immutable && rows == level.height;
+    if (!immutable)
+      glTexImage2D(GL_TEXTURE_2D, index, internal, level.width, level.height, 0, layout, GL_UNSIGNED_BYTE,
+                   wholeWithImage ? level.rows.data() : nullptr);
+    if (wholeWithImage) continue;
     if (rows > 0) glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, level.width, rows, layout, GL_UNSIGNED_BYTE, level.rows.data());
-    glTexSubImage2D(GL_TEXTURE_2D, index, 0, rows, level.width, level.height - rows, layout, GL_UNSIGNED_BYTE, zeros.get());
+    if (rows < level.height)
+      glTexSubImage2D(GL_TEXTURE_2D, index, 0, rows, level.width, level.height - rows, layout, GL_UNSIGNED_BYTE,
+                      zeros.get());
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }

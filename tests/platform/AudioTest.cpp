@@ -435,6 +435,45 @@ TEST(AudioUnheard, AVoiceNobodyHearsLeavesItsClipUndecodedUntilItIsHeard) {
   }
 }
 
+// OpenAL's context alone holds megabytes of voice state, so no output is opened for voices
+// nobody can hear; they still keep their time and end when the mix would end them.
+TEST(AudioUnheard, NoOutputOpensForVoicesNobodyCanHear) {
+  struct Case {
+    const char* name;
+    AudioConfig config;
+    float gain;
+  };
+  const Case cases[] = {
+      {"a run without a window or a capture", {.preferLoopback = true}, 1.0f},
+      {"a window with the whole mix muted", {.mute = true}, 1.0f},
+      {"a window and a voice at gain zero", {}, 0.0f},
+  };
+  for (const auto& c : cases) {
+    AudioDevice device(c.config);
+    const VoiceId voice = device.Start(ToneClip(441, 0.1), {.gain = c.gain});
+    ASSERT_TRUE(voice) << c.name;
+    for (int i = 0; i < 3; ++i) device.Advance(1.0 / 60);
+    EXPECT_TRUE(device.IsPlaying(voice)) << c.name;
+    EXPECT_FALSE(device.isOpen()) << c.name;
+    for (int i = 0; i < 6; ++i) device.Advance(1.0 / 60);
+    EXPECT_FALSE(device.IsPlaying(voice)) << c.name << ": it ended on time without an output";
+    EXPECT_FALSE(device.isOpen()) << c.name;
+  }
+}
+
+TEST(AudioUnheard, ACaptureOpensTheMixAndHearsAVoiceStartedBeforeIt) {
+  AudioDevice device(AudioConfig{.preferLoopback = true});
+  const VoiceId voice = device.Start(ToneClip(441, 1.0), {.loop = true});
+  device.Advance(1.0 / 60);
+  ASSERT_FALSE(device.isOpen());
+  device.CaptureToMemory();
+  EXPECT_TRUE(device.isOpen());
+  EXPECT_TRUE(device.mixesInMemory());
+  for (int i = 0; i < 20; ++i) device.Advance(1.0 / 60);
+  EXPECT_TRUE(device.IsPlaying(voice));
+  EXPECT_GT(Mix(device.captured()).Tone(0, device.captured().size() / 2, 441), 0.2);
+}
+
 TEST_F(AudioMix, ASourceMutedBeforeItPlaysIsHeardFromWhereItHasGotTo) {
   AudioSource& source = Source();
   source.SetClip(ToneClip(441, 1.0, 1.0));
