@@ -119,7 +119,7 @@ TEST_F(UiScreenshot, SampleScreenIsOneDrawCallAndShowsItsArt) {
   BuildSampleScreen();
   app.RunFrames(3);
   const RenderStats stats = app.renderer().lastFrameStats();
-  EXPECT_EQ(stats.uiDrawCalls, 1) << "one canvas, one atlas, one font: one call";
+  EXPECT_EQ(stats.uiDrawCalls, 1) << "one canvas, one atlas, one font: one batch";
   EXPECT_GT(stats.uiQuads, 150);
 
   const test::Picture shot = Shot("ui_kit_sample.png");
