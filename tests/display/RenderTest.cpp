@@ -519,6 +519,20 @@ std::vector<MipLevel> ChainMadeBy(int width, int height, const std::vector<std::
   return chain;
 }
 
+// The driver filters in fixed point and rounds on every level, the processor once per
+// level: a few steps apart deep down the chain, and a texel off would be far more.
+void ExpectChainsAlike(const std::vector<MipLevel>& ours, const std::vector<MipLevel>& drivers) {
+  ASSERT_EQ(ours.size(), drivers.size());
+  for (std::size_t level = 0; level < ours.size(); ++level) {
+    ASSERT_EQ(ours[level].width, drivers[level].width) << "level " << level;
+    ASSERT_EQ(ours[level].height, drivers[level].height) << "level " << level;
+    int worst = 0;
+    for (std::size_t i = 0; i < ours[level].rgba.size(); ++i)
+      worst = std::max(worst, std::abs(ours[level].rgba[i] - drivers[level].rgba[i]));
+    EXPECT_LE(worst, 4) << "level " << level;
+  }
+}
+
 // The font atlas's mip levels are made on the processor at boot; text drawn small must
 // look as it did with the driver's own.
 TEST_F(RenderTest, MipLevelsMadeOnTheProcessorMatchTheDrivers) {
@@ -544,17 +558,7 @@ TEST_F(RenderTest, MipLevelsMadeOnTheProcessorMatchTheDrivers) {
     SCOPED_TRACE(c.name);
     const auto ours = ChainMadeBy(c.width, c.height, c.pixels, c.format, true);
     const auto drivers = ChainMadeBy(c.width, c.height, c.pixels, c.format, false);
-    ASSERT_EQ(ours.size(), drivers.size());
-    for (std::size_t level = 0; level < ours.size(); ++level) {
-      ASSERT_EQ(ours[level].width, drivers[level].width) << "level " << level;
-      ASSERT_EQ(ours[level].height, drivers[level].height) << "level " << level;
-      int worst = 0;
-      for (std::size_t i = 0; i < ours[level].rgba.size(); ++i)
-        worst = std::max(worst, std::abs(ours[level].rgba[i] - drivers[level].rgba[i]));
-      // The driver filters in fixed point and rounds on every level, we once per level: a
-      // few steps apart deep down the chain, and a texel off would be far more.
-      EXPECT_LE(worst, 4) << "level " << level;
-    }
+    ExpectChainsAlike(ours, drivers);
   }
 }
 
@@ -574,14 +578,7 @@ TEST_F(RenderTest, TheAtlasChainFromItsFileUploadsAsTheDriverWouldMakeIt) {
   const auto ours = ReadMipChain();
   glDeleteTextures(1, &texture);
   const auto drivers = ChainMadeBy(FontAtlas::kSize, FontAtlas::kSize, FontAtlas::Shared().Field(), TexelFormat::Red, false);
-  ASSERT_EQ(ours.size(), drivers.size());
-  for (std::size_t level = 0; level < ours.size(); ++level) {
-    ASSERT_EQ(ours[level].width, drivers[level].width) << "level " << level;
-    int worst = 0;
-    for (std::size_t i = 0; i < ours[level].rgba.size(); ++i)
-      worst = std::max(worst, std::abs(ours[level].rgba[i] - drivers[level].rgba[i]));
-    EXPECT_LE(worst, 4) << "level " << level;
-  }
+  ExpectChainsAlike(ours, drivers);
 }
 
 // Programs the loading screen does not draw with are compiled at their first use; one the
