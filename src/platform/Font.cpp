@@ -304,11 +304,7 @@ FontAtlasImage FontAtlas::ImageMadeFrom(std::vector<std::uint8_t> field) {
   FontAtlasImage image;
   image.made_ = LowerMipLevels(FontAtlas::kSize, FontAtlas::kSize, 1, field);
   image.made_.insert(image.made_.begin(), std::move(field));
-  int side = FontAtlas::kSize;
-  for (const auto& level : image.made_) {
-    image.levels_.push_back({side, side, 1, level});
-    side = std::max(side / 2, 1);
-  }
+  image.levels_ = ChainRows(kSize, kSize, 1, image.made_.front(), std::span(image.made_).subspan(1));
   return image;
 }
 

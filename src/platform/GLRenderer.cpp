@@ -796,7 +796,10 @@ void GLRenderer::Composite(const SceneTarget& target, bool outlines, float farCl
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   const GlProgram* program = (outlines && target.hasNormalsDepth() ? compositeOutlined_ : composite_)->get();
-  if (!program) return glEnable(GL_CULL_FACE);
+  if (!program) {
+    glEnable(GL_CULL_FACE);
+    return;
+  }
   program->Use();
   program->Set("uScene", 0);
   program->Set("uNormalsDepth", kNormalsDepthUnit);

@@ -84,13 +84,7 @@ bool HasTextureStorage() {
 void UploadWithMipmaps(int width, int height, const std::vector<std::uint8_t>& pixels, TexelFormat format) {
   const int channels = format == TexelFormat::Red ? 1 : 4;
   const auto lower = LowerMipLevels(width, height, channels, pixels);
-  std::vector<MipRows> levels{{width, height, channels, pixels}};
-  for (const auto& level : lower) {
-    width = std::max(width / 2, 1);
-    height = std::max(height / 2, 1);
-    levels.push_back({width, height, channels, level});
-  }
-  UploadMipChain(levels, format);
+  UploadMipChain(ChainRows(width, height, channels, pixels, lower), format);
 }
 
 void UploadMipChain(std::span<const MipRows> levels, TexelFormat format) {

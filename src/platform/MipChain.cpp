@@ -49,4 +49,15 @@ std::size_t RowsInUse(std::span<const std::uint8_t> pixels, std::size_t rowBytes
   return rowBytes == 0 ? 0 : (used + rowBytes - 1) / rowBytes;
 }
 
+std::vector<MipRows> ChainRows(int width, int height, int channels, std::span<const std::uint8_t> picture,
+                               std::span<const std::vector<std::uint8_t>> lower) {
+  std::vector<MipRows> levels{{width, height, channels, picture}};
+  for (const auto& level : lower) {
+    width = std::max(width / 2, 1);
+    height = std::max(height / 2, 1);
+    levels.push_back({width, height, channels, level});
+  }
+  return levels;
+}
+
 }  // namespace velto

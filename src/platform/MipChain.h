@@ -28,6 +28,10 @@ std::vector<std::uint8_t> HalfSize(int width, int height, int channels, std::spa
 // Levels 1 and below of a whole picture (level 0 is the picture itself).
 std::vector<std::vector<std::uint8_t>> LowerMipLevels(int width, int height, int channels,
                                                       std::span<const std::uint8_t> pixels);
+// The chain as levels over `picture` (level 0) and `lower` (its levels below, as
+// LowerMipLevels makes them), which must outlive the levels.
+std::vector<MipRows> ChainRows(int width, int height, int channels, std::span<const std::uint8_t> picture,
+                               std::span<const std::vector<std::uint8_t>> lower);
 // The rows down to the last one with anything in it.
 std::size_t RowsInUse(std::span<const std::uint8_t> pixels, std::size_t rowBytes);
 
